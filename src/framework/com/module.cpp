@@ -1,0 +1,113 @@
+#include "framework/com/module.h"
+
+#include <atomic>
+
+#include "framework/com/com_object.h"
+
+namespace reelpane {
+namespace {
+
+constexpr int32_t kIdlePollsBeforeUnload = 5;
+
+// Reflection may be used from several threads, and every reference that it takes passes through here.
+constinit std::atomic<int32_t> lockCount = 0;
+constinit std::atomic<int32_t> idlePolls = 0;
+
+class OwnIdentity final : public ModuleIdentity {
+ public:
+  Result QueryInterface(const Guid& id, void** out) override {
+    if (!out) return kErrNullOutput;
+    if (id != kId) return kNotUnknown;
+    *out = this;
+    AddRef();
+    return kOk;
+  }
+  uint32_t AddRef() override {
+    ModuleLock::Lock();
+    return 2;
+  }
+  uint32_t Release() override {
+    ModuleLock::Unlock();
+    return 1;
+  }
+  ModuleIdentity* Self() override { return this; }
+};
+
+constinit OwnIdentity ownIdentity;
+
+class OwnModuleObject final : public ModuleObject, public OuterUnknown {
+ public:
+  Result QueryInterface(const Guid& id, void** out) override {
+    return QueryInThreeSteps(static_cast<OuterUnknown*>(this), id, out,
+                             [this](const Guid& wanted) { return FindFace<ModuleObject>(this, wanted); });
+  }
+  uint32_t AddRef() override { return count_.Increment(); }
+  uint32_t Release() override { return count_.Decrement(); }
+  ModuleIdentity* GetIdentity() override { return &ownIdentity; }
+
+ private:
+  ModuleRefCount count_;
+};
+
+constinit OwnModuleObject ownModuleObject;
+
+RefPtr<ModuleObject> QueryModuleObjectOf(IUnknown* object) { return Query<ModuleObject>(object); }
+
+ModuleIdentity* IdentityOf(IUnknown* object) {
+  const RefPtr<ModuleObject> module = QueryModuleObjectOf(object);
+  return module ? module->GetIdentity() : nullptr;
+}
+
+bool IsOfThisModule(IUnknown* object) {
+  ModuleIdentity* identity = IdentityOf(object);
+  return identity && identity->Self() == &ownIdentity;
+}
+
+}  // namespace
+
+void ModuleLock::Lock() {
+  ++lockCount;
+  idlePolls.store(0, std::memory_order_relaxed);
+}
+
+void ModuleLock::Unlock() {
+  --lockCount;
+  idlePolls.store(0, std::memory_order_relaxed);
+}
+
+int32_t ModuleLock::Count() { return lockCount; }
+
+bool ModuleLock::CanUnload(bool now) {
+  if (lockCount != 0) return false;
+  if (now) return true;
+  if (idlePolls < kIdlePollsBeforeUnload) ++idlePolls;
+  return idlePolls >= kIdlePollsBeforeUnload;
+}
+
+ModuleObject& ModuleObject::Own() { return ownModuleObject; }
+
+void AddRefWithinModule(IUnknown* object) {
+  if (!object) return;
+  object->AddRef();
+  if (IsOfThisModule(object)) ModuleLock::Unlock();
+}
+
+void ReleaseWithinModule(IUnknown* object) {
+  if (!object) return;
+  if (IsOfThisModule(object)) ModuleLock::Lock();
+  object->Release();
+}
+
+void AddRefUnpinned(IUnknown* object) {
+  if (!object) return;
+  object->AddRef();
+  if (ModuleIdentity* identity = IdentityOf(object)) identity->Release();
+}
+
+void ReleaseUnpinned(IUnknown* object) {
+  if (!object) return;
+  if (ModuleIdentity* identity = IdentityOf(object)) identity->AddRef();
+  object->Release();
+}
+
+}  // namespace reelpane
