@@ -27,4 +27,35 @@ inline constexpr int kMaxInstances = 200'000;
 /// Bytes in the name of a character or an instance.
 inline constexpr size_t kMaxNameLength = 1'024;
 
+// Scripts.
+
+/// Calls under way at once. A list of actions that is run from within another counts as several.
+inline constexpr int kMaxCallDepth = 1'024;
+inline constexpr int kCallDepthOfNestedRun = 32;
+/// Functions defined within functions, With blocks within With blocks, and arrays printed within arrays.
+inline constexpr int kMaxScriptNesting = 64;
+/// Targets that SetTarget remembers; the oldest is forgotten.
+inline constexpr size_t kMaxSavedTargets = 64;
+/// Values on the stack of one movie.
+inline constexpr size_t kMaxStackSize = size_t{1} << 20;
+inline constexpr size_t kMaxStringLength = size_t{16} << 20;
+inline constexpr size_t kMaxArrayLength = size_t{4} << 20;
+/// Bytes in all strings, objects, stacks and decoded actions.
+inline constexpr size_t kMaxScriptMemory = size_t{256} << 20;
+
+/// What scripts are charged, in actions, for work that costs far more than one.
+inline constexpr int64_t kWorkPerAllocation = 6;
+inline constexpr int64_t kWorkPerCall = 6;
+inline constexpr int64_t kWorkPerNumberText = 20;
+inline constexpr int64_t kWorkPerDateOperation = 100;
+inline constexpr int64_t kWorkPerClipOperation = 40;
+inline constexpr int64_t kWorkPerNewClip = 1'000;
+inline constexpr int64_t kWorkPerHostMessage = 500;
+inline constexpr int64_t kWorkPerLoad = 100'000;
+
+// Downloads that content starts.
+
+/// Bytes of one variables file or image.
+inline constexpr size_t kMaxDownloadBytes = size_t{64} << 20;
+
 }  // namespace reelpane

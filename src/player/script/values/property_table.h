@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "player/script/values/script_value.h"
+
+namespace reelpane {
+
+/// The named members of an object. Names match whatever their letter case.
+///
+/// Scripts enumerate members in the order of a chained hash table with prime sizes and a weak hash.
+/// That order is kept as a rank for each member, so that look-ups do not depend on the weak hash.
+class PropertyTable {
+ public:
+  struct Property {
+    ScriptString::Key key;
+    ScriptValue value;
+    ScriptString name;
+    uint32_t rank;  ///< Within a bucket of the enumeration, the higher rank comes first.
+    uint32_t next;  ///< The next member in the same chain of the index.
+  };
+
+  PropertyTable() = default;
+  PropertyTable(const PropertyTable&) = delete;
+  ~PropertyTable();
+
+  ScriptValue* Find(ScriptString::Key key) {
+    if (index_) return FindIndexed(key);
+    for (Property& property : properties_) {
+      if (property.key == key) return &property.value;
+    }
+    return nullptr;
+  }
+  /// False for the empty name and when script memory has run out.
+  bool Set(const ScriptString& name, ScriptValue&& value);
+  void Remove(ScriptString::Key key);
+  /// Keeps the room, for a table that is used again.
+  void Clear();
+
+  /// In no particular order.
+  std::span<const Property> Properties() const { return properties_; }
+  /// In the order of enumeration.
+  std::vector<ScriptString> Names() const;
+
+ private:
+  ScriptValue* FindIndexed(ScriptString::Key key);
+  uint32_t& ChainOf(ScriptString::Key key);
+  uint32_t& LinkTo(uint32_t position);
+  void Link(uint32_t position);
+  void RebuildIndex();
+
+  uint32_t BucketCount() const;
+  std::vector<uint32_t> EnumerationOrder(bool lastBucketFirst) const;
+  void GrowBuckets();
+
+  std::vector<Property> properties_;
+  std::unique_ptr<uint32_t[]> index_;  ///< Chain heads; a small table has none and is scanned.
+  uint32_t nextRank_ = 0;
+  uint8_t indexBits_ = 0;
+  uint8_t sizeStep_ = 0;  ///< Which prime is the bucket count of the enumeration.
+};
+
+}  // namespace reelpane

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "player/core/limits.h"
+#include "player/core/work_budget.h"
+
+namespace reelpane {
+
+/// The account of the memory that scripts hold: strings, objects and decoded actions.
+class ScriptMemory {
+ public:
+  /// Books `bytes`. False, with the limit reported, when they would exceed kMaxScriptMemory.
+  static bool Reserve(size_t bytes) {
+    if (used_ + bytes > kMaxScriptMemory) return Refuse();
+    used_ += bytes;
+    return true;
+  }
+  /// Books bytes that another limit already bounds.
+  static void Add(size_t bytes) { used_ += bytes; }
+  static void Return(size_t bytes) { used_ -= bytes; }
+  static size_t Used() { return used_; }
+
+  /// Makes room for `count` items, booking the growth. The owner returns the capacity when it dies.
+  template <typename T>
+  static bool Grow(std::vector<T>& items, size_t count) {
+    if (count <= items.capacity()) return true;
+    const size_t capacity = count > 2 * items.capacity() ? count : 2 * items.capacity();
+    if (!Reserve((capacity - items.capacity()) * sizeof(T))) return false;
+    items.reserve(capacity);
+    return true;
+  }
+
+ private:
+  static bool Refuse();
+
+  static inline size_t used_ = 0;
+};
+
+/// Charges the budget for copying or comparing `bytes` bytes in bulk.
+inline void ChargeBulk(size_t bytes) { WorkBudget::Spend(static_cast<int64_t>(bytes / 32)); }
+/// Charges the budget for looking at `bytes` bytes one by one.
+inline void ChargeScan(size_t bytes) { WorkBudget::Spend(static_cast<int64_t>(bytes / 2)); }
+/// Charges the budget for `count` steps that each cost about as much as an action.
+inline void ChargeSteps(size_t count) { WorkBudget::Spend(static_cast<int64_t>(count)); }
+
+/// What strings and objects begin with, so that a value can hold either without asking which.
+struct ScriptCell {
+  uint32_t references = 0;
+};
+
+}  // namespace reelpane

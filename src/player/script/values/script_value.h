@@ -1,0 +1,182 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "player/script/values/script_string.h"
+
+namespace reelpane {
+
+class DisplayInstance;
+class ScriptObject;
+class ScriptValue;
+
+enum class ValueKind : uint8_t {
+  kUndefined,
+  kNull,
+  kBoolean,
+  kInteger,
+  kNumber,
+  kString,
+  kFunction,
+
+  // The object kinds.
+  kObject,
+  kArray,
+  kMath,
+  kMouse,
+  kDate,
+  kArguments,
+  kColor,
+  kKey,
+  kMovieClip,
+  /// A stored value without an object of its own that was given members through a path. The value
+  /// proper is element 0, and is what ScriptValue::Read answers.
+  kBoxed,
+};
+
+inline constexpr double kScriptNaN = std::numeric_limits<double>::quiet_NaN();
+inline constexpr double kScriptInfinity = std::numeric_limits<double>::infinity();
+
+/// The first name of a path such as "a.b", "/clip:var" or "../x", and what follows it.
+struct PathStep {
+  std::string_view first;
+  std::optional<std::string_view> rest;
+};
+
+/// How far a path led.
+struct PathMatch {
+  ScriptValue* value = nullptr;          ///< Null when something on the way is missing.
+  ScriptValue* owner = nullptr;          ///< The last value that is known to hold a part of the path.
+  std::optional<std::string_view> rest;  ///< What followed the last separator that was reached.
+};
+
+/// What scripts compute with. Copies share the string or the object; numbers never allocate.
+///
+/// A pointer to a member is good until its object gains or loses a member, and so until script runs.
+class ScriptValue {
+ public:
+  /// Undefined.
+  ScriptValue() = default;
+  ScriptValue(const ScriptValue& other) : head_(other.head_), payload_(other.payload_) {
+    if (IsCounted()) ++payload_.cell->references;
+  }
+  ScriptValue(ScriptValue&& other) noexcept
+      : head_(std::exchange(other.head_, 0)), payload_(other.payload_) {}
+  ScriptValue& operator=(ScriptValue other) noexcept {
+    Swap(other);
+    return *this;
+  }
+  ~ScriptValue() {
+    if (IsCounted() && --payload_.cell->references == 0) Destroy(Kind(), payload_.cell);
+  }
+
+  static ScriptValue Null() { return ScriptValue(ValueKind::kNull, 0); }
+  /// A boolean keeps its whole word, which shows when it is converted to a number.
+  static ScriptValue Boolean(int32_t word) { return ScriptValue(ValueKind::kBoolean, word); }
+  static ScriptValue Integer(int32_t integer) { return ScriptValue(ValueKind::kInteger, integer); }
+  static ScriptValue Number(double number) {
+    ScriptValue value(ValueKind::kNumber, 0);
+    value.payload_.number = number;
+    return value;
+  }
+  static ScriptValue String(ScriptString text) {
+    return ScriptValue(ValueKind::kString, 0, std::exchange(text.body_, nullptr));
+  }
+  /// A value of `kind` with a new, empty object; with none when script memory has run out.
+  static ScriptValue NewObject(ValueKind kind = ValueKind::kObject, int32_t word = 0);
+  /// Math or Mouse, which have methods and no object.
+  static ScriptValue Builtin(ValueKind kind) { return ScriptValue(kind, 0); }
+
+  void SetBoolean(int32_t word) { *this = Boolean(word); }
+  void SetInteger(int32_t integer) { *this = Integer(integer); }
+  void SetNumber(double number) { *this = Number(number); }
+  void SetString(ScriptString text) { *this = String(std::move(text)); }
+  void Swap(ScriptValue& other) noexcept {
+    std::swap(head_, other.head_);
+    std::swap(payload_, other.payload_);
+  }
+
+  ValueKind Kind() const { return static_cast<ValueKind>(head_); }
+  bool Is(ValueKind kind) const { return Kind() == kind; }
+  bool IsUndefined() const { return Is(ValueKind::kUndefined); }
+  bool IsUndefinedOrNull() const { return Kind() <= ValueKind::kNull; }
+  bool IsInteger() const { return Is(ValueKind::kInteger); }
+  bool IsString() const { return Is(ValueKind::kString); }
+  bool IsNumeric() const { return Kind() >= ValueKind::kBoolean && Kind() <= ValueKind::kNumber; }
+  bool IsObjectKind() const { return Kind() >= ValueKind::kObject; }
+
+  /// A copy of a stored value as scripts see it; a clip that is gone reads undefined.
+  ScriptValue Read() const { return Kind() < ValueKind::kMovieClip ? *this : ReadIndirect(); }
+
+  double ToNumber() const {
+    return Is(ValueKind::kNumber) ? payload_.number : IsInteger() ? Word() : ConvertToNumber();
+  }
+  /// Truncates, and keeps the low 32 bits.
+  int32_t ToInteger() const { return IsInteger() ? Word() : ConvertToInteger(); }
+  bool ToBoolean() const { return Is(ValueKind::kBoolean) ? Word() != 0 : ConvertToBoolean(); }
+  /// Keep the result for as long as its Text() is in use.
+  ScriptString ToString() const {
+    if (!IsString()) return ConvertToString(0);
+    if (IsCounted()) ++payload_.cell->references;
+    return ScriptString::Adopt(static_cast<ScriptString::Body*>(payload_.cell));
+  }
+  /// What the typeof operator says.
+  std::string_view TypeName() const;
+
+  /// Defined in script_object.h.
+  inline ScriptObject* GetObject() const;
+  /// The value's object, made when it has none. Null when script memory has run out.
+  ScriptObject* EnsureObject();
+
+  /// Makes this the value of a clip. The instance calls RevokeInstance before it dies.
+  void MakeInstanceRef(DisplayInstance* instance);
+  /// Makes every copy of this clip value read undefined, and drops the clip's variables.
+  void RevokeInstance();
+  /// Null for anything but a living clip.
+  DisplayInstance* GetInstance() const;
+
+  static PathStep SplitPath(std::string_view path);
+  PathMatch ResolvePath(std::string_view path);
+  /// The member that a name or a path leads to, or null.
+  ScriptValue* GetMember(const ScriptString& path);
+  /// The member, clip property or child clip called `name`, which is not taken as a path.
+  ScriptValue* GetOwnMember(const ScriptString& name);
+  bool SetMember(ScriptValue value, const ScriptString& path);
+  bool SetOwnMember(ScriptValue value, const ScriptString& name);
+  /// True also when there was no such member. An element of an array becomes undefined.
+  bool DeleteMember(const ScriptString& path);
+
+ private:
+  static constexpr uint64_t kCounted = 0x100;
+
+  ScriptValue(ValueKind kind, int32_t word)
+      : head_(static_cast<uint64_t>(kind) | uint64_t{static_cast<uint32_t>(word)} << 32) {}
+  /// Takes over the reference that `cell` carries.
+  ScriptValue(ValueKind kind, int32_t word, ScriptCell* cell) : ScriptValue(kind, word) {
+    if (cell) head_ |= kCounted;
+    payload_.cell = cell;
+  }
+
+  bool IsCounted() const { return head_ & kCounted; }
+  int32_t Word() const { return static_cast<int32_t>(head_ >> 32); }
+  static void Destroy(ValueKind kind, ScriptCell* cell);
+
+  ScriptValue ReadIndirect() const;
+  double ConvertToNumber() const;
+  int32_t ConvertToInteger() const;
+  bool ConvertToBoolean() const;
+  ScriptString ConvertToString(int depth) const;
+
+  /// The kind, kCounted and the word of an integer, packed so that they are written with one store.
+  uint64_t head_ = 0;
+  union {
+    ScriptCell* cell;
+    double number;
+  } payload_{};
+};
+
+}  // namespace reelpane
