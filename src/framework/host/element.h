@@ -67,6 +67,8 @@ class RepoInterface {
   /// Answers the element's index, or -1 to refuse it.
   virtual int32_t AddElement(ElementInterface* element) = 0;
   virtual void RemoveElement(ElementInterface* element) = 0;
+  /// The linked element called `name`, or null.
+  virtual ElementInterface* FindElement(const char* name) = 0;
 
  protected:
   ~RepoInterface() = default;

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "foundation/four_cc.h"
-#include "foundation/unknown.h"
+#include "framework/com/query.h"
 
 namespace reelpane {
 
@@ -43,6 +43,8 @@ class IEventTarget : public IUnknown {
  protected:
   ~IEventTarget() = default;
 };
+
+inline RefPtr<IEventTarget> QueryEventTarget(IUnknown* object) { return Query<IEventTarget>(object); }
 
 /// The host's list of event targets by name.
 class IEventTargetContainer : public IUnknown {

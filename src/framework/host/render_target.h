@@ -10,7 +10,7 @@ struct IntRect;
 struct PixelBuffer;
 
 /// The surface that the host passes to Tick and Render; borrowed for the call.
-class IRenderTarget {
+class RenderTarget {
  public:
   /// Null when the target has none. The component writes the pixels only during Render.
   virtual PixelBuffer* Pixels() = 0;
@@ -20,7 +20,7 @@ class IRenderTarget {
   virtual IntRect UpdateRect() = 0;
 
  protected:
-  ~IRenderTarget() = default;
+  ~RenderTarget() = default;
 };
 
 /// What an animation target's cast by 'txtr' gives: an image that the component draws into during

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "foundation/four_cc.h"
-#include "foundation/unknown.h"
+#include "framework/com/query.h"
 
 namespace reelpane {
 
@@ -56,6 +56,11 @@ class IKvqCallbackInterface : public IUnknown {
  protected:
   ~IKvqCallbackInterface() = default;
 };
+
+/// The callback that `object` holds; null when it has none or is null itself.
+inline RefPtr<IKvqCallbackInterface> QueryKvqCallbackInterface(IScriptObject* object) {
+  return Query<IKvqCallbackInterface>(object ? object->FindObject(IKvqCallbackInterface::kName) : nullptr);
+}
 
 /// The scene's script engine, which knows the host's commands and functions by name.
 /// A command runs as FindCommand, Receiver and its Invoke, ReleaseCommand, and the receiver's EndInvoke.
