@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+// What content may ask of the render device. Limits count work or size, never time.
+
+namespace reelpane {
+
+/// Paint work for each call from the host; see PaintBudget. A unit is about a nanosecond of a current
+/// processor, so this is several thousand screens of solid colour, and far beyond what can be animated.
+inline constexpr int64_t kPaintWorkPerHostCall = 800'000'000;
+
+/// Straight edges in one fill or stroke, after its curves are flattened. A larger one is not drawn.
+inline constexpr int32_t kMaxPolygonEdges = 2'000'000;
+
+/// Polygons are cut off this many pixels from the origin, which keeps them within 20.12 fixed point.
+inline constexpr int32_t kMaxDeviceCoordinate = 1 << 17;
+
+}  // namespace reelpane
