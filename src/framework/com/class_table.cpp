@@ -23,7 +23,7 @@ CreatorFunction ClassTable::FindCreator(const Guid& classId) const {
 }
 
 Result ClassTable::Register(IUnknown* host) const {
-  const auto classRegistry = Query<ClassRegistry>(host);
+  const auto classRegistry = Query<HostClassRegistry>(host);
   if (classRegistry) {
     const Result result = UntilRefused(
         classes, [&](const ClassRow& row) { return classRegistry->Register(row.classId, row.classPath, 0); });
@@ -37,7 +37,7 @@ Result ClassTable::Register(IUnknown* host) const {
 }
 
 Result ClassTable::Unregister(IUnknown* host) const {
-  const auto registry = Query<ClassRegistry>(host);
+  const auto registry = Query<HostClassRegistry>(host);
   if (!registry) return kErrNoRegistry;
   return UntilRefused(classes, [&](const ClassRow& row) { return registry->Unregister(row.classId); });
 }

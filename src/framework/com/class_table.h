@@ -11,7 +11,7 @@ namespace reelpane {
 using CreatorFunction = Result (*)(IUnknown** out);
 
 /// The host's list of the classes that it can create. The texts are only valid during the call.
-class ClassRegistry : public IUnknown {
+class HostClassRegistry : public IUnknown {
  public:
   static constexpr Guid kId = MakeGuid("DFDA1301-69F2-11D4-8EA9-0001031CB0AB");
 
