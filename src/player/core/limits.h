@@ -11,10 +11,14 @@ namespace reelpane {
 
 /// One unit is about the cost of one script action.
 inline constexpr int64_t kWorkPerHostCall = 100'000'000;
-/// What one pass of the timeline is charged for each instance that it visits.
-inline constexpr int64_t kWorkPerInstanceVisit = 8;
-/// Jumps between frames that one call follows; the rest stay queued.
-inline constexpr int kMaxJumpsPerCall = 1'000;
+/// Steps of all walks through the display tree.
+inline constexpr int64_t kVisitsPerHostCall = 16'000'000;
+/// What drawing an instance counts as, in those steps.
+inline constexpr int64_t kVisitsPerDrawing = 16;
+/// How many jumps between frames one call follows: so many for each that it finds queued, and so many
+/// more. The rest stay queued.
+inline constexpr size_t kJumpsPerQueuedJump = 8;
+inline constexpr size_t kSpareJumps = 1'000;
 /// Jumps, removals and loads that may wait in each of a document's queues.
 inline constexpr size_t kMaxQueuedRequests = 100'000;
 
@@ -22,6 +26,8 @@ inline constexpr size_t kMaxQueuedRequests = 100'000;
 
 /// Instances on the way from the top of the tree to a leaf. A sprite or a button takes two of them.
 inline constexpr int kMaxTreeDepth = 300;
+/// Steps of walks that are open at once; a script in the middle of one walk can start another.
+inline constexpr int kMaxWalkDepth = 3 * kMaxTreeDepth;
 /// Display instances alive at once.
 inline constexpr int kMaxInstances = 200'000;
 /// Bytes in the name of a character or an instance.

@@ -13,11 +13,11 @@ class WorkBudget {
   class Scope {
    public:
     Scope() {
-      if (scopes_++ == 0) remaining_ = kWorkPerHostCall;
+      if (scopes_++ == 0) Renew();
     }
     Scope(const Scope&) = delete;
     ~Scope() {
-      if (--scopes_ == 0) remaining_ = kWorkPerHostCall;
+      if (--scopes_ == 0) Renew();
     }
   };
 
@@ -26,7 +26,19 @@ class WorkBudget {
   static bool IsExhausted() { return remaining_ < 0; }
   static int64_t Remaining() { return remaining_; }
 
+  /// Charges for steps through the display tree; see TreeVisit. They are counted apart, so that a movie
+  /// whose script ran away is still drawn.
+  static bool SpendVisits(int64_t visits) { return (visits_ -= visits) >= 0; }
+  /// True once it is unwise to begin work that can as well wait for the next call.
+  static bool IsHalfSpent() { return remaining_ < kWorkPerHostCall / 2 || visits_ < kVisitsPerHostCall / 2; }
+
  private:
+  static void Renew() {
+    remaining_ = kWorkPerHostCall;
+    visits_ = kVisitsPerHostCall;
+  }
+
+  static inline int64_t visits_ = kVisitsPerHostCall;
   static inline int64_t remaining_ = kWorkPerHostCall;
   static inline int scopes_ = 0;
 };

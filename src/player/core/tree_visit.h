@@ -1,0 +1,30 @@
+#pragma once
+
+#include "player/core/work_budget.h"
+
+namespace reelpane {
+
+/// One step of a recursive walk over instances or documents. A character can be placed more than once,
+/// so a small file can hold an endless tree: every such walk opens one of these in each step, and turns
+/// back when it reads false.
+class TreeVisit {
+ public:
+  explicit TreeVisit(int64_t cost = 1)
+      : allowed_(++depth_ <= kMaxWalkDepth && WorkBudget::SpendVisits(cost)) {
+    if (!allowed_) [[unlikely]] {
+      Report();
+    }
+  }
+  TreeVisit(const TreeVisit&) = delete;
+  ~TreeVisit() { --depth_; }
+
+  explicit operator bool() const { return allowed_; }
+
+ private:
+  static void Report();
+
+  static inline int depth_ = 0;
+  bool allowed_;
+};
+
+}  // namespace reelpane

@@ -1,0 +1,359 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/int_rect.h"
+#include "foundation/transform_parts.h"
+#include "player/core/char_object.h"
+#include "player/display/action_list.h"
+#include "player/display/child_list.h"
+#include "player/display/clip_property.h"
+#include "player/display/keyframe_track.h"
+#include "player/display/placement_record.h"
+#include "player/display/timeline_node.h"
+#include "player/script/values/script_value.h"
+
+namespace reelpane {
+
+class ButtonInstance;
+class ScriptContext;
+
+inline constexpr float kTwipsPerPixel = 20;
+inline constexpr double kPixelsPerTwip = 0.05;
+inline constexpr int32_t kNoClipDepth = -1;
+/// Stands for the whole of any surface.
+inline constexpr IntRect kWholeArea = {-32000, -32000, 32000, 32000};
+
+/// The values of a visibility track.
+enum class Presence : uint8_t { kAbsent, kPresent, kPlacedAnew };
+
+/// How a placement changes with time. The loader and scripts add the keys.
+struct InstanceTracks {
+  KeyframeTrack<Presence> visibility;
+  KeyframeTrack<int32_t> characterId;
+  KeyframeTrack<int32_t> clipDepth;
+  KeyframeTrack<Matrix34> matrix;
+  KeyframeTrack<ColorTransform> colorTransform;
+  KeyframeTrack<bool> hasColorTransform;
+  KeyframeTrack<float> ratio;
+  KeyframeTrack<ActionListRef> clipActions;
+  KeyframeTrack<int32_t> name;  ///< An index into `names`, or -1 for no name of its own.
+  std::vector<std::string> names;
+};
+
+/// A placed item: one character, the tracks that animate it, and the items above it that it contains.
+///
+/// An item's parent holds a reference to it. Its owner is the item in whose coordinates it lies: the
+/// parent or, for a button, a field or the root item of a sprite, the placement that shows it.
+class DisplayInstance : public CharObject, public TimelineNode {
+ public:
+  static constexpr FourCC kClassId = kInstanceClass;
+
+  /// Named "~Inst" and a number.
+  DisplayInstance();
+  ~DisplayInstance() override;
+  /// Ask before making an instance for content: false, and reported, once kMaxInstances are alive.
+  static bool CanCreate();
+
+  FourCC GetType() const override { return kInstanceClass; }
+  bool IsType(FourCC id) const override { return id == kInstanceClass || CharObject::IsType(id); }
+  void SetName(std::string_view name) final;
+  /// What a script asked for, or else what the timeline says.
+  bool IsHidden() const final { return hiddenByScript_.value_or(TestFlags(CharFlag::kHidden)); }
+  void SetScriptVisibility(bool hidden);
+
+  // The tree.
+
+  DisplayInstance* GetParent() const { return parent_; }
+  DisplayInstance* GetOwner() const { return owner_.Get(); }
+  bool SetOwner(DisplayInstance* owner) final;
+  DisplayInstance* GetInstance() final { return this; }
+  bool IsClip() const final { return characterKind_ == CharacterKind::kDoc || !owner_; }
+  /// The nearest clip among this instance and its owners; never null.
+  DisplayInstance* GetEnclosingClip();
+  /// The clip around the enclosing clip, or null.
+  DisplayInstance* GetParentClip();
+  /// The last of the owners, or this instance.
+  DisplayInstance* GetTopOwner();
+  /// True when `item` is this instance or one of its owners.
+  bool IsWithin(const DisplayInstance* item) const;
+
+  /// Takes `child` from its old parent, and draws it last until the next sort. False when SetOwner refuses.
+  bool AddChild(DisplayInstance* child);
+  /// Has the child's area repainted too. False when it is not a child.
+  bool RemoveChild(DisplayInstance* child);
+  void RemoveAllChildren() final;
+  /// Cheap enough to call after every addition.
+  void SortChildrenByDepth() { children_.SortByDepth(); }
+
+  size_t GetChildCount() const { return children_.Count(); }
+  /// In drawing order; good until the children change.
+  std::span<DisplayInstance* const> GetChildren() const { return children_.InDrawingOrder(); }
+  /// Both answer null out of range.
+  DisplayInstance* GetChild(size_t index) const;
+  DisplayInstance* GetChildByInsertion(size_t index) const;
+  /// Sorts the children first.
+  DisplayInstance* FindChildAtDepth(int32_t depth) { return children_.FindAtDepth(depth); }
+  /// The children in the order of insertion, then the character's timeline.
+  size_t GetTimelineChildCount() const { return GetChildCount() + (timeline_ ? 1 : 0); }
+  TimelineNode* GetTimelineChild(size_t index) const;
+  /// This instance or the first below it with exactly that name.
+  DisplayInstance* FindDescendant(std::string_view name);
+
+  // The placement.
+
+  const PlacementRecord& GetPlacement() const { return placement_; }
+  /// Takes everything that `record` says.
+  void SetPlacement(const PlacementRecord& record);
+  CharObject* GetCharacter() const { return placement_.GetCharacter(); }
+  int32_t GetCharacterId() const { return placement_.GetCharacterId(); }
+  void SetCharacterId(int32_t id);
+  void SetDictionary(CharacterDictionary* dictionary);
+  /// Shows a loaded movie from now on, with unload and load events. True when load actions ran.
+  bool ReplaceCharacter(int32_t id, std::string_view url);
+  /// Has this clip's loader make a copy of the definition `id`. Answers the copy's id, or else `id`.
+  int32_t InstantiateCharacter(int32_t id);
+
+  /// The character, when it is a document or an instance.
+  TimelineNode* GetTimeline() const { return timeline_; }
+  /// The character, when it is of that kind.
+  Doc* GetPlacedDoc() const;
+  ButtonInstance* GetPlacedButton() const;
+  /// The placed document, or else the owning one.
+  Doc* GetDoc() const;
+  ScriptContext* GetScriptContext() const;
+
+  int32_t GetDepth() const { return placement_.depth; }
+  /// Takes effect at the parent's next SortChildrenByDepth.
+  void SetDepth(int32_t depth);
+  int32_t GetClipDepth() const { return clipDepth_; }
+  /// Makes the instance a mask for its siblings up to that depth.
+  void SetClipDepth(int32_t clipDepth);
+  float GetRatio() const { return ratio_; }
+  /// The position of a morph from 0 to 1, for the children too.
+  void SetRatio(float ratio);
+  /// The state in which this placement shows its button. False when that is no news, or without a button.
+  bool SetButtonState(ButtonState state);
+
+  // Transforms.
+
+  const Matrix34& GetMatrix() const final {
+    return scriptTransform_ ? scriptTransform_->matrix : placement_.matrix;
+  }
+  void SetLocalMatrix(const Matrix34& matrix) final;
+  /// After either of these two the matrix track no longer applies.
+  void SetScriptMatrix(const Matrix34& matrix);
+  void SetTransformParts(const TransformParts& parts);
+  TransformParts GetTransformParts() const;
+
+  /// From local twips to the pixels of the surface.
+  const Matrix34& GetWorldMatrix();
+  /// Stands in for the world matrix until the next deep invalidation.
+  void OverrideWorldMatrix(const Matrix34& matrix);
+  void PushMatrix() final;
+  void Invalidate(bool deep) final;
+
+  /// From local twips to the pixels of the root clip.
+  Matrix34 GetRootPixelMatrix() const;
+  /// Between this instance's pixels and the root clip's.
+  Box LocalToGlobal(Box box) const;
+  Box GlobalToLocal(Box box) const;
+  /// From the pixels of the surface to this instance's.
+  Point2 GlobalToLocalMouse(float x, float y);
+
+  // Colour.
+
+  /// Null when none is in force.
+  const ColorTransform* GetColorTransform() const {
+    return placement_.colorTransform ? &*placement_.colorTransform : nullptr;
+  }
+  /// An alpha that a script has set outlasts both.
+  void SetColorTransform(const ColorTransform& transform);
+  void ClearColorTransform();
+  /// Replaces the timeline's colours for good.
+  void SetColorTransformByScript(const ColorTransform& transform);
+  /// Sets the children's alpha too.
+  void SetAlpha(double percent);
+  double GetAlphaPercent() const;
+
+  // Bounds, drawing and repainting.
+
+  /// The character's bounds and the children's, kept until they are invalidated.
+  bool GetBounds(Box& bounds) override;
+  /// The part of GetBounds that does not come from the children.
+  virtual bool GetDefinitionBounds(Box& bounds);
+  bool GetBoundsWithChildren(Box& bounds) override;
+  bool GetBoundsInParent(Box& bounds);
+  /// Forgets the bounds and the screen rectangle, here and of the owners.
+  void InvalidateBounds();
+
+  /// Brings the screen rectangle up to date. False without bounds or without an owning document.
+  bool ComputeScreenRect();
+  /// The rectangle as last computed.
+  const IntRect& GetScreenRect() const { return screenRect_; }
+  bool IsScreenRectDirty() const { return screenRectDirty_; }
+  /// Computes the screen rectangle and has the owning document repaint it.
+  bool InvalidateScreenRect();
+  /// Has the next UpdateDirtyRect repaint the old and the new area.
+  void SetChanged() { changed_ = true; }
+  /// Tells the owning documents what changed, here and below. True when anything did.
+  virtual bool UpdateDirtyRect(double time);
+
+  /// `parentMatrix` is the parent's world matrix.
+  void Render(RenderDriver& driver, const Matrix34& parentMatrix) override;
+  void RenderCharacter(RenderDriver& driver, const Matrix34& worldMatrix);
+
+  // The timeline.
+
+  InstanceTracks& Tracks() { return tracks_; }
+  /// The seconds per frame of every track.
+  void SetFrameDuration(double seconds);
+  /// The frame and init actions of a document's root item; the condition actions of a button.
+  ActionList& FrameActions();
+  /// Puts clip events in force at once. False when they already were.
+  bool SetClipActions(const ActionListRef& actions);
+  /// Notes, here and in the owners, that there are actions or handlers. A document whose root item has no
+  /// such mark neither ticks nor takes input.
+  void MarkChanged();
+  bool HasActions() const { return hasActions_; }
+
+  void Update(double time, UpdateMode mode) final;
+  bool Tick(double time, TickMode mode) final;
+  bool SetFrameTime(double time) final;
+  bool DispatchEvent(ClipEvent event, bool recursive) final;
+  VisibilityState GetVisibilityState(double time) final;
+  /// Runs the actions of the frame at `time`, after any init actions that are still to run.
+  bool RunFrameActions(double time);
+  /// When the instance's own timeline began, in its parent's time.
+  double GetStartTime() const { return startTime_; }
+  /// Drops the tracks that never change, here and below.
+  void ResetAnimations() override;
+  /// Makes the next update the first again, here and below.
+  void ResetPlaybackState();
+
+  // The face that scripts see.
+
+  /// The value that names this instance and holds its variables. It is made on first use.
+  ScriptValue& GetSelfValue() {
+    if (!hasSelfValue_) MakeSelfValue();
+    return selfValue_;
+  }
+  /// A property or a child clip, or null. A property's value is good until the next call.
+  ScriptValue* ResolveMember(std::string_view name);
+  /// False when `name` is not that of a property which can be set.
+  bool SetMemberByName(const ScriptValue& value, std::string_view name) {
+    return SetPropertyByName(name, true, value);
+  }
+  /// Leaves `value` alone for an unknown number.
+  void GetProperty(ClipProperty property, ScriptValue& value);
+  /// False for a read-only property only.
+  bool SetProperty(ClipProperty property, const ScriptValue& value);
+  /// Both answer false for an unknown name and for an instance that is not a clip.
+  bool GetPropertyByName(std::string_view name, bool requireUnderscore, ScriptValue& value);
+  bool SetPropertyByName(std::string_view name, bool requireUnderscore, const ScriptValue& value);
+  /// "_root.a.b" when `dotted`, else "/a/b". Empty for an instance without a name.
+  std::string GetTargetPath(bool dotted);
+  /// The property "_focusrect": whether Tab stops at the buttons of this clip.
+  bool HasFocusRect() const { return focusRect_; }
+
+ protected:
+  /// Runs the records of `list` with that kind and key, in the enclosing clip.
+  bool RunActions(int32_t key, ActionKind kind, const ActionList& list);
+
+ private:
+  friend class ChildList;
+
+  enum class CharacterKind : uint8_t { kDrawing, kDoc, kButton, kOtherInstance };
+
+  struct ScriptTransform {
+    Matrix34 matrix;
+    TransformParts parts;
+  };
+
+  bool CanOwn(const DisplayInstance& item) const;
+  void DetachChildren();
+  void Reindex();
+  void UnbindCharacter();
+  void BindCharacter();
+  void SyncButtonState();
+
+  void OnMatrixChanged();
+  void InvalidateWorldMatrix();
+  void ApplyAlphaOverride();
+  void ComputeBounds();
+  void RepaintSiblings();
+  bool UpdateCharacterDirtyRect(double time);
+  void RepaintOldAndNewArea();
+
+  void UpdateCharacter(double trackTime);
+  void RestartTimeline(double time);
+  void UpdateVisibility(double trackTime);
+  void UpdateGeometry(double trackTime);
+  void UpdateName(double trackTime);
+  void UpdateColor(double trackTime);
+  void NoteVisibleChange() { changed_ = changed_ || IsActiveAndShown(); }
+
+  template <typename Visitor>
+  bool VisitTimelineChildren(Visitor visit);
+  bool DeliverStageChange(VisibilityState state, TickMode mode);
+  bool Unload();
+  bool RunRecord(const ActionRecord& record);
+
+  void MakeSelfValue();
+  double GetExtent(float Point3::*axis);
+  void SetTransformProperty(ClipProperty property, double number);
+
+  // What every frame looks at comes first.
+  DisplayInstance* parent_ = nullptr;  ///< Cleared by the parent when it lets go.
+  WeakPtr<DisplayInstance> owner_;
+  TimelineNode* timeline_ = nullptr;  ///< The character, which the placement keeps alive.
+  std::unique_ptr<ScriptTransform> scriptTransform_;
+  PlacementRecord placement_;
+  Matrix34 worldMatrix_;
+  Box bounds_;
+  IntRect screenRect_;
+  IntRect previousScreenRect_ = kWholeArea;
+  double startTime_ = 0;
+  float ratio_ = 0;
+  int32_t clipDepth_ = kNoClipDepth;
+  int32_t trackCharacterId_ = kNoCharacter;
+  int32_t lastCharacterId_ = kNoCharacter;
+  std::optional<int32_t> alphaOverride_;
+  std::optional<VisibilityState> visibilityState_;  ///< Of the latest update.
+  std::optional<bool> hiddenByScript_;
+  std::optional<ButtonState> buttonState_;
+  CharacterKind characterKind_ = CharacterKind::kDrawing;
+  bool changed_ = false;
+  bool characterChanged_ = false;
+  bool wasUpdated_ = false;
+  bool hasActions_ = false;
+  bool worldMatrixDirty_ = false;
+  bool boundsDirty_ = true;  ///< When set, it is set in the owners too.
+  bool boundsEmpty_ = true;
+  bool screenRectDirty_ = true;
+  bool hasSelfValue_ = false;
+  bool focusRect_ = true;
+  uint16_t height_ = 1;  ///< No chain of owners from a leaf to here has more items.
+  ChildList children_;
+  InstanceTracks tracks_;
+
+  ActionListRef clipActions_;
+  ActionListRef previousClipActions_;
+  std::unique_ptr<ActionList> frameActions_;
+  double lastFrameTime_ = -1;
+  uint32_t seenButtonRevision_ = 0;
+  ChildList::Entry entry_;
+  std::string savedName_;
+  ScriptValue selfValue_;
+  ScriptValue propertyValue_;
+};
+
+/// A document's root item, and the placement of any character.
+class CharacterInstance final : public DisplayInstance {};
+
+}  // namespace reelpane

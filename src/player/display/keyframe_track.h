@@ -1,0 +1,103 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "foundation/dyn_array.h"
+#include "foundation/matrix34.h"
+#include "player/render/color_transform.h"
+
+namespace reelpane {
+
+template <typename T>
+struct TrackKey {
+  double time = 0;
+  T value{};
+};
+
+/// The value `fraction` of the way from one key to the next. Of a matrix only the translation moves, and
+/// values of other types than these three step.
+float BlendKeys(float from, float to, double fraction);
+Matrix34 BlendKeys(const Matrix34& from, const Matrix34& to, double fraction);
+ColorTransform BlendKeys(const ColorTransform& from, const ColorTransform& to, double fraction);
+template <typename T>
+T BlendKeys(const T& from, const T&, double) {
+  return from;
+}
+
+/// One attribute over time: each key's value holds from its time, in seconds, until the next key's.
+template <typename T>
+class KeyframeTrack {
+ public:
+  using Key = TrackKey<T>;
+
+  /// With a duration above 0 the track has one key for each frame at most.
+  void SetFrameDuration(double seconds) { frameDuration_ = seconds; }
+
+  bool IsEmpty() const { return keys_.IsEmpty(); }
+  /// By time. A caller may change the values.
+  std::span<Key> Keys() { return {keys_.begin(), keys_.end()}; }
+  const Key* LastKey() const { return IsEmpty() ? nullptr : keys_.end() - 1; }
+  void Clear() { keys_.Clear(); }
+  void ShrinkToFit() { keys_.SetCapacity(keys_.Count(), false); }
+
+  /// Replaces the key of the same frame, and leaves out one that would repeat the last. False when there
+  /// is no memory.
+  bool Insert(double time, const T& value) {
+    const double frame = FrameOf(time);
+    const Key* last = LastKey();
+    if (!last || FrameOf(last->time) < frame) {
+      return (last && last->value == value) || keys_.Append(Key{time, value});
+    }
+    Key* place = std::partition_point(keys_.begin(), keys_.end() - 1,
+                                      [&](const Key& key) { return FrameOf(key.time) < frame; });
+    if (FrameOf(place->time) != frame) return keys_.InsertAt(place - keys_.begin(), Key{time, value});
+    place->value = value;
+    return true;
+  }
+
+  /// The value in force, good until the keys change; null before the first key. It looks half a frame
+  /// ahead, so that a key applies from the start of its frame however the time was rounded.
+  const T* Evaluate(double time) {
+    const Key* key = FindKey(time + frameDuration_ * 0.5);
+    return key ? &key->value : nullptr;
+  }
+
+  /// The value at exactly `time`, blended between the keys around it.
+  std::optional<T> Interpolate(double time) {
+    const Key* key = FindKey(time);
+    if (!key) return std::nullopt;
+    if (key == LastKey()) return key->value;
+    return BlendKeys(key[0].value, key[1].value, (time - key[0].time) / (key[1].time - key[0].time));
+  }
+
+ private:
+  double FrameOf(double time) const {
+    return frameDuration_ > 0 ? std::floor(time / frameDuration_ + 0.5) : time;
+  }
+
+  /// The last key before `time`, or the first key when it is at `time`.
+  const Key* FindKey(double time) {
+    const Key* keys = keys_.begin();
+    const size_t count = keys_.end() - keys;
+    if (count == 1) return keys->time <= time ? keys : nullptr;
+    // A running clock finds the same key as before, or the next.
+    for (size_t i = currentIndex_; i < count && i <= currentIndex_ + 1 && keys[i].time < time; ++i) {
+      if (i + 1 == count || keys[i + 1].time >= time) return keys + (currentIndex_ = i);
+    }
+    if (count == 0 || keys->time > time) return nullptr;
+    const Key* later =
+        std::partition_point(keys + 1, keys + count, [&](const Key& key) { return key.time < time; });
+    currentIndex_ = later - 1 - keys;
+    return later - 1;
+  }
+
+  DynArray<Key> keys_;
+  size_t currentIndex_ = 0;
+  double frameDuration_ = 0;
+};
+
+}  // namespace reelpane

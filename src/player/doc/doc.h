@@ -1,0 +1,323 @@
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "player/core/host_callback.h"
+#include "player/display/display_instance.h"
+#include "player/doc/break_poll.h"
+#include "player/doc/input_code.h"
+
+namespace reelpane {
+
+class InputTracker;
+
+/// Ids from here on do not come from a file: first those of definitions parsed again, then of labels and
+/// loaded movies.
+inline constexpr int32_t kFirstGeneratedId = 900'000;
+inline constexpr int32_t kFirstLabelId = 0x4000'0000;
+
+/// How a document follows the clock.
+enum class PlayMode : int32_t {
+  kUnset = -1,     ///< Becomes that of the top-level document.
+  kCatchUp,        ///< Whole frames, several in a tick when they keep falling behind.
+  kSingleFrames,   ///< Whole frames, at most one in a tick.
+  kBetweenFrames,  ///< Whole frames, with the time running on between them.
+  kContinuous,     ///< Every tick updates.
+  kContinuousUnforced,
+};
+
+struct LabelRecord {
+  int32_t id = 0;
+  Doc* doc = nullptr;  ///< Which holds the record.
+  int32_t frame = -1;
+};
+
+/// A timeline with its clock: a movie, a sprite, or the root of a drawing. Times are seconds, and frames
+/// count from 0. The top-level document is the one that the host ticks, draws and gives input.
+class Doc : public CharObject, public TimelineNode {
+ public:
+  static constexpr FourCC kClassId = kDocClass;
+
+  /// Named "~Doc" and a number.
+  Doc();
+  ~Doc() override;
+  /// Lets go of the content, which breaks the cycles through it.
+  void Clear();
+
+  FourCC GetType() const override { return kDocClass; }
+
+  // Content.
+
+  /// Never null.
+  DisplayInstance* GetRoot() const { return root_.Get(); }
+  size_t GetRootChildCount() const { return root_->GetChildCount(); }
+  CharacterDictionary& GetCharacters();
+  CharacterDictionary& InstancesByDepth() { return instancesByDepth_; }
+  CharacterDictionary& InstancesById() { return instancesById_; }
+  /// Keeps the document of a sprite or a loaded movie. False for null.
+  bool AddChildDoc(Doc* doc);
+  /// Keeps `object`, such as the loader of a movie, until Clear.
+  void HoldObject(RefCounted* object) { heldObjects_.emplace_back(object); }
+
+  ScriptContext* GetScriptContext() const { return scriptContext_.Get(); }
+  void SetScriptContext(ScriptContext* context);
+  HostCallback* GetHostCallback() const { return hostCallback_; }
+  /// Borrows the callback: its owner sets null before it goes.
+  void SetHostCallback(HostCallback* callback) { hostCallback_ = callback; }
+  /// Says that the content has handlers, so that the document takes input.
+  void NotifyFlags() { root_->MarkChanged(); }
+
+  // The clock of a top-level document.
+
+  /// Gives the time of the next tick, on the host's scale. The first tick after a rewind is time 0.
+  void SetClock(double seconds);
+  /// Steps the frames that are due, by the clock or else by the millisecond timer.
+  void Tick(bool readTimer);
+  void AdvanceClock(double seconds);
+  void Rewind();
+  /// Continues from `seconds`, which the host's clock is taken to show.
+  void SetStartTime(double seconds);
+  /// Puts the times back to the start, in the child documents too.
+  void Reset();
+
+  PlayMode GetPlayMode() const { return playMode_; }
+  /// For the child documents too. Ignores kUnset and numbers that name no mode.
+  void SetChildMode(PlayMode mode);
+
+  // The playhead.
+
+  double FrameRate() const { return frameRate_; }
+  double GetFrameDuration() const { return frameDuration_; }
+  /// Ignores a rate that is not a positive number.
+  void SetFrameRate(double framesPerSecond);
+  double GetDuration() const { return duration_; }
+  void SetDuration(double seconds);
+  /// Says that a frame has arrived, so that it is shown even if the playhead has passed it.
+  void FrameLoaded(int32_t frame);
+
+  double CurrentTime() const { return docTime_; }
+  int32_t FrameAt(double time) const { return FloorToInt(time * frameRate_ + 0.5); }
+  int32_t CurrentFrame() const { return FrameAt(docTime_); }
+  int32_t FrameCount() const { return FrameAt(duration_); }
+  /// The start of the nearest frame.
+  double QuantizeTime(double time) const { return std::floor(time * frameRate_ + 0.5) * frameDuration_; }
+
+  bool GetLoop() const { return loop_; }
+  void SetLoop(bool loop) { loop_ = loop; }
+  /// With a limit of 1 or more, each arrival at frame `limit` - 1 counts as a loop.
+  void SetFrameLimit(int32_t limit) { frameLimit_ = limit; }
+  uint32_t GetLoopCount() const { return loopCount_; }
+
+  void Play();
+  void Stop();
+  /// Gives the time of the surrounding timeline, which the document's own follows unless it is stopped.
+  void SetTime(double time);
+  /// Stores that time without following it.
+  void SetExternalTime(double time) { externalTime_ = time; }
+  /// Moves the document's own time; a negative one counts from the end.
+  void Seek(double time);
+  /// Frames out of range wrap around.
+  void GotoFrame(int32_t frame);
+  /// Go to the frame after and before `from`, where -1 is the current one.
+  void NextFrame(int32_t from = -1);
+  void PrevFrame(int32_t from = -1);
+
+  // Labels. A record lasts as long as its document.
+
+  /// This document's own label of that name, which is made when there is none.
+  LabelRecord& AddLabel(std::string_view name);
+  /// Both search the child documents too.
+  const LabelRecord* FindLabel(std::string_view name) const;
+  const LabelRecord* FindLabelById(int32_t id) const;
+  /// Sends the label's document to its frame. False for an unknown id.
+  bool GotoLabelId(int32_t id);
+  /// An id that no label or character has.
+  static int32_t NewLabelId();
+
+  // What a top-level document carries out at the end of a frame.
+
+  /// Keeps `clip` until then, and then frees the definitions that were made for it.
+  void QueueRemove(DisplayInstance& clip);
+  /// Has the script context load a movie into `clip`.
+  void QueueLoad(DisplayInstance& clip, std::string_view url);
+  /// Runs the actions of the frames that documents have jumped to.
+  void ProcessJumps();
+  /// The loads, then the removals.
+  void ProcessPending();
+
+  // Drawing. Rectangles other than the document's bounds are pixels of the surface.
+
+  const IntRect& GetDocBounds() const { return docBounds_; }
+  /// Also makes the whole area visible; until then nothing is.
+  void SetDocBounds(const IntRect& bounds);
+  const IntRect& GetVisibleRect() const { return visibleRect_; }
+  void SetVisibleRect(const IntRect& rect) { visibleRect_ = rect; }
+  void ResetVisibleRect() { visibleRect_ = kWholeArea; }
+
+  /// Red, green and blue from 0 to 1.
+  Point3 GetBackgroundColor() const { return backgroundColor_; }
+  void SetBackgroundColor(Point3 color) { backgroundColor_ = color; }
+  bool GetFillBackground() const { return fillBackground_; }
+  void SetFillBackground(bool fill) { fillBackground_ = fill; }
+  /// Has the background filled in any case, and with full alpha.
+  void SetOpaqueBackground(bool opaque) { opaqueBackground_ = opaque; }
+  /// Has every drawing cover the document's bounds.
+  void SetFullRedraw(bool full) { fullRedraw_ = full; }
+
+  const Matrix34& GetRootMatrix() const { return root_->GetMatrix(); }
+  void SetRootMatrix(const Matrix34& matrix) { root_->SetLocalMatrix(matrix); }
+
+  void InvalidateRect(const IntRect& rect);
+  /// Hands over what needs repainting and forgets it. False when that is nothing.
+  bool TakeInvalidRect(IntRect& rect);
+  /// Adds what changed since the last time to the invalid rectangle. True when anything did.
+  bool UpdateDirty() { return root_->UpdateDirtyRect(docTime_); }
+
+  /// Repaints the invalid rectangle, within `clip` when there is one. False when nothing was drawn.
+  bool DrawFrame(RenderDriver& driver, const IntRect* clip = nullptr);
+  /// The background and everything on it, within the device's clip.
+  void DrawDocument(RenderDriver& driver);
+  /// Whether anything covers that pixel; the driver then says what.
+  bool HitTest(RenderDriver& driver, int32_t x, int32_t y);
+
+  /// Begins a period in which the user may interrupt, in a new mode or the present one.
+  void ResetBreakPoll(std::optional<BreakMode> mode = {});
+  /// True when the drawing should be given up; its area is then repainted the next time.
+  bool PollUserBreak() { return breakPoll_.Poll(); }
+  void SetBreakHook(BreakHook* hook) { breakPoll_.SetHook(hook); }
+  void CountDrawnPath(size_t points) {
+    ++drawnPathCount_;
+    drawnPointCount_ += points;
+  }
+  /// The paths, or else the points, that were drawn in this period.
+  size_t GetBreakValue(bool paths) const { return paths ? drawnPathCount_ : drawnPointCount_; }
+
+  // Input of a top-level document.
+
+  InputResult HandleInput(RenderDriver* driver, InputCode code, int32_t x, int32_t y);
+  /// What the latest input was aimed at, or null.
+  DisplayInstance* GetLastHitInstance() const;
+  /// Both answer whether the focus could be moved. `name` is the name or dotted path of a button's clip.
+  bool FocusByIndex(RenderDriver* driver, int32_t index);
+  bool SelectTab(RenderDriver* driver, std::string_view name);
+  /// The value of the clip whose button has the focus, or null.
+  ScriptValue* GetSelectedTab();
+
+  // As a character and a timeline, the document is its root item at the document's own time.
+
+  bool GetBounds(Box& bounds) final { return root_->GetBounds(bounds); }
+  void Render(RenderDriver& driver, const Matrix34& matrix) final;
+  void ResetAnimations() final { root_->ResetAnimations(); }
+
+  bool IsClip() const final { return root_->IsClip(); }
+  DisplayInstance* GetInstance() final { return root_.Get(); }
+  bool SetOwner(DisplayInstance* owner) final { return root_->SetOwner(owner); }
+  void RemoveAllChildren() final { root_->RemoveAllChildren(); }
+  void Update(double time, UpdateMode mode) final;
+  bool Tick(double, TickMode mode) final { return root_->Tick(FrameTime(), mode); }
+  bool SetFrameTime(double) final { return root_->SetFrameTime(FrameTime()); }
+  bool DispatchEvent(ClipEvent event, bool recursive) final { return root_->DispatchEvent(event, recursive); }
+  VisibilityState GetVisibilityState(double) final { return root_->GetVisibilityState(FrameTime()); }
+  const Matrix34& GetMatrix() const final { return root_->GetMatrix(); }
+  void SetLocalMatrix(const Matrix34& matrix) final { root_->SetLocalMatrix(matrix); }
+  void PushMatrix() final { root_->PushMatrix(); }
+  void Invalidate(bool deep) final { root_->Invalidate(deep); }
+  bool GetBoundsWithChildren(Box& bounds) final { return root_->GetBoundsWithChildren(bounds); }
+
+ private:
+  friend class InputTracker;
+
+  struct JumpRecord {
+    WeakPtr<Doc> doc;
+    double time = 0;
+  };
+  struct LoadRecord {
+    CountedPtr<DisplayInstance> target;
+    std::string url;
+  };
+  /// Only a top-level document has these.
+  struct Queues {
+    std::deque<JumpRecord> jumps;
+    std::vector<LoadRecord> loads;
+    std::vector<CountedPtr<DisplayInstance>> removals;
+  };
+
+  double FrameTime() const { return QuantizeTime(docTime_); }
+  bool IsContinuous() const { return playMode_ >= PlayMode::kContinuous; }
+  bool HasWholeFrames() const { return playMode_ < PlayMode::kBetweenFrames; }
+  void StepClock();
+  bool StepDueFrames();
+  void StepFrame();
+  bool StepTo(double time, double previousTime, bool forceUpdate, bool forceFrame);
+  void ApplyTime();
+  void ResetChildren();
+
+  Queues& GetQueues();
+  void QueueJump();
+  void ShowJump(Doc& doc, double time);
+  void ProcessLoads();
+  void ProcessRemovals();
+  static void ForgetGeneratedCharacters(DisplayInstance& item);
+  void LeaveParentDoc();
+
+  void DrawBackground(RenderDriver& driver);
+  InputTracker& GetInput();
+
+  CountedPtr<DisplayInstance> root_;
+  CountedPtr<CharacterDictionary> characters_;  ///< Made on first use.
+  CharacterDictionary instancesByDepth_;
+  CharacterDictionary instancesById_;
+  std::map<std::string, LabelRecord, std::less<>> labels_;
+  std::map<uint64_t, CountedPtr<Doc>> childDocs_;  ///< By their childKey_, which grows with each addition.
+  WeakPtr<Doc> parentDoc_;
+  uint64_t childKey_ = 0;
+  std::vector<CountedPtr<RefCounted>> heldObjects_;
+  CountedPtr<ScriptContext> scriptContext_;
+  HostCallback* hostCallback_ = nullptr;
+  std::unique_ptr<Queues> queues_;
+  std::unique_ptr<InputTracker> input_;
+
+  double frameRate_ = 1000.0 / 12;
+  double frameDuration_ = 0.012;
+  double duration_ = 0;
+  double externalTime_ = 0;
+  double timeOffset_ = 0;  ///< The external time less the document's.
+  double docTime_ = 0;
+  PlayMode playMode_ = PlayMode::kUnset;
+  int32_t frameLimit_ = 0;
+  uint32_t loopCount_ = 0;
+  bool loop_ = true;
+  bool stopped_ = false;
+
+  bool inTick_ = false;
+  bool forceUpdate_ = false;  ///< The next tick updates even when no frame is due.
+  int32_t frameBacklog_ = 0;  ///< Frames that were still due after the last tick.
+  double clockBase_ = 0;
+  std::optional<double> clockNow_;       ///< Counted from clockBase_.
+  std::optional<double> lastFrameTime_;  ///< On the same scale.
+
+  IntRect docBounds_;
+  IntRect visibleRect_;
+  IntRect invalidRect_;
+  Point3 backgroundColor_;
+  bool fillBackground_ = true;
+  bool opaqueBackground_ = false;
+  bool fullRedraw_ = false;
+  BreakPoll breakPoll_;
+  size_t drawnPathCount_ = 0;
+  size_t drawnPointCount_ = 0;
+};
+
+/// The document of a movie, a sprite or a drawing.
+class SpriteDoc final : public Doc {};
+
+/// A document as those who drive it from outside call it.
+using TimelineControl = Doc;
+
+}  // namespace reelpane
