@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// What a drawing may ask for. Limits count work or size, never time.
+
+namespace reelpane {
+
+// Building.
+
+/// Bytes of markup, as they arrive or after unpacking. Every text and list of a drawing is bounded by it.
+inline constexpr size_t kMaxSvgBytes = 16 << 20;
+/// Elements on the way from the root to a leaf, counting the markup inside a text.
+inline constexpr int kMaxSvgDepth = 128;
+/// Nodes that one build makes.
+inline constexpr int kMaxSvgNodes = 60'000;
+/// Points in the outline of one path.
+inline constexpr int kMaxSvgPathPoints = 1'000'000;
+/// Searches of the whole display tree that "attach" attributes cause in one build.
+inline constexpr int kMaxSvgAttachSearches = 256;
+/// Images and movies that one document downloads.
+inline constexpr int kMaxSvgLoads = 1'024;
+
+// Drawing.
+
+/// Masks whose content is being drawn at once, each because the content of the one before is masked.
+inline constexpr int kMaxSvgMaskDepth = 4;
+/// Masks that one drawing of a document applies.
+inline constexpr int kMaxSvgMaskUses = 2'048;
+/// Nodes that one drawing of a document draws as the content of masks.
+inline constexpr int64_t kMaxSvgMaskNodes = 100'000;
+
+}  // namespace reelpane
