@@ -167,7 +167,7 @@ class String {
   /// Becomes `source` with each `pattern`, which must not be empty, replaced. Always answers true.
   bool ReplaceAll(TextView source, TextView pattern, TextView replacement);
 
-  /// As printf in the "C" locale. False for a result of kFormatRoom characters or more.
+  /// As printf. False for a result of kFormatRoom characters or more.
   [[gnu::format(printf, 2, 3)]] bool Format(const char* format, ...);
   [[gnu::format(printf, 2, 3)]] bool AppendFormat(const char* format, ...);
   bool FormatV(const char* format, va_list args) { return WriteFormatted(format, args, 0); }

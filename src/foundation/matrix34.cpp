@@ -1,0 +1,105 @@
+#include "foundation/matrix34.h"
+
+#include <cmath>
+
+#include "foundation/quaternion.h"
+
+namespace reelpane {
+namespace {
+
+constexpr size_t kRows = 4;
+enum Axis : size_t { kX, kY, kZ };
+
+Point3 Narrow(double x, double y, double z) {
+  return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
+}
+
+/// Follows `matrix` with a rotation that turns the axis `from` towards the axis `to`.
+void Rotate(Matrix34& matrix, Axis from, Axis to, double angle) {
+  const double cosine = std::cos(angle);
+  const double sine = std::sin(angle);
+  for (size_t row = 0; row < kRows; ++row) {
+    float& a = matrix[3 * row + to];
+    float& b = matrix[3 * row + from];
+    const double newA = cosine * a + sine * b;
+    b = static_cast<float>(cosine * b - sine * a);
+    a = static_cast<float>(newA);
+  }
+}
+
+/// One column of the adjugate.
+Point3 ScaledCross(Point3 a, Point3 b, double factor) {
+  return Narrow((double{a.y} * b.z - double{a.z} * b.y) * factor,
+                (double{a.z} * b.x - double{a.x} * b.z) * factor,
+                (double{a.x} * b.y - double{a.y} * b.x) * factor);
+}
+
+}  // namespace
+
+double Det3x3(Point3 a, Point3 b, Point3 c) {
+  return a.x * (double{b.y} * c.z - double{c.y} * b.z) - a.y * (double{b.x} * c.z - double{c.x} * b.z) +
+         a.z * (double{b.x} * c.y - double{c.x} * b.y);
+}
+
+void Matrix34::SetRotation(const Quaternion& rotation) {
+  const double norm = rotation.NormSquared();
+  const double k = norm > 0 ? 2 / norm : 0;
+  const double x = rotation.x, y = rotation.y, z = rotation.z, s = rotation.s;
+  SetRow(kX, Narrow(1 - k * (y * y + z * z), k * (x * y + s * z), k * (x * z - s * y)));
+  SetRow(kY, Narrow(k * (x * y - s * z), 1 - k * (x * x + z * z), k * (y * z + s * x)));
+  SetRow(kZ, Narrow(k * (x * z + s * y), k * (y * z - s * x), 1 - k * (x * x + y * y)));
+}
+
+void Matrix34::TransformBox(Box& box, bool flat) const {
+  const Box source = box;
+  box.SetToPoint(Map(source.min));
+  for (int corner = 1; corner < (flat ? 4 : 8); ++corner) {
+    box.ExtendToPoint(Map({corner & 1 ? source.max.x : source.min.x, corner & 2 ? source.max.y : source.min.y,
+                           corner & 4 ? source.max.z : source.min.z}));
+  }
+}
+
+void Matrix34::TransformPoints(float* destination, size_t destinationStride, const float* source,
+                               size_t sourceStride, size_t count, bool withTranslation) const {
+  // A copy, which the stores cannot alias, stays in registers.
+  Matrix34 matrix = *this;
+  if (!withTranslation) matrix.SetRow(3, {});
+  const bool planar = sourceStride == 2;
+  for (; count > 0; --count, source += sourceStride, destination += destinationStride) {
+    const Point3 image = matrix.Map({source[0], source[1], planar ? 1 : source[2]});
+    destination[0] = image.x;
+    destination[1] = image.y;
+    if (destinationStride != 2) destination[2] = planar ? 1 : image.z;
+  }
+}
+
+void Matrix34::Scale(float x, float y, float z) {
+  for (size_t row = 0; row < kRows; ++row) SetRow(row, {Row(row).x * x, Row(row).y * y, Row(row).z * z});
+}
+
+void Matrix34::RotateX(float angle) { Rotate(*this, kZ, kY, angle); }
+void Matrix34::RotateY(float angle) { Rotate(*this, kZ, kX, angle); }
+void Matrix34::RotateZ(float angle) { Rotate(*this, kY, kX, angle); }
+
+Matrix34 Matrix34::Multiply(const Matrix34& first, const Matrix34& second) {
+  Matrix34 product;
+  for (Axis axis : {kX, kY, kZ}) product.SetRow(axis, second.MapVector(first.Row(axis)));
+  product.SetRow(3, second.Map(first.Translation()));
+  return product;
+}
+
+Matrix34 Matrix34::GetInverse() const {
+  const Point3 x = Row(kX), y = Row(kY), z = Row(kZ), t = Translation();
+  const double determinant = Det3x3(x, y, z);
+  if (determinant == 0 || std::isnan(determinant)) return Matrix34().SetScaledIdentity(0);
+  const double r = static_cast<float>(1 / determinant);
+  const Point3 a = ScaledCross(y, z, r), b = ScaledCross(z, x, r), c = ScaledCross(x, y, r);
+  const Point3 back = Narrow(-Det3x3(t, y, z) * r, -Det3x3(x, t, z) * r, -Det3x3(x, y, t) * r);
+  return {{a.x, b.x, c.x, a.y, b.y, c.y, a.z, b.z, c.z, back.x, back.y, back.z}};
+}
+
+Matrix34 Matrix34::Invert() const {
+  return std::isinf(Det3x3(Row(kX), Row(kY), Row(kZ))) ? Matrix34().SetScaledIdentity(0) : GetInverse();
+}
+
+}  // namespace reelpane

@@ -1,0 +1,68 @@
+#include "foundation/mem.h"
+
+#include <cstdlib>
+
+#include "foundation/limit_report.h"
+#include "foundation/limits.h"
+#include "platform/heap.h"
+
+namespace reelpane {
+namespace {
+
+/// Lies before every block.
+struct alignas(std::max_align_t) Header {
+  size_t size;
+};
+
+/// What a block costs beyond its size: the header, and about as much again inside malloc.
+constexpr size_t kOverhead = 2 * sizeof(Header);
+
+Header* HeaderOf(void* block) { return static_cast<Header*>(block) - 1; }
+
+bool Charge(size_t bytes, size_t overhead) {
+  if (bytes <= kMaxHeapBytes && Heap::Charge(bytes + overhead, kMaxHeapBytes)) return true;
+  ReportLimit("memory");
+  return false;
+}
+
+void* Open(void* memory, size_t size) {
+  auto* header = static_cast<Header*>(memory);
+  header->size = size;
+  return header + 1;
+}
+
+}  // namespace
+
+void* Mem::Alloc(size_t size, bool zero) {
+  if (!Charge(size, kOverhead)) return nullptr;
+  void* memory = zero ? std::calloc(1, sizeof(Header) + size) : std::malloc(sizeof(Header) + size);
+  if (memory) return Open(memory, size);
+  Heap::Refund(size + kOverhead);
+  return nullptr;
+}
+
+void* Mem::Realloc(void* block, size_t size, bool zeroGrowth) {
+  if (!block) return nullptr;
+  const size_t oldSize = Size(block);
+  const size_t growth = size > oldSize ? size - oldSize : 0;
+  if (growth && !Charge(growth, 0)) return nullptr;
+  void* memory = std::realloc(HeaderOf(block), sizeof(Header) + size);
+  if (!memory) {
+    Heap::Refund(growth);
+    return nullptr;
+  }
+  if (size < oldSize) Heap::Refund(oldSize - size);
+  block = Open(memory, size);
+  if (zeroGrowth && growth) Zero(static_cast<uint8_t*>(block) + oldSize, growth);
+  return block;
+}
+
+void Mem::Free(void* block) {
+  if (!block) return;
+  Heap::Refund(Size(block) + kOverhead);
+  std::free(HeaderOf(block));
+}
+
+size_t Mem::Size(const void* block) { return (static_cast<const Header*>(block) - 1)->size; }
+
+}  // namespace reelpane
