@@ -52,7 +52,7 @@ struct ElementRef {
 
 /// One method of one object.
 struct MethodRef {
-  /// The most parameters that a method may have, and the most arguments that a variadic one may get.
+  /// A call with more is not made.
   static constexpr uint32_t kMaxArguments = 4;
 
   explicit operator bool() const { return static_cast<bool>(member); }

@@ -59,6 +59,13 @@ class TypeConverter : public IUnknown {
 /// True for the two codes whose values are a String.
 constexpr bool IsTextCode(FourCC code) { return code == "str_"_cc || code == "path"_cc; }
 
+inline bool HasCode(TypeDescriptor* type, FourCC code) { return type && type->TypeCode() == code; }
+
+/// True for a pointer to 'char'.
+inline bool IsCString(TypeDescriptor* type) {
+  return HasCode(type, "ptr_"_cc) && HasCode(type->ElementType(), "char"_cc);
+}
+
 /// The interface that an 'unkn' type carries; null for any other type.
 const Guid* InterfaceIdOf(TypeDescriptor* type);
 
