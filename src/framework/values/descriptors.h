@@ -109,7 +109,7 @@ class ArrayType final : public ValueType {
 
 /// The type of a member whose type code has no descriptor: it tells the code and handles no values.
 /// It is a face of `owner`.
-class OpaqueType final : public TypeDescriptor {
+class OpaqueType : public TypeDescriptor {
  public:
   OpaqueType(IUnknown& owner, std::function<FourCC()> code) : owner_(owner), code_(std::move(code)) {}
 
