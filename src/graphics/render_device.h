@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "foundation/four_cc.h"
@@ -11,14 +12,19 @@
 #include "foundation/pixel_buffer.h"
 #include "foundation/ref_ptr.h"
 #include "graphics/draw_style.h"
+#include "graphics/fill/contrast_table.h"
 #include "graphics/paint_budget.h"
 #include "graphics/path.h"
 
 namespace reelpane {
 
+class DeviceContext;
 class DibSurface;
-class LineRenderer;
+class NativeWindow;
 class PolygonFiller;
+struct Paint;
+struct Pen;
+struct PointList;
 
 /// Red, green and blue from 0 to 1.
 struct FloatColor {
@@ -49,9 +55,6 @@ enum class RenderParameter : uint32_t {
   kSmoothing = 9,     ///< 0 takes the nearest texel of a bitmap, anything else mixes four.
 };
 
-/// Gives the new value of a hairline's pixel from the stroke colour and the old value.
-using PixelCallback = uint32_t (*)(uint32_t color, uint32_t pixel);
-
 /// What everything draws through: a target, the drawing state, and the engines that turn paths into pixels.
 /// Without a valid target drawing does nothing. A list with a point that is not finite draws nothing.
 class RenderDevice {
@@ -68,11 +71,14 @@ class RenderDevice {
   uint32_t Release();
   uint32_t GetRefCount() const { return referenceCount_; }
 
-  /// False when memory ran out during construction.
-  bool IsValid() const;
+  /// False when memory ran out during construction; such a device must not be used.
+  bool IsValid() const { return filler_ != nullptr; }
 
   /// The owner of the device renews this at the start of each call from the host that may draw.
   PaintBudget& Budget() { return budget_; }
+
+  /// A device starts with the fastest pipeline. False for one that this processor cannot run.
+  bool SetFillPipeline(FillPipeline pipeline);
 
   // The target.
 
@@ -100,12 +106,39 @@ class RenderDevice {
   /// Paints the background over `rect`, or the whole target, within the clip.
   void Clear(const IntRect* rect = nullptr);
 
+  // A surface of the device's own, and showing it.
+
+  /// Makes a target of at least 2 x 2 pixels, or keeps the surface that already is one of this kind.
+  /// A depth of 16 asks for the screen's, as does 0 on a 16-bit screen; any other gives 32.
+  bool CreateSurface(int32_t width, int32_t height, int32_t bitsPerPixel);
+  /// Leaves the device without a target when it was drawing there.
+  void ReleaseSurface();
+  DibSurface* GetDibSurface() const { return surface_.get(); }
+  /// Surfaces are always in ordinary memory.
+  bool IsDirectDrawActive() const { return false; }
+  bool IsDrawDibMode() const;
+  /// False without a surface, or when it refuses the mode. A 16-bit surface keeps its mode.
+  bool SetDrawDibMode(bool on);
+
+  /// Locks nest. UnlockSurface answers how many remain.
+  bool LockSurface();
+  uint32_t UnlockSurface();
+  /// The surface's context or null, lent until the matching ReleaseDC or the end of the surface.
+  DeviceContext* GetDC();
+  void ReleaseDC();
+
+  /// Where the surface's top left corner is shown.
+  void SetOrigin(int32_t x, int32_t y) { origin_ = {x, y}; }
+  /// Both show the clip rectangle, and answer false without a surface. The first refuses a locked one.
+  bool PresentToDC(DeviceContext* context);
+  bool PresentToWindow(NativeWindow* window, bool centre);
+
   // The drawing state.
 
   /// 0, 2, 4 or 8 sub-scanlines for each row; 1 means 0 and anything else 8.
   void SetAntialias(uint32_t level);
   uint32_t GetAntialias() const { return antialias_; }
-  void SetAntialiasDisabled(bool disabled);
+  void SetAntialiasDisabled(bool disabled) { antialiasDisabled_ = disabled; }
   bool GetAntialiasDisabled() const { return antialiasDisabled_; }
 
   void SetOpacity(uint32_t opacity) { opacity_ = std::min(opacity, kOpaque); }
@@ -247,13 +280,41 @@ class RenderDevice {
 
   static void RotateAboutEachAxis(Matrix34& matrix, Point3 angles);
 
+  bool Present(DeviceContext* context, IntPoint offset);
+
+  /// A caller's list of points.
+  struct Outline {
+    size_t count;
+    const float* points;
+    size_t stride;
+    PointFlagList flags;
+  };
+
+  bool CanDraw() const { return opacity_ != 0 && target_.base && !clip_.IsEmpty() && !budget_.IsExhausted(); }
+  bool CanDrawHairlines() const { return !mask_.valid && target_.bitsPerPixel != 8; }
+  uint32_t EffectiveAntialias() const { return antialiasDisabled_ ? 0 : antialias_; }
+  std::optional<PointList> TransformPath(const Outline& outline, bool halfPixel);
+  void Project(Point3& point) const;
+  std::optional<Paint> MakeFillPaint() const;
+  Pen MakePen(float width) const;
+  void DrawWideStroke(const Outline& outline, const Pen& pen);
+  void DrawHairline(const Outline& outline, uint32_t opacity);
+  void EndPolygon(const Paint& paint, FillRule rule);
+  Path& BeginShape(DrawMode mode);
+
   uint32_t referenceCount_ = 0;
   PaintBudget budget_;
+  std::unique_ptr<PolygonFiller> filler_;
+
+  std::unique_ptr<DibSurface> surface_;
+  uint32_t lockCount_ = 0;
+  IntPoint origin_;
 
   PixelBuffer target_;
   IntRect clip_;
   PixelBuffer mask_;
   FloatColor background_ = {0.3f, 0.3f, 0.3f};
+  bool opaqueBackground_ = false;
 
   uint32_t antialias_ = 4;
   bool antialiasDisabled_ = false;
@@ -266,9 +327,19 @@ class RenderDevice {
   LineJoin join_ = LineJoin::kRound;
   LineCap cap_ = LineCap::kRound;
   bool snapX_ = false;
+  bool snapY_ = false;
+  uint32_t forceHairline_ = 0;
+  uint32_t latestStipple_ = 0;
   PixelCallback pixelCallback_ = nullptr;
   uint32_t userValue_ = 0;
+  ContrastTable contrast_;
+
   PixelBuffer texture_;
+  bool textured_ = false;
+  PaintMode paintMode_ = PaintMode::kBitmap;
+  const uint32_t* palette_ = nullptr;
+  bool blendAlways_ = false;
+  int32_t smoothing_ = 0;
 
   Matrix34 model_;
   Matrix34 paintMatrix_;

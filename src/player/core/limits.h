@@ -64,4 +64,11 @@ inline constexpr int64_t kWorkPerLoad = 100'000;
 /// Bytes of one variables file or image.
 inline constexpr size_t kMaxDownloadBytes = size_t{64} << 20;
 
+// Drawing; the render device has limits of its own.
+
+/// Memory for the surfaces of masks that lie inside one another. What a further mask covers is not drawn.
+inline constexpr int64_t kMaxClipLayerBytes = int64_t{256} << 20;
+/// Masks inside one another, however small the target.
+inline constexpr size_t kMaxClipLayers = 256;
+
 }  // namespace reelpane

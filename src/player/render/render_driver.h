@@ -8,14 +8,13 @@
 #include "foundation/flags.h"
 #include "foundation/four_cc.h"
 #include "foundation/int_rect.h"
-#include "foundation/pixel_buffer.h"
 #include "graphics/render_device.h"
 #include "player/core/char_object.h"
 #include "player/render/color_transform.h"
 
 namespace reelpane {
 
-class DibSurface;
+class ClipLayer;
 class DisplayInstance;
 class String;
 
@@ -26,7 +25,6 @@ enum class DriverFlag : uint32_t {
 
 /// Where drawing goes at the moment.
 enum class DriverState : int32_t {
-  kNewLayer = -1,  ///< A nested layer whose mask has not begun.
   kDirect = 0,
   kMask = 1,  ///< Shapes are to be drawn flat, as coverage.
   kMaskedContent = 2,
@@ -85,8 +83,8 @@ class RenderDriver : public RefCounted {
   void EndClip(const DisplayInstance* owner);
   /// Finishes whatever layers are open, at the end of a frame.
   void EndAllClips();
-  int32_t GetClipDepth() const { return current_.clipDepth; }
-  /// Null stands for the whole target.
+  int32_t GetClipDepth() const { return clipStack_.empty() ? kNoDepth : clipStack_.back().clipDepth; }
+  /// Luminance masks nest, in each other and with clip layers. Null stands for the whole target.
   void SetMaskPhase(MaskPhase phase, const IntRect* rect = nullptr);
 
   // Hit testing. Shapes draw into a probe, moved by the offset, and report when they cover its centre.
@@ -98,7 +96,7 @@ class RenderDriver : public RefCounted {
   int32_t GetHitOffsetX() const { return hitOffset_.x; }
   int32_t GetHitOffsetY() const { return hitOffset_.y; }
 
-  /// An instance inside a movie clip also joins the hit list.
+  /// A display instance also joins the hit list.
   void ReportHit(CharObject* object);
   void SetHitShape(CharObject* shape) { hitShape_ = shape; }
   /// Identifies a style of the hit shape.
@@ -122,29 +120,32 @@ class RenderDriver : public RefCounted {
   void GetPathString(String& out) const;
 
  private:
-  /// One clip layer. Its mask and its content are drawn aside, then combined into the target.
+  /// An open clip layer, and which items belong to it.
   struct ClipRecord {
-    DriverState state = DriverState::kDirect;
-    DriverState deviceState = DriverState::kDirect;  ///< What the device was last aimed for.
-    PixelBuffer target;
-    const uint8_t* targetBase = nullptr;  ///< Where the device was last aimed; null when not known.
-    std::unique_ptr<DibSurface> contentSurface;
-    std::unique_ptr<DibSurface> maskSurface;
-    int32_t clipDepth = kNoDepth;
-    int32_t maskDepth = kNoDepth;
-    IntRect contentRect;
-    IntRect maskRect;
+    bool luminance = false;  ///< Opened by SetMaskPhase; the other fields do not apply.
     const DisplayInstance* owner = nullptr;
+    int32_t maskDepth = kNoDepth;
+    int32_t clipDepth = kNoDepth;
   };
+
+  bool CanClip() const { return device_ && !hitTesting_; }
+  bool IsInnermostOwner(const DisplayInstance* owner) const {
+    return !clipStack_.empty() && !clipStack_.back().luminance && clipStack_.back().owner == owner;
+  }
+  ClipLayer& InnermostLayer() const { return *layers_[clipStack_.size() - 1]; }
+  void OpenLayer(const ClipRecord& record, const IntRect& maskRect);
+  void AddContent(const IntRect& rect);
+  void CloseLayer();
 
   uint32_t Transformed(uint32_t color) const {
     return colorTransform_ ? colorTransform_->ApplyArgb(color) : color;
   }
 
   RenderDevice* device_ = nullptr;
-  ClipRecord current_;
+  const uint8_t* targetBase_ = nullptr;  ///< Where the device is known to draw; null before it is asked for.
   std::vector<ClipRecord> clipStack_;
-  bool maskPhase_ = false;
+  /// One for each record, then the spare ones of earlier frames.
+  std::vector<std::unique_ptr<ClipLayer>> layers_;
 
   const ColorTransform* colorTransform_ = nullptr;
   uint32_t color_ = 0;

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/int_rect.h"
+#include "foundation/pixel_buffer.h"
+#include "graphics/draw_style.h"
+#include "graphics/fill/contrast_table.h"
+#include "graphics/fill/texture_mapping.h"
+#include "graphics/paint_budget.h"
+
+namespace reelpane {
+
+enum class PaintSource { kSolid, kLinearGradient, kRadialGradient, kBitmap, kSmoothBitmap, kPaletteBitmap };
+
+/// The colours that a polygon is filled with. Pixels are painted in aligned groups of four: an opaque paint
+/// replaces a group that is wholly covered, and any other pixel is blended.
+struct Paint {
+  static constexpr int kGroupSize = 4;
+
+  bool IsOpaque() const { return opacity >= kOpaque - 1 && !blendAlways; }
+
+  PaintSource source = PaintSource::kSolid;
+  uint32_t color = 0;  ///< 0xFFRRGGBB, for kSolid.
+  uint32_t opacity = kOpaque;
+  bool blendAlways = false;
+
+  // For the other sources. The texture is not empty, and a gradient's ramp is its top row.
+  const PixelBuffer* texture = nullptr;
+  const uint32_t* palette = nullptr;
+  TextureMapping mapping;
+};
+
+/// Everything about a fill but its edges.
+struct FillJob {
+  /// Horizontal positions are fixed point with this many bits of fraction.
+  static constexpr int kXFractionBits = 12;
+  /// Heights are rounded to this many bits of fraction before they are sampled.
+  static constexpr int kYFractionBits = 5;
+
+  const PixelBuffer& target;
+  IntRect clip;               ///< Within the target, and not empty.
+  int subsampleShift;         ///< A row is sampled on 1, 2, 4 or 8 sub-scanlines.
+  FillRule rule;
+  const Paint& paint;
+  const ContrastTable& contrast;
+  PaintBudget& budget;
+};
+
+}  // namespace reelpane

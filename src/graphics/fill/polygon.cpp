@@ -1,0 +1,82 @@
+#include "graphics/fill/polygon.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <utility>
+
+namespace reelpane {
+namespace {
+
+constexpr float kRange = kMaxDeviceCoordinate;
+
+bool IsInRange(const FloatRect& r) {
+  return r.left >= -kRange && r.top >= -kRange && r.right <= kRange && r.bottom <= kRange;
+}
+
+float Clamped(double coordinate) { return static_cast<float>(std::clamp<double>(coordinate, -kRange, kRange)); }
+
+}  // namespace
+
+std::optional<FloatRect> Polygon::Confine() {
+  const std::optional<FloatRect> bounds = Measure();
+  if (!bounds || IsInRange(*bounds)) return bounds;
+
+  const DynArray<Edge> unconfined = std::move(edges_);
+  for (const Edge& edge : unconfined) AddConfined(edge);
+  return Measure();
+}
+
+std::optional<FloatRect> Polygon::Measure() const {
+  if (edges_.IsEmpty()) return std::nullopt;
+  using Coordinates = float __attribute__((vector_size(sizeof(Edge))));
+  Coordinates low = std::bit_cast<Coordinates>(edges_[0]);
+  Coordinates high = low;
+  decltype(low == high) notFinite = {};
+  for (const Edge& edge : edges_) {
+    const auto coordinates = std::bit_cast<Coordinates>(edge);
+    low = low < coordinates ? low : coordinates;
+    high = high > coordinates ? high : coordinates;
+    notFinite |= coordinates * 0 != 0;
+  }
+  if (notFinite[0] | notFinite[1] | notFinite[2] | notFinite[3]) return std::nullopt;
+  return FloatRect{std::min(low[0], low[2]), std::min(low[1], low[3]), std::max(high[0], high[2]),
+                   std::max(high[1], high[3])};
+}
+
+/// Bends the edge wherever it crosses a side of the range, and presses what lies outside onto that side.
+void Polygon::AddConfined(const Edge& edge) {
+  struct Bend {
+    double progress;
+    Point2 point;
+  };
+  const double dx = double{edge.to.x} - edge.from.x;
+  const double dy = double{edge.to.y} - edge.from.y;
+  // Progress is measured from the end nearer to the origin, where precision matters.
+  const auto distance = [](Point2 p) { return std::max(std::abs(p.x), std::abs(p.y)); };
+  const Point2 anchor = distance(edge.from) < distance(edge.to) ? edge.from : edge.to;
+
+  std::array<Bend, 4> bends;
+  size_t count = 0;
+  const auto addBend = [&](const Bend& bend) {
+    size_t i = count++;
+    for (; i > 0 && bends[i - 1].progress > bend.progress; --i) bends[i] = bends[i - 1];
+    bends[i] = bend;
+  };
+  for (const float side : {-kRange, kRange}) {
+    if ((edge.from.x < side) != (edge.to.x < side)) {
+      const double progress = (double{side} - anchor.x) / dx;
+      addBend({progress, {side, Clamped(anchor.y + progress * dy)}});
+    }
+    if ((edge.from.y < side) != (edge.to.y < side)) {
+      const double progress = (double{side} - anchor.y) / dy;
+      addBend({progress, {Clamped(anchor.x + progress * dx), side}});
+    }
+  }
+
+  Point2 previous = {Clamped(edge.from.x), Clamped(edge.from.y)};
+  for (size_t i = 0; i < count; ++i) AddEdge(std::exchange(previous, bends[i].point), bends[i].point);
+  AddEdge(previous, {Clamped(edge.to.x), Clamped(edge.to.y)});
+}
+
+}  // namespace reelpane

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "foundation/dyn_array.h"
+#include "foundation/geometry.h"
+#include "graphics/limits.h"
+
+namespace reelpane {
+
+/// In device pixels. The direction decides the winding.
+struct Edge {
+  Point2 from;
+  Point2 to;
+};
+
+/// The straight edges of one fill or stroke. Its storage serves one polygon after another.
+class Polygon {
+ public:
+  void Clear() {
+    edges_.Clear();
+    lost_ = 0;
+  }
+
+  void AddEdge(Point2 from, Point2 to) {
+    if (edges_.Count() == kMaxPolygonEdges || !edges_.Emplace(Edge{from, to})) [[unlikely]] {
+      ++lost_;
+    }
+  }
+
+  std::span<const Edge> Edges() const { return edges_.Span(); }
+  /// Those for which there was no room.
+  int64_t LostEdges() const { return lost_; }
+
+  /// Cuts the polygon off at kMaxDeviceCoordinate, without changing what it covers inside, and answers
+  /// its bounds. Nothing when it is empty or has a point that is not finite.
+  std::optional<FloatRect> Confine();
+
+ private:
+  std::optional<FloatRect> Measure() const;
+  void AddConfined(const Edge& edge);
+
+  DynArray<Edge> edges_;
+  int64_t lost_ = 0;
+};
+
+}  // namespace reelpane

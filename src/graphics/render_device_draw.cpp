@@ -1,0 +1,166 @@
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "foundation/limit_report.h"
+#include "foundation/numeric.h"
+#include "graphics/fill/polygon_filler.h"
+#include "graphics/line_renderer.h"
+#include "graphics/outline/fast_sqrt.h"
+#include "graphics/outline/flatten.h"
+#include "graphics/outline/snap.h"
+#include "graphics/outline/stroke_outline.h"
+#include "graphics/render_device.h"
+
+namespace reelpane {
+namespace {
+
+// Paint work for each list that is drawn, and for each of its points.
+constexpr int64_t kListWork = 150;
+constexpr int64_t kPointWork = 10;
+
+/// Half-widths in pixels. A stroke becomes a hairline up to the first, if none of its vertices exceeds the second.
+constexpr float kWidestHairline = 0.6f;
+constexpr float kHairlineWidth = 0.5f;
+
+bool IsThin(const Pen& pen) {
+  return !(pen.width > kWidestHairline) &&
+         std::none_of(pen.vertexWidths.begin(), pen.vertexWidths.end(),
+                      [&](float width) { return pen.scale * width > kHairlineWidth; });
+}
+
+template <typename Point>
+const float* Coordinates(std::span<const Point> points) {
+  return reinterpret_cast<const float*>(points.data());
+}
+
+}  // namespace
+
+void RenderDevice::FillPoints(size_t count, const float* points, size_t stride, PointFlagList flags) {
+  if (!CanDraw()) return;
+  const std::optional<PointList> list = TransformPath({count, points, stride, flags}, false);
+  const std::optional<Paint> paint = MakeFillPaint();
+  if (!list || !paint) return;
+
+  Polygon& polygon = filler_->BeginPolygon();
+  FlattenCurves(*list, Closing::kImplicit, [&](Point2 from, Point2 to) { polygon.AddEdge(from, to); });
+  EndPolygon(*paint, fillRule_);
+}
+
+void RenderDevice::StrokePoints(size_t count, const float* points, size_t stride, PointFlagList flags) {
+  if (!CanDraw()) return;
+  const Outline outline = {count, points, stride, flags};
+  const Pen pen = MakePen(strokeWidth_);
+  if (forceHairline_ == 0 && !(IsThin(pen) && CanDrawHairlines())) return DrawWideStroke(outline, pen);
+  // A hairline fades to make up for being wider than the stroke.
+  DrawHairline(outline, pen.width > 0 ? TruncTo<uint32_t>(2.0 * pen.width * opacity_) : opacity_);
+}
+
+void RenderDevice::HairlinePoints(size_t count, const float* points, size_t stride, PointFlagList flags) {
+  if (CanDraw()) DrawHairline({count, points, stride, flags}, opacity_);
+}
+
+void RenderDevice::FillXYZ(std::span<const Point3> points, PointFlagList flags) {
+  FillPoints(points.size(), Coordinates(points), 3, flags);
+}
+
+void RenderDevice::StrokeXYZ(std::span<const Point3> points, PointFlagList flags) {
+  StrokePoints(points.size(), Coordinates(points), 3, flags);
+}
+
+void RenderDevice::HairlineXYZ(std::span<const Point3> points, PointFlagList flags) {
+  HairlinePoints(points.size(), Coordinates(points), 3, flags);
+}
+
+void RenderDevice::FillXY(std::span<const Point2> points, PointFlagList flags) {
+  FillPoints(points.size(), Coordinates(points), 2, flags);
+}
+
+void RenderDevice::StrokeXY(std::span<const Point2> points, PointFlagList flags) {
+  StrokePoints(points.size(), Coordinates(points), 2, flags);
+}
+
+void RenderDevice::HairlineXY(std::span<const Point2> points, PointFlagList flags) {
+  HairlinePoints(points.size(), Coordinates(points), 2, flags);
+}
+
+/// Takes the outline to device space, in the current path. Nothing when it cannot be drawn.
+/// With `halfPixel`, snapping aims at the centres of pixels.
+std::optional<PointList> RenderDevice::TransformPath(const Outline& outline, bool halfPixel) {
+  const size_t count = outline.flags.empty() ? outline.count : std::min(outline.count, outline.flags.size());
+  if (count > size_t{kMaxPolygonEdges}) {
+    ReportLimit("polygon edges");
+    return std::nullopt;
+  }
+  const auto signedCount = static_cast<int64_t>(count);
+  if (count == 0 || !budget_.Spend(kListWork + kPointWork * signedCount) || !path_.SetCount(signedCount)) {
+    return std::nullopt;
+  }
+
+  const std::span<Point3> points = path_.GetPointData();
+  model_.TransformPoints(reinterpret_cast<float*>(points.data()), 3, outline.points, outline.stride, count, true);
+  if (projection_) {
+    for (Point3& point : points) Project(point);
+  }
+  if (!std::all_of(points.begin(), points.end(), [](Point3 p) { return std::isfinite(p.x) && std::isfinite(p.y); })) {
+    return std::nullopt;
+  }
+  if (snapX_ || (snapY_ && halfPixel)) SnapToPixels(points, halfPixel ? 0.5f : 0);
+  return PointList{points, outline.flags};
+}
+
+void RenderDevice::Project(Point3& point) const {
+  const float nearness = point.z > 0 ? 1 / point.z : 0;
+  point = {nearness * (point.x * viewScale_.x) + viewOffset_.x, nearness * (point.y * viewScale_.y) + viewOffset_.y,
+           nearness};
+}
+
+/// Nothing for a texture that has no pixels, or no palette for them. One of another depth than 8 or 32 is ignored.
+std::optional<Paint> RenderDevice::MakeFillPaint() const {
+  Paint paint = {.color = fillColor_.argb, .opacity = opacity_, .blendAlways = blendAlways_};
+  const bool indexed = texture_.bitsPerPixel == 8;
+  if (!textured_ || (!indexed && texture_.bitsPerPixel != 32)) return paint;
+  if (!texture_.base || texture_.GetBounds().IsEmpty() || (indexed && !palette_)) return std::nullopt;
+
+  paint.source = indexed                                     ? PaintSource::kPaletteBitmap
+                 : paintMode_ == PaintMode::kLinearGradient ? PaintSource::kLinearGradient
+                 : paintMode_ == PaintMode::kRadialGradient ? PaintSource::kRadialGradient
+                 : smoothing_ != 0                           ? PaintSource::kSmoothBitmap
+                                                             : PaintSource::kBitmap;
+  paint.texture = &texture_;
+  paint.palette = palette_;
+  const Matrix34 toDevice = paintMatrix_.Concat(model_);
+  const auto width = static_cast<float>(texture_.width), height = static_cast<float>(texture_.height);
+  paint.mapping = TextureMapping::Setup(toDevice.Map({0, 0, 0}), toDevice.Map({width, 0, 0}), toDevice.Map({width, height, 0}));
+  return paint;
+}
+
+Pen RenderDevice::MakePen(float width) const {
+  const float scale = scaleStrokeWidth_ ? FastSqrt(model_[0] * model_[0] + model_[1] * model_[1]) : 1;
+  return {scale * width, join_, cap_, path_.Widths(), scale};
+}
+
+void RenderDevice::DrawWideStroke(const Outline& outline, const Pen& pen) {
+  const std::optional<PointList> list = TransformPath(outline, true);
+  if (!list) return;
+  AddStrokeOutline(*list, pen, filler_->BeginPolygon());
+  EndPolygon({.color = strokeColor_.argb, .opacity = opacity_, .blendAlways = blendAlways_}, FillRule::kNonZero);
+}
+
+void RenderDevice::DrawHairline(const Outline& outline, uint32_t opacity) {
+  if (!CanDrawHairlines()) return DrawWideStroke(outline, MakePen(kHairlineWidth));
+  const std::optional<PointList> list = TransformPath(outline, true);
+  if (!list) return;
+
+  latestStipple_ = forceHairline_;
+  const LineRenderer lines(target_, clip_, {strokeColor_.argb, opacity, EffectiveAntialias() != 0, forceHairline_, pixelCallback_}, budget_);
+  FlattenCurves(*list, Closing::kExplicit, [&](Point2 from, Point2 to) { lines.DrawLine2D(from, to); });
+}
+
+void RenderDevice::EndPolygon(const Paint& paint, FillRule rule) {
+  const IntRect clip = clip_.Intersection({0, 0, kMaxDeviceCoordinate, kMaxDeviceCoordinate});
+  const int subsampleShift = std::countr_zero(std::max(EffectiveAntialias(), 1u));
+  if (!clip.IsEmpty()) filler_->EndPolygon({target_, clip, subsampleShift, rule, paint, contrast_, budget_});
+}
+
+}  // namespace reelpane
