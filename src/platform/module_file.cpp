@@ -9,4 +9,6 @@ std::string GetModuleFileName(const void* address) {
   return dladdr(address, &info) && info.dli_fname ? info.dli_fname : "";
 }
 
+void FreeLibrary(void* handle) { dlclose(handle); }
+
 }  // namespace reelpane

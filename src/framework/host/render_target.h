@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "foundation/unknown.h"
+#include "foundation/four_cc.h"
 
 namespace reelpane {
 
@@ -27,6 +27,7 @@ class RenderTarget {
 /// Tick, in place of the render target. It lives as long as its element.
 class ITexture {
  public:
+  static constexpr FourCC kCast = "txtr"_cc;
   /// The state bit that is cleared before the texture is drawn into.
   static constexpr uint32_t kUnchangingFlag = 0x800;
 

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "foundation/dyn_array.h"
+#include "foundation/string.h"
+#include "framework/com/com_object.h"
+#include "framework/host/element.h"
+#include "framework/host/host_object.h"
+#include "framework/host/stream.h"
+
+namespace reelpane {
+
+/// Passes what a host's stream announces on to an element, as messages that it sends.
+class StreamSink : public IStreamSink {
+ public:
+  /// The message codes. Their arguments are the count and the status.
+  static constexpr FourCC kDataMessage = 0;
+  static constexpr FourCC kEndMessage = 1;
+
+  /// `owner` is not counted; it must call Detach before it goes.
+  StreamSink(ElementInterface& owner, RefPtr<IStream> stream) : owner_(&owner), stream_(std::move(stream)) {}
+
+  /// Forgets the owner and the stream. Whatever the stream still announces is ignored.
+  void Detach();
+  IStream* GetStream() const { return stream_.Get(); }
+
+  IUnknown* FindInterface(const Guid& id) { return FindFace<IStreamSink>(this, id); }
+  void OnData(uint32_t count) override;
+  void OnEnd(Result status) override;
+
+ private:
+  void Send(FourCC code, uintptr_t argument);
+
+  ElementInterface* owner_;
+  RefPtr<IStream> stream_;
+};
+
+/// One of the two files that a view fetches: its URL, its stream, and the bytes not yet dealt with.
+class Download {
+ public:
+  ~Download() { Detach(); }
+
+  /// Opens `url` afresh, without the bytes of any earlier download. The stream's messages go to `owner`,
+  /// and may begin before this returns.
+  bool Start(IHostObject* host, ElementInterface& owner);
+  /// Tells the stream to stop.
+  void Stop();
+  /// Lets go of the stream; the bytes stay.
+  void Detach();
+
+  /// Whether a message from `sender` is about this download.
+  bool IsSentBy(const IUnknown* sender) const;
+  /// Appends the `count` bytes that the stream has announced, or nothing.
+  bool Read(uint32_t count);
+
+  String url;
+  DynArray<uint8_t> bytes;
+  bool pending = false;  ///< To be started when the view is activated or told to preload.
+
+ private:
+  RefPtr<StreamSink> sink_;
+};
+
+}  // namespace reelpane
