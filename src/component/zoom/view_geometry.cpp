@@ -59,18 +59,17 @@ FloatRect KeepInside(FloatRect rect, const FloatRect& bounds) {
   return rect;
 }
 
-FloatRect ComputeViewRect(const FloatRect& viewport, const FloatRect& content, ViewPose pose,
-                          const FloatRect& part) {
+FloatRect ComputeViewRect(const FloatRect& viewport, const FloatRect& content, ViewPose pose) {
   const float width = viewport.Width() / pose.zoom;
   const float height = viewport.Height() / pose.zoom;
   const float left = content.Width() * pose.u - width / 2;
   const float top = content.Height() * pose.v - height / 2;
-  return MapBetween(viewport, {left, top, left + width, top + height}, part);
+  return MapBetween(viewport, {left, top, left + width, top + height}, viewport);
 }
 
 VisiblePart FitViewToContent(const FloatRect& viewport, const FloatRect& content, ViewPose pose,
                              bool keepInside) {
-  FloatRect view = ComputeViewRect(viewport, content, pose, viewport);
+  FloatRect view = ComputeViewRect(viewport, content, pose);
   if (keepInside) view = KeepInside(view, content);
   const FloatRect seen = Intersect(content, view);
   return {seen, MapBetween(view, viewport, seen)};

@@ -38,9 +38,8 @@ FloatRect MapBetween(const FloatRect& from, const FloatRect& to, const FloatRect
 /// `rect` moved into `bounds`, or centred on an axis where it is the larger.
 FloatRect KeepInside(FloatRect rect, const FloatRect& bounds);
 
-/// What `part` of the viewport shows at `pose`, in the content's units.
-FloatRect ComputeViewRect(const FloatRect& viewport, const FloatRect& content, ViewPose pose,
-                          const FloatRect& part);
+/// What the viewport shows at `pose`, in the content's units.
+FloatRect ComputeViewRect(const FloatRect& viewport, const FloatRect& content, ViewPose pose);
 
 /// What is seen of the content at `pose`; with `keepInside`, after the view has been moved onto the content.
 VisiblePart FitViewToContent(const FloatRect& viewport, const FloatRect& content, ViewPose pose,

@@ -1,8 +1,10 @@
 #include "framework/com/module.h"
 
 #include <atomic>
+#include <string>
 
 #include "framework/com/com_object.h"
+#include "platform/module_file.h"
 
 namespace reelpane {
 namespace {
@@ -12,6 +14,16 @@ constexpr int32_t kIdlePollsBeforeUnload = 5;
 // Reflection may be used from several threads, and every reference that it takes passes through here.
 constinit std::atomic<int32_t> lockCount = 0;
 constinit std::atomic<int32_t> idlePolls = 0;
+
+constexpr size_t kMaxModulePath = 260;
+
+constinit ModuleHandle moduleHandle = nullptr;
+
+struct StateKeeper {
+  ~StateKeeper() { state = ModuleState::kExiting; }
+  volatile ModuleState state = ModuleState::kInitialised;
+};
+constinit StateKeeper moduleState;
 
 class OwnIdentity final : public ModuleIdentity {
  public:
@@ -82,6 +94,21 @@ bool ModuleLock::CanUnload(bool now) {
   if (now) return true;
   if (idlePolls < kIdlePollsBeforeUnload) ++idlePolls;
   return idlePolls >= kIdlePollsBeforeUnload;
+}
+
+void Module::OnProcessAttach(ModuleHandle handle) { moduleHandle = handle; }
+
+ModuleHandle Module::GetHandle() { return moduleHandle; }
+
+void Module::SetState(ModuleState state) { moduleState.state = state; }
+
+const char* Module::GetName() {
+  static const std::string name = [] {
+    const std::string path = GetModuleFileName(&moduleHandle);
+    if (path.empty() || path.size() >= kMaxModulePath) return std::string("_Unknown_");
+    return path.substr(path.find_last_of("/\\") + 1);
+  }();
+  return name.c_str();
 }
 
 ModuleObject& ModuleObject::Own() { return ownModuleObject; }
