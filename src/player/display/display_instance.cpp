@@ -1,0 +1,258 @@
+#include "player/display/display_instance.h"
+
+#include "foundation/limit_report.h"
+#include "player/core/limits.h"
+#include "player/display/button_instance.h"
+#include "player/doc/doc.h"
+
+namespace reelpane {
+namespace {
+
+int liveInstances = 0;
+uint32_t instancesMade = 0;
+
+}  // namespace
+
+DisplayInstance::DisplayInstance() {
+  ++liveInstances;
+  CharObject::SetName("~Inst" + std::to_string(++instancesMade));
+}
+
+DisplayInstance::~DisplayInstance() {
+  --liveInstances;
+  if (hasSelfValue_) selfValue_.RevokeInstance();
+  for (DisplayInstance* child : GetChildren()) child->parent_ = nullptr;
+}
+
+bool DisplayInstance::CanCreate() {
+  if (liveInstances >= kMaxInstances) ReportLimit("display instances");
+  return liveInstances < kMaxInstances;
+}
+
+void DisplayInstance::SetName(std::string_view name) {
+  CharObject::SetName(name);
+  Reindex();
+}
+
+void DisplayInstance::Reindex() {
+  if (parent_) parent_->children_.Reindex(*this);
+}
+
+void DisplayInstance::SetScriptVisibility(bool hidden) {
+  changed_ = changed_ || hidden != IsHidden();
+  hiddenByScript_ = hidden;
+}
+
+// The tree.
+
+bool DisplayInstance::CanOwn(const DisplayInstance& item) const {
+  int depth = item.height_;
+  for (const DisplayInstance* above = this; above; above = above->GetOwner()) {
+    if (above == &item || ++depth > kMaxTreeDepth) {
+      ReportLimit("display tree depth");
+      return false;
+    }
+  }
+  return true;
+}
+
+bool DisplayInstance::SetOwner(DisplayInstance* owner) {
+  if (owner == GetOwner()) return true;
+  if (owner && !owner->CanOwn(*this)) return false;
+  owner_ = owner;
+  if (!owner) return true;
+
+  for (DisplayInstance *below = this, *above = owner; above && above->height_ <= below->height_;
+       below = above, above = above->GetOwner()) {
+    above->height_ = below->height_ + 1;
+  }
+  if (hasActions_) owner->MarkChanged();
+  owner->InvalidateBounds();
+  return true;
+}
+
+DisplayInstance* DisplayInstance::GetEnclosingClip() {
+  DisplayInstance* item = this;
+  while (!item->IsClip()) item = item->GetOwner();
+  return item;
+}
+
+DisplayInstance* DisplayInstance::GetParentClip() {
+  DisplayInstance* const owner = GetEnclosingClip()->GetOwner();
+  return owner ? owner->GetEnclosingClip() : nullptr;
+}
+
+DisplayInstance* DisplayInstance::GetTopOwner() {
+  DisplayInstance* item = this;
+  while (item->owner_) item = item->GetOwner();
+  return item;
+}
+
+bool DisplayInstance::IsWithin(const DisplayInstance* item) const {
+  const DisplayInstance* above = this;
+  while (above && above != item) above = above->GetOwner();
+  return above != nullptr;
+}
+
+bool DisplayInstance::AddChild(DisplayInstance* child) {
+  if (!child || !CanOwn(*child)) return false;
+  const CountedPtr<DisplayInstance> held(child);
+  if (child->parent_) child->parent_->RemoveChild(child);
+  child->parent_ = this;
+  child->SetOwner(this);
+  child->InvalidateWorldMatrix();
+  children_.Append(*child);
+  InvalidateBounds();
+  Reindex();
+  return true;
+}
+
+bool DisplayInstance::RemoveChild(DisplayInstance* child) {
+  if (!child || child->parent_ != this) return false;
+  child->LeaveParent();
+  children_.Remove(*child);
+  changed_ = true;
+  InvalidateBounds();
+  return true;
+}
+
+void DisplayInstance::LeaveParent() {
+  parent_ = nullptr;
+  owner_ = nullptr;
+  InvalidateWorldMatrix();
+}
+
+void DisplayInstance::RemoveAllChildren() {
+  // A button is left alone: other placements may share it.
+  if (GetPlacedDoc() && timeline_->GetInstance()->GetOwner() == this) timeline_->RemoveAllChildren();
+  for (const auto& child : children_.TakeAll()) {
+    child->RemoveAllChildren();
+    child->LeaveParent();
+  }
+  changed_ = true;
+  InvalidateBounds();
+}
+
+DisplayInstance* DisplayInstance::GetChild(size_t index) const {
+  return index < GetChildCount() ? GetChildren()[index] : nullptr;
+}
+
+DisplayInstance* DisplayInstance::GetChildByInsertion(size_t index) const {
+  return index < GetChildCount() ? children_.InInsertionOrder()[index] : nullptr;
+}
+
+TimelineNode* DisplayInstance::GetTimelineChild(size_t index) const {
+  return index == GetChildCount() ? timeline_ : GetChildByInsertion(index);
+}
+
+DisplayInstance* DisplayInstance::FindDescendant(std::string_view name) {
+  if (GetName() == name) return this;
+  for (DisplayInstance* child : GetChildren()) {
+    if (DisplayInstance* found = child->FindDescendant(name)) return found;
+  }
+  return nullptr;
+}
+
+// The placement.
+
+void DisplayInstance::SetPlacement(const PlacementRecord& record) {
+  UnbindCharacter();
+  SetDepth(record.depth);
+  placement_ = record;
+  OnMatrixChanged();
+  BindCharacter();
+}
+
+void DisplayInstance::SetCharacterId(int32_t id) {
+  if (id == GetCharacterId()) return;
+  SetButtonState(ButtonState::kUp);
+  UnbindCharacter();
+  placement_.SetCharacterId(id);
+  BindCharacter();
+}
+
+void DisplayInstance::SetDictionary(CharacterDictionary* dictionary) {
+  if (dictionary == placement_.GetDictionary()) return;
+  UnbindCharacter();
+  placement_.SetDictionary(dictionary);
+  BindCharacter();
+}
+
+void DisplayInstance::UnbindCharacter() {
+  if (timeline_ && timeline_->GetInstance()->GetOwner() == this) timeline_->SetOwner(nullptr);
+  timeline_ = nullptr;
+  characterKind_ = CharacterKind::kDrawing;
+}
+
+void DisplayInstance::BindCharacter() {
+  if (auto* doc = As<Doc>(GetCharacter())) {
+    timeline_ = doc;
+    characterKind_ = CharacterKind::kDoc;
+  } else if (auto* instance = As<DisplayInstance>(GetCharacter())) {
+    timeline_ = instance;
+    characterKind_ = instance->IsType(kButtonClass) ? CharacterKind::kButton : CharacterKind::kOtherInstance;
+  }
+  if (timeline_ && !timeline_->SetOwner(this)) {
+    UnbindCharacter();
+    placement_.DropCharacter();
+  }
+  InvalidateBounds();
+  Reindex();
+}
+
+Doc* DisplayInstance::GetPlacedDoc() const {
+  return characterKind_ == CharacterKind::kDoc ? static_cast<Doc*>(GetCharacter()) : nullptr;
+}
+
+ButtonInstance* DisplayInstance::GetPlacedButton() const {
+  return characterKind_ == CharacterKind::kButton ? static_cast<ButtonInstance*>(GetCharacter()) : nullptr;
+}
+
+Doc* DisplayInstance::GetDoc() const {
+  Doc* const placed = GetPlacedDoc();
+  return placed ? placed : GetOwningDoc();
+}
+
+ScriptContext* DisplayInstance::GetScriptContext() const {
+  for (const Doc* doc : {GetOwningDoc(), GetPlacedDoc()}) {
+    if (doc && doc->GetScriptContext()) return doc->GetScriptContext();
+  }
+  return nullptr;
+}
+
+void DisplayInstance::SetDepth(int32_t depth) {
+  if (depth == GetDepth()) return;
+  if (parent_) parent_->children_.Unsort(*this);
+  placement_.depth = depth;
+  if (IsMask()) RepaintSiblings();
+}
+
+void DisplayInstance::SetClipDepth(int32_t clipDepth) {
+  if (clipDepth == clipDepth_) return;
+  clipDepth_ = clipDepth;
+  RepaintSiblings();
+}
+
+void DisplayInstance::SetRatio(float ratio) {
+  if (!std::islessgreater(ratio, ratio_)) return;
+  ratio_ = ratio;
+  InvalidateBounds();
+  for (DisplayInstance* child : GetChildren()) child->SetRatio(ratio);
+}
+
+bool DisplayInstance::SetButtonState(ButtonState state) {
+  if (!GetPlacedButton()) return false;
+  const bool isNews = std::exchange(buttonState_, state) != state;
+  changed_ = changed_ || isNews;
+  SyncButtonState();
+  return isNews;
+}
+
+void DisplayInstance::SyncButtonState() {
+  ButtonInstance* const button = GetPlacedButton();
+  if (!button) return;
+  if (!buttonState_) buttonState_ = ButtonState::kUp;
+  button->SetState(*buttonState_);
+}
+
+}  // namespace reelpane

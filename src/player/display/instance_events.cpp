@@ -1,0 +1,165 @@
+// The frame actions and clip events of a display instance. Any action may change the tree.
+
+#include "player/core/tree_visit.h"
+#include "player/display/display_instance.h"
+#include "player/doc/doc.h"
+#include "player/script/script_context.h"
+
+namespace reelpane {
+
+ActionList& DisplayInstance::FrameActions() {
+  if (!frameActions_) frameActions_ = std::make_unique<ActionList>();
+  return *frameActions_;
+}
+
+bool DisplayInstance::SetClipActions(const ActionListRef& actions) {
+  if (actions == clipActions_) return false;
+  previousClipActions_ = std::exchange(clipActions_, actions);
+  return true;
+}
+
+void DisplayInstance::MarkChanged() {
+  for (DisplayInstance* item = this; item && !item->hasActions_; item = item->GetOwner()) {
+    item->hasActions_ = true;
+  }
+}
+
+/// Visits the children that there are now, unless they leave meanwhile, and then the placed timeline.
+template <typename Visitor>
+bool DisplayInstance::VisitTimelineChildren(Visitor visit) {
+  bool ran = false;
+  const DisplayInstance* const parent = parent_;
+  const std::span<DisplayInstance* const> current = children_.InInsertionOrder();
+  for (const auto& child : std::vector<CountedPtr<DisplayInstance>>(current.begin(), current.end())) {
+    if (child->parent_ == this) ran |= visit(*child);
+  }
+  if (!timeline_ || parent_ != parent) return ran;
+  const CountedPtr<CharObject> held(GetCharacter());
+  return visit(*timeline_) || ran;
+}
+
+bool DisplayInstance::Tick(double time, TickMode mode) {
+  // A clip that a script has just made begins with the next update, which starts its timeline.
+  const TreeVisit visit;
+  if (!visit || !wasUpdated_) return false;
+  const CountedPtr<DisplayInstance> held(this);
+  const DisplayInstance* const parent = parent_;
+  const VisibilityState state = GetVisibilityState(time);
+  const bool runs = state == VisibilityState::kEnters || (state != VisibilityState::kLeaves && IsActiveAndShown());
+  const bool runsOwnFrames = runs && !owner_;
+  const auto runPlacedFrame = [&] {
+    if (!runs || !timeline_ || parent_ != parent) return false;
+    const CountedPtr<CharObject> character(GetCharacter());
+    return timeline_->SetFrameTime(time);
+  };
+
+  bool ran = runsOwnFrames && time <= 0 && SetFrameTime(time);
+  if (state != VisibilityState::kAbsent && state != VisibilityState::kPresent) {
+    ran |= DeliverStageChange(state, mode);
+    ran |= runPlacedFrame();
+  }
+
+  const std::optional<double> frameTimeBefore = lastFrameTime_;
+  if (parent_ == parent && GetTimelineChildCount() > 0) {
+    ran |= VisitTimelineChildren([&](TimelineNode& child) { return child.Tick(time, mode); });
+  }
+  if (state == VisibilityState::kPresent && parent_ == parent) {
+    if (mode == TickMode::kWithEvents) ran |= DispatchEvent(ClipEvent::kEnterFrame, false);
+    ran |= runPlacedFrame();
+  }
+  // An entering child may have run this frame already, and the frame may have jumped away since.
+  if (runsOwnFrames && time > 0 && lastFrameTime_ == frameTimeBefore) ran |= SetFrameTime(time);
+  return ran;
+}
+
+bool DisplayInstance::DeliverStageChange(VisibilityState state, TickMode mode) {
+  const bool arrives = state != VisibilityState::kLeaves;
+  const DisplayInstance* const parent = parent_;
+  if (const CountedPtr<DisplayInstance> clip = arrives ? GetParentClip() : nullptr; clip && clip->GetDoc()) {
+    clip->SetFrameTime(clip->GetDoc()->CurrentTime());
+  }
+  if (mode == TickMode::kWithoutEvents || parent_ != parent) return false;
+  const bool loaded = arrives && DispatchEvent(ClipEvent::kLoad, false);
+  return (state != VisibilityState::kEnters && Unload()) || loaded;
+}
+
+// Only the root item of a document has frame actions, and it is nobody's child, so this does not descend.
+bool DisplayInstance::SetFrameTime(double time) {
+  const std::optional<double> last = std::exchange(lastFrameTime_, time);
+  const Doc* const doc = frameActions_ && hasActions_ ? GetDoc() : nullptr;
+  if (!doc || (last && doc->FrameAt(*last) == doc->FrameAt(time))) return false;
+  return RunFrameActions(time);
+}
+
+bool DisplayInstance::RunFrameActions(double time) {
+  const Doc* const doc = GetDoc();
+  if (!doc || !frameActions_) return false;
+  const CountedPtr<DisplayInstance> held(this);
+  const int32_t frame = doc->FrameAt(time);
+  bool ran = false;
+  while (const std::optional<ActionRecord> init = frameActions_->TakeInitAction(frame)) ran |= RunRecord(*init);
+  return RunActions(frame, ActionKind::kFrame, *frameActions_) || ran;
+}
+
+bool DisplayInstance::DispatchEvent(ClipEvent event, bool recursive) {
+  if (event == ClipEvent::kUnload) return Unload();
+  if (event == ClipEvent::kLoad || event == ClipEvent::kEnterFrame) {
+    const CharFlag delivered = event == ClipEvent::kLoad ? CharFlag::kLoadDelivered : CharFlag::kEnterFrameDelivered;
+    if (TestFlags(delivered)) return false;
+    SetFlag(delivered);
+  }
+  if (!clipActions_ && !recursive) return false;
+
+  const TreeVisit visit;
+  if (!visit) return false;
+  const CountedPtr<DisplayInstance> held(this);
+  const bool ran = RunClipActions(event, clipActions_);
+  if (!recursive) return ran;
+  return VisitTimelineChildren([&](TimelineNode& child) { return child.DispatchEvent(event, true); }) || ran;
+}
+
+// The handlers see the character, the name and the actions that the instance had before this update.
+bool DisplayInstance::Unload() {
+  const TreeVisit visit;
+  if (!visit || TestFlags(CharFlag::kUnloadDelivered)) return false;
+  SetFlag(CharFlag::kUnloadDelivered);
+  const CountedPtr<DisplayInstance> held(this);
+  const int32_t id = GetCharacterId();
+  const std::string name = GetName();
+  if (characterChanged_) SetCharacterId(lastCharacterId_);
+  if (TestFlags(CharFlag::kRenamedByTimeline)) SetName(savedName_);
+
+  bool ran = VisitTimelineChildren([](TimelineNode& child) { return child.GetInstance()->Unload(); });
+  ran |= RunClipActions(ClipEvent::kUnload,
+                        TestFlags(CharFlag::kClipActionsReplaced) ? previousClipActions_ : clipActions_);
+
+  if (TestFlags(CharFlag::kRenamedByTimeline)) SetName(name);
+  SetCharacterId(id);
+  return ran;
+}
+
+bool DisplayInstance::RunClipActions(ClipEvent event, ActionListRef actions) {
+  return actions && IsClip() && RunActions(static_cast<int32_t>(event), ActionKind::kClipEvent, *actions);
+}
+
+bool DisplayInstance::RunActions(int32_t key, ActionKind kind, const ActionList& list) {
+  bool ran = false;
+  for (const ActionRecord& record : list.Find(kind, key)) {
+    if (!RunRecord(record)) break;
+    ran = true;
+  }
+  return ran;
+}
+
+bool DisplayInstance::RunRecord(const ActionRecord& record) {
+  const CountedPtr<ScriptContext> context = GetScriptContext();
+  if (!context || !WorkBudget::SpendVisits(1)) return false;
+  const CountedPtr<DisplayInstance> clip = GetEnclosingClip();
+  context->Attach(clip.Get(), clip->GetDoc());
+  context->SetThisFromClip(clip.Get());
+  if (!context->RunAt(record.code, record.length)) return false;
+  context->ClearThis();
+  return true;
+}
+
+}  // namespace reelpane

@@ -1,0 +1,204 @@
+// The bounds of a display instance, what it has repainted, and its drawing.
+
+#include "player/core/tree_visit.h"
+#include "player/display/bounds_union.h"
+#include "player/display/button_instance.h"
+#include "player/doc/doc.h"
+#include "player/render/render_driver.h"
+
+namespace reelpane {
+namespace {
+
+/// Composes a colour transform with the driver's for as long as it lives.
+class ColorTransformScope {
+ public:
+  ColorTransformScope(RenderDriver& driver, const ColorTransform* transform)
+      : driver_(driver), saved_(driver.GetColorTransform()) {
+    if (!transform || transform->IsIdentity()) return;
+    composed_ = saved_ && !saved_->IsIdentity() ? ColorTransform::Concat(*saved_, *transform) : *transform;
+    driver.SetColorTransform(&composed_);
+  }
+  ColorTransformScope(const ColorTransformScope&) = delete;
+  ~ColorTransformScope() { driver_.SetColorTransform(saved_); }
+
+ private:
+  RenderDriver& driver_;
+  const ColorTransform* saved_;
+  ColorTransform composed_;
+};
+
+/// Rounds outwards, with a pixel to spare for anti-aliasing.
+IntRect CoveringRect(const Box& box) {
+  const auto edge = [](double coordinate, int outward) {
+    return SaturateToInt(int64_t{RoundToInt(coordinate + 0.5 * outward)} + outward);
+  };
+  return {edge(box.min.x, -1), edge(box.min.y, -1), edge(box.max.x, 1), edge(box.max.y, 1)};
+}
+
+}  // namespace
+
+// Bounds.
+
+void DisplayInstance::InvalidateBounds() {
+  DisplayInstance* item = this;
+  do {
+    item->boundsDirty_ = item->screenRectDirty_ = true;
+    item = item->GetOwner();
+  } while (item && !item->boundsDirty_);
+}
+
+bool DisplayInstance::GetDefinitionBounds(Box& bounds) {
+  return GetCharacter() && GetCharacter()->GetBounds(bounds);
+}
+
+bool DisplayInstance::GetBounds(Box& bounds) {
+  if (boundsDirty_) ComputeBounds();
+  if (bounds_) bounds = *bounds_;
+  return bounds_.has_value();
+}
+
+void DisplayInstance::ComputeBounds() {
+  const TreeVisit visit;
+  if (!visit) return;
+  BoundsUnion all;
+  Box box;
+  if (GetDefinitionBounds(box)) all.Add(box);
+  for (DisplayInstance* child : GetChildren()) {
+    if (child->GetBounds(box)) all.Add(box, child->GetMatrix());
+  }
+  bounds_ = all.Get(box) ? std::optional(box) : std::nullopt;
+  boundsDirty_ = false;
+}
+
+bool DisplayInstance::GetBoundsWithChildren(Box& bounds) {
+  const TreeVisit visit;
+  if (!visit) return false;
+  BoundsUnion all;
+  Box box;
+  if (timeline_ ? timeline_->GetBoundsWithChildren(box) : DisplayInstance::GetDefinitionBounds(box)) all.Add(box);
+  for (DisplayInstance* child : GetChildren()) {
+    if (child->GetBoundsWithChildren(box)) all.Add(box, child->GetMatrix());
+  }
+  return all.Get(bounds);
+}
+
+bool DisplayInstance::GetBoundsInParent(Box& bounds) {
+  if (!GetBoundsWithChildren(bounds)) return false;
+  GetMatrix().TransformBox(bounds, true);
+  return true;
+}
+
+// Repainting.
+
+bool DisplayInstance::ComputeScreenRect() {
+  Box box;
+  if (screenRectDirty_ && GetBounds(box) && GetOwningDoc()) {
+    GetWorldMatrix().TransformBox(box, true);
+    screenRect_ = CoveringRect(box);
+    screenRectDirty_ = false;
+  }
+  return !screenRectDirty_;
+}
+
+bool DisplayInstance::InvalidateScreenRect() {
+  Doc* const doc = GetOwningDoc();
+  if (!doc || !ComputeScreenRect()) return false;
+  doc->InvalidateRect(screenRect_);
+  return true;
+}
+
+void DisplayInstance::RepaintEverything() {
+  previousScreenRect_ = kWholeArea;
+  changed_ = true;
+}
+
+// What a mask hid or let through lies anywhere among its siblings, not only within its own rectangle.
+void DisplayInstance::RepaintSiblings() {
+  if (parent_) parent_->changed_ = true;
+}
+
+bool DisplayInstance::UpdateDirtyRect(double time) {
+  const TreeVisit visit;
+  if (!visit) return false;
+  bool changed = std::exchange(changed_, false);
+
+  // A drawing's nodes do their work in this pass, which may run scripts that change the tree.
+  bool changedBelow = false;
+  for (size_t i = 0; i < GetChildCount(); ++i) {
+    changedBelow |= CountedPtr<DisplayInstance>(GetChildren()[i])->UpdateDirtyRect(time);
+  }
+
+  const bool shown = IsActiveAndShown();
+  if (timeline_ && shown) changedBelow |= UpdateCharacterDirtyRect(time);
+  if (const ButtonInstance* button = GetPlacedButton()) {
+    if (std::exchange(seenButtonRevision_, button->GetRevision()) != button->GetRevision()) {
+      InvalidateBounds();
+      changed = true;
+    }
+  }
+
+  const IntRect oldRect = previousScreenRect_;
+  previousScreenRect_ = shown && ComputeScreenRect() ? screenRect_ : IntRect{};
+  if (Doc* const doc = changed ? GetOwningDoc() : nullptr) {
+    doc->InvalidateRect(oldRect);
+    doc->InvalidateRect(previousScreenRect_);
+  }
+  return changed || changedBelow;
+}
+
+bool DisplayInstance::UpdateCharacterDirtyRect(double time) {
+  const CountedPtr<CharObject> held(GetCharacter());
+  timeline_->SetLocalMatrix(GetWorldMatrix());
+  Doc* const placed = GetPlacedDoc();
+  if (!placed) {
+    DisplayInstance* const instance = timeline_->GetInstance();
+    instance->SetRatio(ratio_);
+    return instance->UpdateDirtyRect(time);
+  }
+  placed->UpdateDirty();
+  IntRect rect;
+  if (!placed->TakeInvalidRect(rect)) return false;
+  if (Doc* doc = GetOwningDoc()) doc->InvalidateRect(rect);
+  return true;
+}
+
+// Drawing.
+
+void DisplayInstance::Render(RenderDriver& driver, const Matrix34& parentMatrix) {
+  const bool hitTesting = driver.IsHitTesting();
+  const bool hidden = IsHidden();
+  const TreeVisit visit(hidden || hitTesting ? 1 : kVisitsPerDrawing);
+  const CharFlag leftOut = hitTesting ? CharFlag::kNotHitTested : CharFlag::kOnlyHitTested;
+  if (!visit || !driver.GetDevice() || TestFlags(leftOut)) return;
+
+  SyncButtonState();
+  driver.SetRatio(ratio_);
+  ComputeScreenRect();
+  const bool offStage = hidden && TestFlags(CharFlag::kHidden);
+  driver.BeginClip(offStage ? kNoClipDepth : clipDepth_, GetDepth(), screenRect_, parent_);
+  if (hidden) return;
+
+  const Matrix34 worldMatrix = GetMatrix().Concat(parentMatrix);
+  const ColorTransformScope colors(driver, GetColorTransform());
+  if (IsActive() && GetCharacter()) {
+    RenderCharacter(driver, worldMatrix);
+    if (hitTesting && driver.GetHitObject() == GetCharacter()) driver.ReportHit(this);
+  }
+  if (GetChildCount() == 0) return;
+  for (DisplayInstance* child : GetChildren()) child->Render(driver, worldMatrix);
+  driver.EndClip(this);
+}
+
+void DisplayInstance::RenderCharacter(RenderDriver& driver, const Matrix34& worldMatrix) {
+  if (!timeline_ || GetPlacedDoc()) {
+    if (GetCharacter()) GetCharacter()->Render(driver, worldMatrix);
+    return;
+  }
+  SyncButtonState();
+  DisplayInstance* const instance = timeline_->GetInstance();
+  instance->SetLocalMatrix(worldMatrix);
+  instance->SetRatio(ratio_);
+  instance->Render(driver, Matrix34());
+}
+
+}  // namespace reelpane

@@ -1,0 +1,169 @@
+// The matrices and the colours of a display instance.
+
+#include "player/core/tree_visit.h"
+#include "player/display/display_instance.h"
+
+namespace reelpane {
+namespace {
+
+constexpr int32_t kFullAlpha = 255;
+
+Box ScaleXY(Box box, double factor) {
+  for (float* coordinate : {&box.min.x, &box.min.y, &box.max.x, &box.max.y}) {
+    *coordinate = static_cast<float>(*coordinate * factor);
+  }
+  return box;
+}
+
+}  // namespace
+
+void DisplayInstance::SetLocalMatrix(const Matrix34& matrix) {
+  if (matrix == GetMatrix()) return;
+  placement_.matrix = matrix;
+  OnMatrixChanged();
+}
+
+void DisplayInstance::SetScriptMatrix(const Matrix34& matrix) {
+  SetScriptTransform({matrix, TransformParts::FromMatrix(matrix, true)});
+}
+
+void DisplayInstance::SetTransformParts(const TransformParts& parts) {
+  SetScriptTransform({parts.ToMatrix(), parts});
+}
+
+void DisplayInstance::SetScriptTransform(const ScriptTransform& transform) {
+  const bool moves = transform.matrix != GetMatrix();
+  if (!scriptTransform_) scriptTransform_ = std::make_unique<ScriptTransform>();
+  *scriptTransform_ = transform;
+  if (!moves) return;
+  placement_.matrix = transform.matrix;
+  changed_ = true;
+  OnMatrixChanged();
+  PushMatrix();  // The script may go on to measure the clips within.
+}
+
+TransformParts DisplayInstance::GetTransformParts() const {
+  if (scriptTransform_) return scriptTransform_->parts;
+  Matrix34 matrix = GetMatrix();
+  matrix.SetRow(2, {matrix.Row(2).x, matrix.Row(2).y, 1});
+  TransformParts parts = TransformParts::FromMatrix(matrix, true);
+  for (Point3* part : {&parts.scale, &parts.shear, &parts.rotation, &parts.translation}) {
+    for (float* component : {&part->x, &part->y, &part->z}) {
+      if (IsBadNumber(*component)) *component = 0;
+    }
+  }
+  return parts;
+}
+
+const Matrix34& DisplayInstance::GetWorldMatrix() {
+  if (worldMatrixDirty_) {
+    worldMatrix_ = parent_ ? GetMatrix().Concat(parent_->GetWorldMatrix()) : GetMatrix();
+    worldMatrixDirty_ = false;
+  }
+  return worldMatrix_;
+}
+
+void DisplayInstance::OverrideWorldMatrix(const Matrix34& matrix) {
+  InvalidateWorldMatrix();
+  worldMatrix_ = matrix;
+  worldMatrixDirty_ = false;
+}
+
+void DisplayInstance::PushMatrix() {
+  const TreeVisit visit;
+  if (!visit) return;
+  for (DisplayInstance* child : GetChildren()) child->PushMatrix();
+  if (!timeline_) return;
+  timeline_->SetLocalMatrix(GetWorldMatrix());
+  timeline_->PushMatrix();
+}
+
+void DisplayInstance::Invalidate(bool deep) {
+  if (deep) {
+    InvalidateBounds();
+    InvalidateWorldMatrix();
+  } else if (owner_) {
+    owner_->InvalidateBounds();
+  }
+}
+
+void DisplayInstance::OnMatrixChanged() {
+  InvalidateWorldMatrix();
+  // Without a parent the local matrix is the owner's world matrix, which has no part in its bounds.
+  if (parent_) parent_->InvalidateBounds();
+}
+
+// A placed timeline is left out: it is invalidated when it is handed a new world matrix.
+void DisplayInstance::InvalidateWorldMatrix() {
+  screenRectDirty_ = true;
+  if (std::exchange(worldMatrixDirty_, true)) return;
+  for (DisplayInstance* child : GetChildren()) child->InvalidateWorldMatrix();
+}
+
+// Coordinates.
+
+Matrix34 DisplayInstance::GetRootPixelMatrix() const {
+  if (!owner_) return Matrix34().SetScaledIdentity(kPixelsPerTwip);
+  const Matrix34 outer = owner_->GetRootPixelMatrix();
+  return parent_ ? GetMatrix().Concat(outer) : outer;
+}
+
+Box DisplayInstance::LocalToGlobal(Box box) const {
+  box = ScaleXY(box, kTwipsPerPixel);
+  GetRootPixelMatrix().TransformBox(box, true);
+  return box;
+}
+
+Box DisplayInstance::GlobalToLocal(Box box) const {
+  GetRootPixelMatrix().Invert().TransformBox(box, true);
+  return ScaleXY(box, kPixelsPerTwip);
+}
+
+Point2 DisplayInstance::GlobalToLocalMouse(float x, float y) {
+  const DisplayInstance* const top = GetTopOwner();
+  const Point3 origin = top->GetMatrix().Translation();
+  const Point3 pixel = top->GetMatrix().MapVector({kTwipsPerPixel, kTwipsPerPixel, 0});
+  Point3 point = {(x - origin.x) / pixel.x, (y - origin.y) / pixel.y, 0};
+  if (top != this) point = GlobalToLocal({point, point}).min;
+  return {point.x, point.y};
+}
+
+// Colour.
+
+void DisplayInstance::ApplyAlphaOverride() {
+  if (!alphaOverride_) return;
+  if (!placement_.colorTransform) placement_.colorTransform.emplace();
+  placement_.colorTransform->alpha.multiplier = *alphaOverride_;
+}
+
+void DisplayInstance::SetColorTransform(const ColorTransform& transform) {
+  placement_.colorTransform = transform;
+  ApplyAlphaOverride();
+}
+
+void DisplayInstance::ClearColorTransform() {
+  placement_.colorTransform.reset();
+  ApplyAlphaOverride();
+}
+
+void DisplayInstance::SetColorTransformByScript(const ColorTransform& transform) {
+  changed_ = changed_ || transform != GetColorTransformOrIdentity();
+  tracks_.colorTransform.Clear();
+  tracks_.hasColorTransform.Clear();
+  SetColorTransform(transform);
+}
+
+void DisplayInstance::SetAlpha(double percent) {
+  const TreeVisit visit;
+  if (!visit) return;
+  alphaOverride_ = TruncToInt(percent * kFullAlpha / 100);
+  changed_ = changed_ || alphaOverride_ != GetColorTransformOrIdentity().alpha.multiplier;
+  ApplyAlphaOverride();
+  for (DisplayInstance* child : GetChildren()) child->SetAlpha(percent);
+}
+
+double DisplayInstance::GetAlphaPercent() const {
+  return GetColorTransformOrIdentity().alpha.multiplier * (100.0 / kFullAlpha);
+}
+
+}  // namespace reelpane

@@ -1,0 +1,170 @@
+// How a display instance follows its keyframe tracks.
+
+#include "foundation/text.h"
+#include "player/core/tree_visit.h"
+#include "player/display/display_instance.h"
+#include "player/doc/doc.h"
+
+namespace reelpane {
+namespace {
+
+constexpr Flags<CharFlag> kFlagsOfOneUpdate = {CharFlag::kLoadDelivered, CharFlag::kUnloadDelivered,
+                                               CharFlag::kEnterFrameDelivered, CharFlag::kClipActionsReplaced,
+                                               CharFlag::kRenamedByTimeline};
+constexpr std::string_view kNoName = "~";
+
+template <typename Function>
+void ForEachAttributeTrack(InstanceTracks& tracks, Function function) {
+  function(tracks.visibility);
+  function(tracks.clipDepth);
+  function(tracks.matrix);
+  function(tracks.colorTransform);
+  function(tracks.hasColorTransform);
+  function(tracks.ratio);
+  function(tracks.clipActions);
+  function(tracks.name);
+}
+
+}  // namespace
+
+void DisplayInstance::SetFrameDuration(double seconds) {
+  tracks_.characterId.SetFrameDuration(seconds);
+  ForEachAttributeTrack(tracks_, [&](auto& track) { track.SetFrameDuration(seconds); });
+}
+
+void DisplayInstance::Update(double time, UpdateMode mode) {
+  const TreeVisit visit;
+  if (!visit) return;
+  const Doc* const doc = GetOwningDoc();
+  const double trackTime = doc ? doc->CurrentTime() : time;
+
+  UpdateCharacter(trackTime);
+  SetFlag(kFlagsOfOneUpdate, false);
+  UpdateVisibility(trackTime);
+  if (visibilityState_ == VisibilityState::kEnters || visibilityState_ == VisibilityState::kReplaced) {
+    mode = UpdateMode::kRestart;
+  }
+  if (mode == UpdateMode::kRestart) RestartTimeline(doc ? doc->QuantizeTime(time) : time);
+
+  const ActionListRef* const actions = tracks_.clipActions.Evaluate(trackTime);
+  if (actions && SetClipActions(*actions)) SetFlag(CharFlag::kClipActionsReplaced);
+  UpdateGeometry(trackTime);
+  UpdateName(trackTime);
+  UpdateColor(trackTime);
+
+  // A jump made between two frames starts its clips at the coming one; until then they wait at 0.
+  const double localTime = std::max(time - startTime_, 0.0);
+  for (DisplayInstance* child : GetChildren()) child->Update(localTime, mode);
+  if (!timeline_) return;
+  if (GetPlacedButton() && !timeline_->GetInstance()->owner_) timeline_->SetOwner(this);
+  timeline_->SetLocalMatrix(GetWorldMatrix());
+  timeline_->Update(characterKind_ == CharacterKind::kOtherInstance ? trackTime : localTime, mode);
+}
+
+void DisplayInstance::RestartTimeline(double startTime) {
+  startTime_ = startTime;
+  lastFrameTime_.reset();
+}
+
+void DisplayInstance::UpdateCharacter(double trackTime) {
+  const bool first = !std::exchange(wasUpdated_, true);
+  lastCharacterId_ = first ? kNoCharacter : trackCharacterId_ == kNoCharacter ? GetCharacterId() : trackCharacterId_;
+
+  const int32_t* const id = tracks_.characterId.Evaluate(trackTime);
+  characterChanged_ = id && (first || (*id != GetCharacterId() && *id != trackCharacterId_));
+  if (!characterChanged_) return;
+  changed_ = true;
+  trackCharacterId_ = *id;
+  SetCharacterId(*id);
+  if (!first && !TestFlags(CharFlag::kMadeByScript) && scriptTransform_) {
+    scriptTransform_.reset();
+    OnMatrixChanged();
+  }
+}
+
+VisibilityState DisplayInstance::GetVisibilityState(double time) {
+  if (!visibilityState_) visibilityState_ = StateFor(tracks_.visibility.Evaluate(time));
+  return *visibilityState_;
+}
+
+VisibilityState DisplayInstance::StateFor(const Presence* presence) const {
+  if (!presence) return VisibilityState::kPresent;
+  const bool wasAbsent = TestFlags(CharFlag::kHidden);
+  if (*presence == Presence::kAbsent) return wasAbsent ? VisibilityState::kAbsent : VisibilityState::kLeaves;
+  if (wasAbsent) return VisibilityState::kEnters;
+  return characterChanged_ ? VisibilityState::kReplaced : VisibilityState::kPresent;
+}
+
+void DisplayInstance::UpdateVisibility(double trackTime) {
+  const VisibilityState state = StateFor(tracks_.visibility.Evaluate(trackTime));
+  visibilityState_ = state;
+  if (state != VisibilityState::kEnters && state != VisibilityState::kLeaves) return;
+  SetHidden(state == VisibilityState::kLeaves);
+  changed_ = true;
+  if (IsMask()) RepaintSiblings();
+}
+
+void DisplayInstance::UpdateGeometry(double trackTime) {
+  const Matrix34* const matrix = scriptTransform_ ? nullptr : tracks_.matrix.Evaluate(trackTime);
+  if (matrix && *matrix != GetMatrix()) {
+    NoteVisibleChange();
+    SetLocalMatrix(*matrix);
+  }
+  if (const int32_t* clipDepth = tracks_.clipDepth.Evaluate(trackTime)) SetClipDepth(*clipDepth);
+  if (const float* ratio = tracks_.ratio.Evaluate(trackTime); ratio && *ratio != ratio_) {
+    NoteVisibleChange();
+    SetRatio(*ratio);
+  }
+}
+
+void DisplayInstance::UpdateName(double trackTime) {
+  const int32_t* const index = tracks_.name.Evaluate(trackTime);
+  if (!index) return;
+  const bool isNamed = *index >= 0 && *index < std::ssize(tracks_.names);
+  const std::string_view name = (isNamed ? tracks_.names[*index] : kNoName).substr(0, kMaxNameLength);
+  if (EqualsNoCase(name, GetName())) return;
+  savedName_ = GetName();
+  SetName(name);
+  SetFlag(CharFlag::kRenamedByTimeline);
+}
+
+void DisplayInstance::UpdateColor(double trackTime) {
+  const bool* const hasTransform = tracks_.hasColorTransform.Evaluate(trackTime);
+  if (!hasTransform) return;
+  if (!*hasTransform) {
+    if (!GetColorTransform() || alphaOverride_) return;
+    NoteVisibleChange();
+    ClearColorTransform();
+  } else if (const ColorTransform* key = tracks_.colorTransform.Evaluate(trackTime)) {
+    ColorTransform wanted = *key;
+    wanted.alpha.multiplier = alphaOverride_.value_or(wanted.alpha.multiplier);
+    if (wanted == GetColorTransformOrIdentity()) return;
+    NoteVisibleChange();
+    SetColorTransform(wanted);
+  }
+}
+
+void DisplayInstance::ResetAnimations() {
+  tracks_.characterId.ShrinkToFit();
+  ForEachAttributeTrack(tracks_, [](auto& track) {
+    if (track.Keys().size() == 1) track.Clear();
+    track.ShrinkToFit();
+  });
+  for (DisplayInstance* child : GetChildren()) child->ResetAnimations();
+  if (boundsDirty_) ComputeBounds();
+}
+
+void DisplayInstance::ResetPlaybackState() {
+  const TreeVisit visit;
+  if (!visit) return;
+  changed_ = true;
+  wasUpdated_ = characterChanged_ = false;
+  trackCharacterId_ = kNoCharacter;
+  visibilityState_.reset();
+  savedName_.clear();
+  RestartTimeline(0);
+  InvalidateBounds();
+  for (DisplayInstance* child : GetChildren()) child->ResetPlaybackState();
+}
+
+}  // namespace reelpane

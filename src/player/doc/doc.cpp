@@ -1,0 +1,120 @@
+#include "player/doc/doc.h"
+
+#include "player/core/tree_visit.h"
+#include "player/doc/input_tracker.h"
+#include "player/script/script_context.h"
+
+namespace reelpane {
+namespace {
+
+uint32_t docsMade = 0;
+uint32_t labelIdsMade = 0;
+uint64_t childDocsAdded = 0;
+
+}  // namespace
+
+Doc::Doc() : root_(MakeCounted<CharacterInstance>()) {
+  SetName("~Doc" + std::to_string(++docsMade));
+  root_->SetOwningDoc(this);
+}
+
+Doc::~Doc() { Clear(); }
+
+void Doc::Clear() {
+  const CountedPtr<Doc> held(this);  // A held loader may have the last reference.
+  std::exchange(heldObjects_, {});
+  if (characters_) characters_->Clear();
+  root_->RemoveAllChildren();
+  queues_.reset();
+}
+
+CharacterDictionary& Doc::GetCharacters() {
+  if (!characters_) characters_ = MakeCounted<CharacterDictionary>();
+  return *characters_;
+}
+
+bool Doc::AddChildDoc(Doc* doc) {
+  if (!doc) return false;
+  const CountedPtr<Doc> held(doc);
+  doc->LeaveParentDoc();
+  doc->parentDoc_ = this;
+  doc->childKey_ = ++childDocsAdded;
+  childDocs_.emplace_hint(childDocs_.end(), doc->childKey_, doc);
+  return true;
+}
+
+void Doc::LeaveParentDoc() {
+  if (Doc* parent = std::exchange(parentDoc_, nullptr).Get()) parent->childDocs_.extract(childKey_);
+}
+
+void Doc::SetScriptContext(ScriptContext* context) { scriptContext_ = context; }
+
+// Labels.
+
+int32_t Doc::NewLabelId() { return kFirstLabelId + static_cast<int32_t>(labelIdsMade++ % kFirstLabelId); }
+
+LabelRecord& Doc::AddLabel(std::string_view name) {
+  const auto [label, isNew] = labels_.try_emplace(std::string(name));
+  if (isNew) label->second = {.id = NewLabelId(), .doc = this};
+  return label->second;
+}
+
+const LabelRecord* Doc::FindLabel(std::string_view name) const {
+  const TreeVisit visit;
+  if (!visit) return nullptr;
+  if (const auto own = labels_.find(name); own != labels_.end()) return &own->second;
+  for (const auto& [key, child] : childDocs_) {
+    if (const LabelRecord* label = child->FindLabel(name); label || !visit.MayGoOn()) return label;
+  }
+  return nullptr;
+}
+
+const LabelRecord* Doc::FindLabelById(int32_t id) const {
+  const TreeVisit visit(1 + std::ssize(labels_));
+  if (!visit) return nullptr;
+  for (const auto& [name, label] : labels_) {
+    if (label.id == id) return &label;
+  }
+  for (const auto& [key, child] : childDocs_) {
+    if (const LabelRecord* label = child->FindLabelById(id)) return label;
+  }
+  return nullptr;
+}
+
+bool Doc::GotoLabelId(int32_t id) {
+  const LabelRecord* const label = FindLabelById(id);
+  if (label) label->doc->GotoFrame(label->frame);
+  return label != nullptr;
+}
+
+// Input.
+
+InputTracker& Doc::GetInput() {
+  if (!input_) input_ = std::make_unique<InputTracker>(*this);
+  return *input_;
+}
+
+InputResult Doc::HandleInput(RenderDriver* driver, InputCode code, int32_t x, int32_t y) {
+  const WorkBudget::Scope budget;
+  const CountedPtr<Doc> held(this);
+  const TreeVisit visit;  // An action can move the focus, which runs actions.
+  return visit ? GetInput().Handle(driver, code, x, y) : InputResult::kNo;
+}
+
+DisplayInstance* Doc::GetLastHitInstance() const { return input_ ? input_->GetLastHitInstance() : nullptr; }
+
+bool Doc::FocusByIndex(RenderDriver* driver, int32_t index) {
+  return HandleInput(driver, InputCode::kTabToIndex, index, 0) != InputResult::kNo;
+}
+
+bool Doc::SelectTab(RenderDriver* driver, std::string_view name) {
+  const std::optional<int32_t> index = TabOrder(*this).IndexOfClip(name);
+  return index && FocusByIndex(driver, *index);
+}
+
+ScriptValue* Doc::GetSelectedTab() {
+  ButtonInstance* const button = GetInput().GetFocusButton();
+  return button ? &button->GetEnclosingClip()->GetSelfValue() : nullptr;
+}
+
+}  // namespace reelpane

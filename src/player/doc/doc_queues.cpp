@@ -1,0 +1,104 @@
+// What scripts ask for in the middle of a frame, and the top-level document carries out at its end.
+
+#include "foundation/limit_report.h"
+#include "player/core/tree_visit.h"
+#include "player/doc/doc.h"
+#include "player/doc/input_tracker.h"
+#include "player/script/script_context.h"
+
+namespace reelpane {
+namespace {
+
+template <typename Queue>
+void Enqueue(Queue& queue, typename Queue::value_type request, size_t limit, const char* limitName) {
+  if (queue.size() >= limit) return ReportLimit(limitName);
+  queue.push_back(std::move(request));
+}
+
+}  // namespace
+
+Doc::Queues& Doc::GetQueues() {
+  if (!queues_) queues_ = std::make_unique<Queues>();
+  return *queues_;
+}
+
+void Doc::QueueJump() {
+  Doc* const top = root_->GetTopOwner()->GetOwningDoc();
+  if (top) Enqueue(top->GetQueues().jumps, {this, docTime_}, kMaxQueuedJumps, "queued jumps");
+}
+
+void Doc::QueueRemove(DisplayInstance& clip) {
+  Enqueue(GetQueues().removals, &clip, kMaxInstances, "display instances");
+}
+
+void Doc::QueueLoad(DisplayInstance& clip, std::string_view url) {
+  if (url.size() > kMaxQueuedUrlLength) return ReportLimit("queued loads");
+  Enqueue(GetQueues().loads, {&clip, std::string(url)}, kMaxQueuedLoads, "queued loads");
+}
+
+void Doc::ProcessJumps() {
+  if (!queues_) return;
+  size_t allowance = queues_->jumps.size() * kJumpsPerQueuedJump + kSpareJumps;
+  while (queues_ && !queues_->jumps.empty()) {
+    if (allowance-- == 0) return ReportLimit("jumps between frames");
+    const TreeVisit visit;
+    if (!visit) return;
+    const CountedPtr<Doc> doc = queues_->jumps.front().doc.Get();
+    const double time = queues_->jumps.front().time;
+    queues_->jumps.pop_front();
+    if (doc) doc->root_->SetFrameTime(time);
+    if (doc && queues_ && queues_->jumps.empty()) ShowJump(*doc, time);
+  }
+}
+
+/// Brings the contents of `doc` to the frame that it has jumped to.
+void Doc::ShowJump(Doc& doc, double time) {
+  double localTime = lastFrameTime_.value_or(-frameDuration_) + frameDuration_;
+  for (const DisplayInstance* item = doc.root_->GetOwner(); item; item = item->GetOwner()) {
+    localTime -= item->GetStartTime();
+  }
+  doc.root_->Update(localTime, UpdateMode::kContinue);
+  doc.root_->Tick(time, TickMode::kWithEvents);
+}
+
+void Doc::ProcessPending() {
+  if (queues_) ProcessLoads();
+  if (queues_) ProcessRemovals();
+}
+
+void Doc::ProcessLoads() {
+  for (const LoadRecord& load : std::exchange(queues_->loads, {})) {
+    if (const CountedPtr<ScriptContext> context = scriptContext_) context->LoadLevel(load.target.Get(), load.url);
+  }
+}
+
+void Doc::ProcessRemovals() {
+  for (const auto& clip : std::exchange(queues_->removals, {})) {
+    if (input_) input_->OnClipRemoved();
+    if (clip != root_) ForgetGeneratedCharacters(*clip);
+  }
+}
+
+/// A definition with a generated id was made for one placement, so it goes with it.
+void Doc::ForgetGeneratedCharacters(DisplayInstance& item) {
+  const TreeVisit visit;
+  if (!visit) return;
+  const auto forget = [&](int32_t id) {
+    CharacterDictionary* const dictionary = item.GetPlacement().GetDictionary();
+    const CountedPtr<CharObject> character = dictionary && id >= kFirstGeneratedId ? dictionary->Find(id) : nullptr;
+    if (!character) return;
+    dictionary->Remove(id);
+    if (Doc* doc = As<Doc>(character.Get())) {
+      if (doc->parentDoc_ && doc->parentDoc_->characters_) doc->parentDoc_->characters_->Remove(id);
+      doc->LeaveParentDoc();
+      ForgetGeneratedCharacters(*doc->root_);
+    } else if (auto* instance = As<DisplayInstance>(character.Get())) {
+      ForgetGeneratedCharacters(*instance);
+    }
+  };
+  forget(item.GetCharacterId());
+  for (const auto& key : item.Tracks().characterId.Keys()) forget(key.value);
+  for (DisplayInstance* child : item.GetChildren()) ForgetGeneratedCharacters(*child);
+}
+
+}  // namespace reelpane
