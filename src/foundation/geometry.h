@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 namespace reelpane {
 
 struct Point2 {
@@ -40,6 +42,12 @@ struct Box {
     Extend(min.x, max.x, point.x);
     Extend(min.y, max.y, point.y);
     Extend(min.z, max.z, point.z);
+  }
+
+  /// Grows to contain `other`.
+  constexpr void Union(const Box& other) {
+    min = {std::min(min.x, other.min.x), std::min(min.y, other.min.y), std::min(min.z, other.min.z)};
+    max = {std::max(max.x, other.max.x), std::max(max.y, other.max.y), std::max(max.z, other.max.z)};
   }
 
   constexpr bool IsEmpty() const { return min.x > max.x || min.y > max.y || min.z > max.z; }

@@ -19,8 +19,13 @@ inline constexpr int64_t kVisitsPerDrawing = 16;
 /// more. The rest stay queued.
 inline constexpr size_t kJumpsPerQueuedJump = 8;
 inline constexpr size_t kSpareJumps = 1'000;
-/// Jumps, removals and loads that may wait in each of a document's queues.
-inline constexpr size_t kMaxQueuedRequests = 100'000;
+/// What may wait for the end of a frame.
+inline constexpr size_t kMaxQueuedJumps = 100'000;
+inline constexpr size_t kMaxQueuedLoads = 1'000;
+inline constexpr size_t kMaxQueuedUrlLength = 16'384;
+/// What scripts are charged for searching and for rearranging the children of a clip.
+inline constexpr int64_t kWorkPerChildSearched = 4;
+inline constexpr int64_t kChildrenShiftedPerWorkUnit = 32;
 
 // The display tree.
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "player/core/ref_counted.h"
 
@@ -22,17 +23,15 @@ struct ActionRecord {
 /// Action records by kind and key. Records of one key stay in the order in which they were added.
 class ActionList {
  public:
-  using Records = std::multimap<std::pair<ActionKind, int32_t>, ActionRecord>;
-  using Range = std::pair<Records::const_iterator, Records::const_iterator>;
-
   void Insert(int32_t key, const ActionRecord& record) { records_.insert({{record.kind, key}, record}); }
-  Range Find(ActionKind kind, int32_t key) const { return records_.equal_range({kind, key}); }
+  /// Copies, since running one can change the list.
+  std::vector<ActionRecord> Find(ActionKind kind, int32_t key) const;
 
   /// Removes and answers the earliest init action that is due by `frame`.
   std::optional<ActionRecord> TakeInitAction(int32_t frame);
 
  private:
-  Records records_;
+  std::multimap<std::pair<ActionKind, int32_t>, ActionRecord> records_;
 };
 
 /// The clip events of one placement, shared by the keys and the instance that refer to them.

@@ -20,7 +20,8 @@ class ButtonInstance final : public DisplayInstance {
  public:
   static constexpr FourCC kClassId = kButtonClass;
 
-  /// Set the button's owning document first. False when the limits leave no room for the record.
+  /// Set the button's owning document first, and its state after the last record. False when the limits leave
+  /// no room for the record.
   bool AddRecordInstance(const PlacementRecord& record);
 
   /// Empty until the first SetState.

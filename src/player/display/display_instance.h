@@ -201,6 +201,8 @@ class DisplayInstance : public CharObject, public TimelineNode {
   bool InvalidateScreenRect();
   /// Has the next UpdateDirtyRect repaint the old and the new area.
   void SetChanged() { changed_ = true; }
+  /// Has it repaint the whole area instead.
+  void RepaintEverything();
   /// Tells the owning documents what changed, here and below. True when anything did.
   virtual bool UpdateDirtyRect(double time);
 
@@ -276,22 +278,27 @@ class DisplayInstance : public CharObject, public TimelineNode {
   };
 
   bool CanOwn(const DisplayInstance& item) const;
-  void DetachChildren();
+  void LeaveParent();
   void Reindex();
   void UnbindCharacter();
   void BindCharacter();
   void SyncButtonState();
 
+  bool IsMask() const { return clipDepth_ >= 1; }
+  void SetScriptTransform(const ScriptTransform& transform);
   void OnMatrixChanged();
   void InvalidateWorldMatrix();
+  ColorTransform GetColorTransformOrIdentity() const {
+    return placement_.colorTransform.value_or(ColorTransform{});
+  }
   void ApplyAlphaOverride();
   void ComputeBounds();
   void RepaintSiblings();
   bool UpdateCharacterDirtyRect(double time);
-  void RepaintOldAndNewArea();
 
   void UpdateCharacter(double trackTime);
-  void RestartTimeline(double time);
+  void RestartTimeline(double startTime);
+  VisibilityState StateFor(const Presence* presence) const;
   void UpdateVisibility(double trackTime);
   void UpdateGeometry(double trackTime);
   void UpdateName(double trackTime);
@@ -302,10 +309,11 @@ class DisplayInstance : public CharObject, public TimelineNode {
   bool VisitTimelineChildren(Visitor visit);
   bool DeliverStageChange(VisibilityState state, TickMode mode);
   bool Unload();
+  bool RunClipActions(ClipEvent event, ActionListRef actions);
   bool RunRecord(const ActionRecord& record);
 
   void MakeSelfValue();
-  double GetExtent(float Point3::*axis);
+  std::optional<double> Measure(ClipProperty property);
   void SetTransformProperty(ClipProperty property, double number);
 
   // What every frame looks at comes first.
@@ -315,7 +323,7 @@ class DisplayInstance : public CharObject, public TimelineNode {
   std::unique_ptr<ScriptTransform> scriptTransform_;
   PlacementRecord placement_;
   Matrix34 worldMatrix_;
-  Box bounds_;
+  std::optional<Box> bounds_;
   IntRect screenRect_;
   IntRect previousScreenRect_ = kWholeArea;
   double startTime_ = 0;
@@ -334,7 +342,6 @@ class DisplayInstance : public CharObject, public TimelineNode {
   bool hasActions_ = false;
   bool worldMatrixDirty_ = false;
   bool boundsDirty_ = true;  ///< When set, it is set in the owners too.
-  bool boundsEmpty_ = true;
   bool screenRectDirty_ = true;
   bool hasSelfValue_ = false;
   bool focusRect_ = true;
@@ -345,7 +352,7 @@ class DisplayInstance : public CharObject, public TimelineNode {
   ActionListRef clipActions_;
   ActionListRef previousClipActions_;
   std::unique_ptr<ActionList> frameActions_;
-  double lastFrameTime_ = -1;
+  std::optional<double> lastFrameTime_;
   uint32_t seenButtonRevision_ = 0;
   ChildList::Entry entry_;
   std::string savedName_;

@@ -18,7 +18,7 @@ Doc::Doc() : root_(MakeCounted<CharacterInstance>()) {
   root_->SetOwningDoc(this);
 }
 
-Doc::~Doc() { Clear(); }
+Doc::~Doc() = default;
 
 void Doc::Clear() {
   const CountedPtr<Doc> held(this);  // A held loader may have the last reference.
@@ -60,11 +60,11 @@ LabelRecord& Doc::AddLabel(std::string_view name) {
 }
 
 const LabelRecord* Doc::FindLabel(std::string_view name) const {
+  if (const auto own = labels_.find(name); own != labels_.end()) return &own->second;
   const TreeVisit visit;
   if (!visit) return nullptr;
-  if (const auto own = labels_.find(name); own != labels_.end()) return &own->second;
   for (const auto& [key, child] : childDocs_) {
-    if (const LabelRecord* label = child->FindLabel(name); label || !visit.MayGoOn()) return label;
+    if (const LabelRecord* label = child->FindLabel(name)) return label;
   }
   return nullptr;
 }

@@ -171,7 +171,8 @@ class Doc : public CharObject, public TimelineNode {
   void SetFullRedraw(bool full) { fullRedraw_ = full; }
 
   const Matrix34& GetRootMatrix() const { return root_->GetMatrix(); }
-  void SetRootMatrix(const Matrix34& matrix) { root_->SetLocalMatrix(matrix); }
+  /// Maps the twips of a top-level document to the surface.
+  void SetRootMatrix(const Matrix34& matrix);
 
   void InvalidateRect(const IntRect& rect);
   /// Hands over what needs repainting and forgets it. False when that is nothing.
@@ -294,6 +295,7 @@ class Doc : public CharObject, public TimelineNode {
   uint32_t loopCount_ = 0;
   bool loop_ = true;
   bool stopped_ = false;
+  bool startsAtNextUpdate_ = false;
 
   bool inTick_ = false;
   bool forceUpdate_ = false;  ///< The next tick updates even when no frame is due.

@@ -1,6 +1,7 @@
 // How a top-level document turns the host's time into frames.
 
 #include "foundation/clock.h"
+#include "platform/time.h"
 #include "player/core/tree_visit.h"
 #include "player/doc/doc.h"
 
@@ -59,7 +60,8 @@ void Doc::ResetChildren() {
 
 void Doc::SetChildMode(PlayMode mode) {
   const TreeVisit visit;
-  if (!visit || mode == playMode_ || mode < PlayMode::kCatchUp || mode > PlayMode::kContinuousUnforced) return;
+  if (!visit || mode == playMode_ || mode < PlayMode::kCatchUp || mode > PlayMode::kContinuousUnforced)
+    return;
   playMode_ = mode;
   for (const auto& [key, child] : childDocs_) child->SetChildMode(mode);
 }
@@ -75,7 +77,7 @@ void Doc::Tick(bool readTimer) {
   if (inTick_) return;
   const WorkBudget::Scope budget;
   const CountedPtr<Doc> held(this);
-  if (readTimer) SetClock(Clock::NowSeconds());
+  if (readTimer) SetClock(Time::Milliseconds() * 0.001);
   inTick_ = true;
   if (clockNow_) StepClock();
   inTick_ = false;
@@ -110,7 +112,9 @@ bool Doc::StepDueFrames() {
     clockBase_ += lag;
     clockNow_ = lastFrameTime_;
   }
-  const auto isDue = [&] { return clockNow_ && lastFrameTime_ && *lastFrameTime_ + frameDuration_ <= *clockNow_; };
+  const auto isDue = [&] {
+    return clockNow_ && lastFrameTime_ && *lastFrameTime_ + frameDuration_ <= *clockNow_;
+  };
   if (!isDue()) {
     frameBacklog_ = 0;
     return false;

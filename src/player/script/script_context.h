@@ -76,6 +76,8 @@ class ScriptContext final : public RefCounted {
   void KeyEvent(RenderDriver* driver, int32_t ascii, int32_t code);
   /// Brings the dragged clip to the pointer. False when nothing is dragged.
   bool DragUpdate();
+  /// Null when nothing is dragged.
+  DisplayInstance* GetDraggedClip() const;
 
   // Symbols and loads.
 
