@@ -17,18 +17,20 @@ inline constexpr int kMaxSvgDepth = 128;
 inline constexpr int kMaxSvgNodes = 60'000;
 /// Points in the outline of one path.
 inline constexpr int kMaxSvgPathPoints = 1'000'000;
+/// Bytes in a font family, of which every descendant keeps a copy. A longer one is cut.
+inline constexpr size_t kMaxSvgFontFamilyLength = 256;
 /// Searches of the whole display tree that "attach" attributes cause in one build.
 inline constexpr int kMaxSvgAttachSearches = 256;
-/// Images and movies that one document downloads.
-inline constexpr int kMaxSvgLoads = 1'024;
+/// Images and movies that one build downloads.
+inline constexpr int kMaxSvgLoads = 512;
 
 // Drawing.
 
 /// Masks whose content is being drawn at once, each because the content of the one before is masked.
 inline constexpr int kMaxSvgMaskDepth = 4;
-/// Masks that one drawing of a document applies.
-inline constexpr int kMaxSvgMaskUses = 2'048;
-/// Nodes that one drawing of a document draws as the content of masks.
-inline constexpr int64_t kMaxSvgMaskNodes = 100'000;
+/// What the device's PaintBudget is charged for each node, and for each byte of a text, that is drawn.
+/// Masks draw their content once for every use, so nothing else bounds these.
+inline constexpr int64_t kPaintWorkPerSvgNode = 200;
+inline constexpr int64_t kPaintWorkPerSvgTextByte = 50;
 
 }  // namespace reelpane
