@@ -52,6 +52,9 @@ struct Box {
 
   constexpr bool IsEmpty() const { return min.x > max.x || min.y > max.y || min.z > max.z; }
 
+  /// Whether it has both width and height.
+  constexpr bool HasArea() const { return min.x < max.x && min.y < max.y; }
+
   friend constexpr bool operator==(const Box&, const Box&) = default;
 
  private:

@@ -9,6 +9,8 @@ namespace reelpane {
 /// Paint work for each call from the host; see PaintBudget. A unit is about a nanosecond of a current
 /// processor, so this is several thousand screens of solid colour, and far beyond what can be animated.
 inline constexpr int64_t kPaintWorkPerHostCall = 800'000'000;
+/// What a shape is charged for looking at one of its styles, and a text for one of its glyphs.
+inline constexpr int64_t kPaintWorkPerStyle = 20;
 
 /// Straight edges in one fill or stroke, after its curves are flattened. A larger one is not drawn.
 inline constexpr int32_t kMaxPolygonEdges = 2'000'000;

@@ -38,6 +38,26 @@ inline constexpr int kMaxInstances = 200'000;
 /// Bytes in the name of a character or an instance.
 inline constexpr size_t kMaxNameLength = 1'024;
 
+// Loading a movie.
+
+/// Bytes of one movie, after inflating.
+inline constexpr size_t kMaxMovieBytes = size_t{64} << 20;
+/// Bytes of outlines, styles, glyphs and pixels decoded for all the movies that are alive; see Allowance.
+inline constexpr size_t kMaxDefinitionBytes = size_t{320} << 20;
+inline constexpr int64_t kMaxBitmapPixels = int64_t{32} << 20;
+inline constexpr int kMaxJpegScans = 100;
+/// Sprites and buttons that are being instantiated one inside the other.
+inline constexpr size_t kMaxDefinitionNesting = 128;
+/// Work on the tags of one movie, in which a sprite counts once for each placement. The clips that scripts
+/// make are charged to the WorkBudget instead.
+inline constexpr int64_t kWorkPerMovieLoad = 300'000'000;
+/// A tag also costs one unit for each of its bytes.
+inline constexpr int64_t kWorkPerTag = 60;
+inline constexpr int64_t kWorkPerCopy = 400;
+/// What an Allowance is charged for a character's bookkeeping, and for a name, a label or an action record.
+inline constexpr size_t kBytesPerDefinition = 256;
+inline constexpr size_t kBytesPerTimelineEntry = 96;
+
 // Scripts.
 
 /// Calls under way at once. A list of actions that is run from within another counts as several.

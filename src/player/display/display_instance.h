@@ -9,7 +9,9 @@
 
 #include "foundation/int_rect.h"
 #include "foundation/transform_parts.h"
+#include "player/core/allowance.h"
 #include "player/core/char_object.h"
+#include "player/core/parse_context.h"
 #include "player/display/action_list.h"
 #include "player/display/child_list.h"
 #include "player/display/clip_property.h"
@@ -44,6 +46,7 @@ struct InstanceTracks {
   KeyframeTrack<ActionListRef> clipActions;
   KeyframeTrack<int32_t> name;  ///< An index into `names`, or -1 for no name of its own.
   std::vector<std::string> names;
+  Allowance allowance;  ///< Pays for the names, and for the action records and labels of the timeline.
 };
 
 /// A placed item: one character, the tracks that animate it, and the items above it that it contains.
@@ -118,6 +121,9 @@ class DisplayInstance : public CharObject, public TimelineNode {
   bool ReplaceCharacter(int32_t id, std::string_view url);
   /// Has this clip's loader make a copy of the definition `id`. Answers the copy's id, or else `id`.
   int32_t InstantiateCharacter(int32_t id);
+  /// Where the loader finds the tag that made this instance.
+  const ParseContext& GetParseContext() const { return parseContext_; }
+  void SetParseContext(const ParseContext& context) { parseContext_ = context; }
 
   /// The character, when it is a document or an instance.
   TimelineNode* GetTimeline() const { return timeline_; }
@@ -356,6 +362,7 @@ class DisplayInstance : public CharObject, public TimelineNode {
   uint32_t seenButtonRevision_ = 0;
   ChildList::Entry entry_;
   std::string savedName_;
+  ParseContext parseContext_;
   ScriptValue selfValue_;
   ScriptValue propertyValue_;
 };

@@ -1,0 +1,57 @@
+#include "player/characters/shape.h"
+
+#include "player/characters/shape_painter.h"
+
+namespace reelpane {
+
+Shape::Shape() : baseStyle_(MakeCounted<PaintStyle>()), bounds_(kBoundsOfEmptyShape) {
+  baseStyle_->fillKind = PaintKind::kSolid;
+}
+
+PaintStyle* Shape::GetStyle(int32_t index) const {
+  if (index == kBaseStyle) return baseStyle_.Get();
+  return styles_.IsValidIndex(index) ? styles_[index].Get() : nullptr;
+}
+
+bool Shape::SetStyle(int32_t index, PaintStyle* style) {
+  if (!styles_.IsValidIndex(index)) return false;
+  styles_[index] = style;
+  return true;
+}
+
+void Shape::Compact() {
+  for (int32_t i = kBaseStyle; i < GetStyleCount(); ++i) {
+    PaintStyle* style = GetStyle(i);
+    if (style && style->path) style->path->Compact();
+  }
+  ComputeBounds();
+}
+
+void Shape::ComputeBounds() {
+  bounds_ = kBoundsOfEmptyShape;
+  bool first = true;
+  for (int32_t i = kBaseStyle; i < GetStyleCount(); ++i) {
+    const PaintStyle* style = GetStyle(i);
+    if (!style || !style->HasOutline()) continue;
+    Box box = style->GetOutlineBounds();
+    matrix_.TransformBox(box);
+    if (!box.HasArea()) continue;
+    if (std::exchange(first, false)) bounds_ = box;
+    bounds_.Union(box);
+  }
+}
+
+bool Shape::GetBounds(Box& bounds) {
+  bounds = bounds_;
+  return bounds_.HasArea();
+}
+
+void Shape::Render(RenderDriver& driver, const Matrix34& matrix) {
+  ShapePainter painter(*this, driver, matrix_ == Matrix34() ? matrix : matrix_.Concat(matrix));
+  for (int32_t i = kBaseStyle; i < GetStyleCount() && painter.MayContinue(); ++i) {
+    PaintStyle* style = GetStyle(i);
+    if (style && style->HasOutline()) painter.Paint(*style, i == kBaseStyle);
+  }
+}
+
+}  // namespace reelpane

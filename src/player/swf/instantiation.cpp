@@ -1,0 +1,156 @@
+#include <algorithm>
+
+#include "player/display/button_instance.h"
+#include "player/script/script_context.h"
+#include "player/swf/movie_loader.h"
+
+namespace reelpane {
+namespace {
+
+constexpr const char* kLoaderMember = "~GlintPlayer~";
+
+}  // namespace
+
+MovieLoader::Detour::Detour(MovieLoader& loader)
+    : loader_(loader), doc_(loader.doc_), origin_(loader.CaptureContext(DefinitionKind::kNone)) {}
+
+MovieLoader::Detour::~Detour() { GoTo(origin_); }
+
+bool MovieLoader::Detour::GoTo(const ParseContext& context) {
+  if (!context.doc) return false;
+  loader_.doc_ = context.doc.Get();
+  loader_.frameNumber_ = context.frameNumber;
+  loader_.stream_.SetLimit(context.tagEnd);
+  loader_.stream_.Seek(context.position);
+  return true;
+}
+
+ParseContext MovieLoader::CaptureContext(DefinitionKind kind) {
+  return {kind, this, doc_.Get(), stream_.Position(), stream_.Limit(), frameNumber_};
+}
+
+void MovieLoader::SaveParseContext(DisplayInstance& instance, const ParseContext& context) {
+  instance.SetParseContext(context);
+  ScriptObject* members = instance.GetSelfValue().GetObject();
+  if (members) members->SetProperty(ScriptValue::Integer(handle_), kLoaderMember);
+}
+
+MovieLoader* MovieLoader::Of(DisplayInstance& clip) {
+  MovieLoader* loader = clip.GetParseContext().loader.Get();
+  ScriptObject* members = loader ? clip.GetSelfValue().GetObject() : nullptr;
+  const ScriptValue* handle = members ? members->FindProperty(kLoaderMember) : nullptr;
+  return handle && handle->IsInteger() && handle->ToInteger() == loader->handle_ ? loader : nullptr;
+}
+
+/// The first pass leaves an empty document that stands for the definition. Only a copy reads the tags.
+void MovieLoader::DefineSprite(GeneratedId generatedId) {
+  if (!DisplayInstance::CanCreate()) return;
+  const ParseContext context = CaptureContext(DefinitionKind::kSprite);
+  const int32_t fileId = stream_.ReadU16();
+  stream_.ReadU16();  // The frame count.
+
+  const auto sprite = MakeCounted<SpriteDoc>();
+  DisplayInstance& root = *sprite->GetRoot();
+  sprite->SetId(generatedId.value_or(fileId));
+  sprite->SetName("~Sprite" + std::to_string(sprite->GetId()));
+  sprite->SetScriptContext(scriptContext_.Get());
+  sprite->SetFrameRate(rootDoc_->FrameRate());
+  sprite->SetHidden(!generatedId);
+  root.SetName(sprite->GetName());
+  root.SetFrameDuration(secondsPerFrame_);
+  root.GetSelfValue().SetOwnMember(ScriptValue::Integer(stream_.Available()), "getBytesLoaded");
+  SaveParseContext(root, context);
+  Dictionary().AddCharacter(sprite.Get());
+
+  if (generatedId) {
+    const Detour detour(*this);
+    doc_ = sprite;
+    frameNumber_ = 0;
+    while (ParseTag()) continue;
+    root.SortChildrenByDepth();
+  }
+  doc_->AddChildDoc(sprite.Get());
+}
+
+/// Where the character `id` can be read again; null for one that is the same in every placement.
+const ParseContext* MovieLoader::FindDefinition(int32_t id) const {
+  CharObject* character = Dictionary().Find(id);
+  const Doc* doc = As<Doc>(character);
+  const DisplayInstance* instance = doc ? doc->GetRoot() : As<DisplayInstance>(character);
+  if (!instance) return nullptr;
+  const ParseContext& context = instance->GetParseContext();
+  return context.loader.Get() == this && context.kind != DefinitionKind::kNone ? &context : nullptr;
+}
+
+MovieLoader::DefinitionKind MovieLoader::ClassifyCharacter(int32_t id) const {
+  if (const ParseContext* definition = FindDefinition(id)) return definition->kind;
+  return As<ButtonInstance>(Dictionary().Find(id)) ? DefinitionKind::kButton : DefinitionKind::kNone;
+}
+
+int32_t MovieLoader::ReparseDefinition(DisplayInstance* target, int32_t id, double time) {
+  id = CopyDefinition(id);
+  if (target) KeyCharacter(*target, id, time);
+  return id;
+}
+
+/// Answers as InstantiateCharacter does.
+int32_t MovieLoader::CopyDefinition(int32_t id) {
+  auto& inProgress = definitionsInProgress_;
+  if (std::find(inProgress.begin(), inProgress.end(), id) != inProgress.end()) {
+    // Inside itself, a sprite is its empty definition and a button is nothing.
+    return ClassifyCharacter(id) == DefinitionKind::kButton ? kNoCharacter : id;
+  }
+  const ParseContext* definition = FindDefinition(id);
+  if (!definition) return id;
+  if (inProgress.size() >= kMaxDefinitionNesting) {
+    ReportLimit("definition nesting");
+    return kNoCharacter;
+  }
+  const DefinitionKind kind = definition->kind;
+  const uint32_t bytes = kind == DefinitionKind::kSprite ? 0 : definition->tagEnd - definition->position;
+  if (!DisplayInstance::CanCreate() || !SpendWork(kWorkPerCopy + bytes)) return kNoCharacter;
+
+  Detour detour(*this);
+  if (!detour.GoTo(*definition)) return id;
+  const int32_t copyId = nextGeneratedId_;
+  if (++nextGeneratedId_ == kFirstLabelId) nextGeneratedId_ = kFirstGeneratedId;
+  inProgress.push_back(id);
+  if (kind == DefinitionKind::kSprite) DefineSprite(copyId);
+  if (kind == DefinitionKind::kButton) DefineButton2(copyId);
+  if (kind == DefinitionKind::kEditText) DefineEditText(copyId);
+  inProgress.pop_back();
+  return copyId;
+}
+
+int32_t MovieLoader::InstantiateCharacter(DisplayInstance* parent, DisplayInstance* target, int32_t id,
+                                          double time) {
+  if (!rootDoc_) return id;
+  clipChain_ = {parent ? parent : rootDoc_->GetRoot()};
+  if (!target) return CopyDefinition(id);
+
+  if (!target->GetName().starts_with('~')) clipChain_.push_back(target);
+  SaveParseContext(*target, CaptureContext(DefinitionKind::kNone));
+  return ReparseDefinition(target, id, time);
+}
+
+void MovieLoader::DuplicateClip(DisplayInstance& source, int32_t scriptDepth, std::string_view name) {
+  const ParseContext placement = source.GetParseContext();
+  if (!rootDoc_ || placement.kind != DefinitionKind::kPlacement || Of(source) != this) return;
+  Detour detour(*this);
+  if (!SpendWork(placement.tagEnd - placement.position) || !detour.GoTo(placement)) return;
+
+  clipChain_ = {source.GetParentClip()};
+  const Duplicate duplicate{WrapAdd(scriptDepth, kScriptDepthOffset), name};
+  PlaceObject2(&duplicate);
+  doc_->GetRoot()->SortChildrenByDepth();
+}
+
+std::string MovieLoader::GetClipChainPath() const {
+  std::string path;
+  for (const WeakPtr<DisplayInstance>& clip : clipChain_) {
+    if (clip) path += path.empty() ? clip->GetTargetPath(true) : "." + clip->GetName();
+  }
+  return path;
+}
+
+}  // namespace reelpane

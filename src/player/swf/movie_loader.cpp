@@ -1,0 +1,206 @@
+#include "player/swf/movie_loader.h"
+
+#include <algorithm>
+
+#include "player/core/work_budget.h"
+#include "player/script/script_context.h"
+#include "player/swf/jpeg_decoder.h"
+#include "player/swf/tag.h"
+
+namespace reelpane {
+namespace {
+
+constexpr uint32_t kFileHeaderSize = 8;
+
+int32_t NewLoaderHandle() {
+  static int32_t lastHandle = 0;
+  return lastHandle = WrapAdd(lastHandle, 1);
+}
+
+/// Whether a file that begins with `bytes` can still turn out to be a movie.
+bool MayBeSignature(std::span<const uint8_t> bytes) {
+  bytes = bytes.first(std::min<size_t>(bytes.size(), 3));
+  return std::equal(bytes.begin(), bytes.end(), "FWS") || std::equal(bytes.begin(), bytes.end(), "CWS");
+}
+
+}  // namespace
+
+MovieLoader::MovieLoader() : handle_(NewLoaderHandle()) {
+  const auto doc = MakeCounted<SpriteDoc>();
+  doc->SetName("_root");
+  doc->GetRoot()->SetName("_root");
+  Attach(doc.Get());
+}
+
+MovieLoader::~MovieLoader() {
+  if (rootDoc_) rootDoc_->Clear();
+}
+
+void MovieLoader::Attach(TimelineControl* doc) {
+  rootDoc_ = doc_ = doc;
+  if (!doc) return;
+  if (!doc->GetScriptContext()) {
+    const auto context = MakeCounted<ScriptContext>();
+    context->Attach(nullptr, doc);
+    doc->SetScriptContext(context.Get());
+  }
+  scriptContext_ = doc->GetScriptContext();
+  NameTopClip();
+  SaveParseContext(*doc->GetRoot(), CaptureContext(DefinitionKind::kNone));
+}
+
+/// A movie that is loaded into a clip shares the "_root" of the movie around it.
+void MovieLoader::NameTopClip() {
+  DisplayInstance* top = rootDoc_->GetRoot();
+  if (top->GetParentClip()) {
+    top = top->GetTopOwner();
+  } else if (top->GetName().empty() || top->GetName().front() == '~') {
+    top->SetName("_root");
+  }
+  for (const char* name : {top->GetName().c_str(), "_root", "root", "_level0"}) {
+    scriptContext_->DefineNamedValue(name, top->GetSelfValue());
+  }
+}
+
+void MovieLoader::SetUrl(std::string_view url) {
+  url_ = url;
+  if (rootDoc_) PublishUrl(*rootDoc_->GetRoot());
+}
+
+void MovieLoader::PublishUrl(DisplayInstance& clip) {
+  ScriptObject* members = url_.IsEmpty() ? nullptr : clip.GetSelfValue().GetObject();
+  if (!members) return;
+  const ScriptString name = "_url";
+  const ScriptValue* url = members->FindProperty(name);
+  if (!url || url->ToString().IsEmpty()) members->SetProperty(ScriptValue::String(url_), name);
+}
+
+bool MovieLoader::AppendData(std::span<const uint8_t> bytes) {
+  if (bytes.empty()) return true;
+  hasNewData_ = true;
+  return stream_.AppendData(bytes) && (!compressed_ || stream_.InflateAvailable());
+}
+
+LoadStatus MovieLoader::Parse() {
+  if (IsComplete()) return LoadStatus::kComplete;
+  if (rootDoc_ && std::exchange(hasNewData_, false)) {
+    const WorkBudget::Scope budget;
+    if (stage_ == Stage::kFileHeader) ReadFileHeader();
+    if (stage_ == Stage::kFrameHeader) ReadFrameHeader();
+    if (stage_ == Stage::kTags) ReadTags();
+    rootDoc_->GetRoot()->GetSelfValue().SetOwnMember(ScriptValue::Integer(stream_.Bytes().size()),
+                                                     "getBytesLoaded");
+  }
+  if (stage_ == Stage::kRefused) return LoadStatus::kBadFile;
+  return IsComplete() ? LoadStatus::kComplete : LoadStatus::kNeedsMoreData;
+}
+
+void MovieLoader::ReadFileHeader() {
+  if (!MayBeSignature(stream_.Bytes())) {
+    stage_ = Stage::kRefused;
+  } else if (stream_.Available() >= kFileHeaderSize) {
+    compressed_ = stream_.ReadBytes(3).front() == 'C';
+    version_ = stream_.ReadU8();
+    fileLength_ = stream_.ReadU32();
+    stage_ = Stage::kFrameHeader;
+  }
+}
+
+void MovieLoader::ReadFrameHeader() {
+  if (compressed_ && !stream_.InflateAvailable()) {
+    stage_ = Stage::kRefused;
+    return;
+  }
+  const uint32_t rectBits = 5 + 4 * stream_.ReadUBits(5);
+  stream_.Seek(kFileHeaderSize);
+  if (stream_.Available() < (rectBits + 7) / 8 + 2 * sizeof(uint16_t)) return;
+
+  const IntRect frame = stream_.ReadRect();
+  rootDoc_->SetFrameRate(stream_.ReadU16() / 256.0);
+  stream_.ReadU16();  // The frame count; the document counts the frames that have arrived.
+  secondsPerFrame_ = rootDoc_->GetFrameDuration();
+  if (rootDoc_->GetDocBounds().IsEmpty()) rootDoc_->SetDocBounds(frame);
+
+  DisplayInstance& root = *rootDoc_->GetRoot();
+  root.SetFrameDuration(secondsPerFrame_);
+  root.GetSelfValue().SetOwnMember(ScriptValue::Integer(fileLength_), "getBytesTotal");
+  scriptContext_->Reset(sharedStream_);
+  PublishUrl(root);
+  stage_ = Stage::kTags;
+}
+
+void MovieLoader::ReadTags() {
+  clipChain_ = {rootDoc_->GetRoot()->GetEnclosingClip()};
+  inParse_ = true;
+  while (stream_.Position() < fileLength_ && ParseTag()) continue;
+  inParse_ = false;
+  if (stream_.Position() >= fileLength_) stage_ = Stage::kComplete;
+  rootDoc_->GetRoot()->SortChildrenByDepth();
+}
+
+/// False, without having moved, when the tag is not all there or the limit on work is reached.
+bool MovieLoader::ParseTag() {
+  constexpr uint32_t kLongLength = 0x3F;
+  const uint32_t start = stream_.Position();
+  const uint32_t header = stream_.ReadU16();
+  const bool isLong = (header & kLongLength) == kLongLength;
+  const uint32_t length = isLong ? stream_.ReadU32() : header & kLongLength;
+  const uint32_t body = start + (isLong ? 6 : 2);
+  if (stream_.Position() != body || stream_.Available() < length || !SpendWork(kWorkPerTag + length)) {
+    stream_.Seek(start);
+    return false;
+  }
+
+  const uint32_t outerLimit = stream_.Limit();
+  stream_.SetLimit(body + length);
+  HandleTag(static_cast<Tag>(header >> 6));
+  stream_.SetLimit(outerLimit);
+  stream_.Seek(body + length);
+  return true;
+}
+
+void MovieLoader::HandleTag(Tag tag) {
+  // clang-format off
+  switch (tag) {
+    case Tag::kShowFrame:           return ShowFrame();
+    case Tag::kDefineShape:         return DefineShape(1);
+    case Tag::kPlaceObject:         return PlaceObject();
+    case Tag::kRemoveObject:        return RemoveObject();
+    case Tag::kDefineBits:          return DefineBits();
+    case Tag::kDefineButton:        return DefineButton();
+    case Tag::kJpegTables:          return JPEGTables();
+    case Tag::kSetBackgroundColor:  return SetBackgroundColor();
+    case Tag::kDefineFont:          return DefineFont();
+    case Tag::kDefineText:          return DefineText(/*withAlpha=*/false);
+    case Tag::kDoAction:            return DoAction();
+    case Tag::kDefineFontInfo:      return DefineFontInfo(/*withLanguage=*/false);
+    case Tag::kDefineBitsLossless:  return DefineBitsLossless(/*withAlpha=*/false);
+    case Tag::kDefineBitsJpeg2:     return DefineBitsJPEG2(/*withAlpha=*/false);
+    case Tag::kDefineShape2:        return DefineShape(2);
+    case Tag::kPlaceObject2:        return PlaceObject2(nullptr);
+    case Tag::kRemoveObject2:       return RemoveObject2();
+    case Tag::kDefineShape3:        return DefineShape(3);
+    case Tag::kDefineText2:         return DefineText(/*withAlpha=*/true);
+    case Tag::kDefineButton2:       return DefineButton2(std::nullopt);
+    case Tag::kDefineBitsJpeg3:     return DefineBitsJPEG2(/*withAlpha=*/true);
+    case Tag::kDefineBitsLossless2: return DefineBitsLossless(/*withAlpha=*/true);
+    case Tag::kDefineEditText:      return DefineEditText(std::nullopt);
+    case Tag::kDefineSprite:        return DefineSprite(std::nullopt);
+    case Tag::kNameCharacter:       return NameCharacter();
+    case Tag::kFrameLabel:          return FrameLabel();
+    case Tag::kDefineMorphShape:    return DefineMorphShape();
+    case Tag::kDefineFont2:         return DefineFont2();
+    case Tag::kExportAssets:        return ExportAssets();
+    case Tag::kDoInitAction:        return DoInitAction();
+    case Tag::kDefineFontInfo2:     return DefineFontInfo(/*withLanguage=*/true);
+  }
+  // clang-format on
+}
+
+bool MovieLoader::SpendWork(int64_t units) {
+  const bool allowed = inParse_ ? (loadWorkLeft_ -= units) >= 0 : WorkBudget::Spend(units);
+  if (!allowed) ReportLimit("movie parsing");
+  return allowed;
+}
+
+}  // namespace reelpane

@@ -1,0 +1,223 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "player/core/allowance.h"
+#include "player/core/parse_context.h"
+#include "player/doc/doc.h"
+#include "player/swf/swf_stream.h"
+
+namespace reelpane {
+
+class ButtonInstance;
+class FontChar;
+class JpegDecoder;
+class ScriptContext;
+struct DefinitionSource;
+struct TextRecord;
+enum class Tag : uint32_t;
+
+/// What is added to the depths that scripts give, so that their clips lie above those of the timeline.
+inline constexpr int32_t kScriptDepthOffset = 16384;
+
+enum class LoadStatus : int32_t { kComplete, kBadFile, kNeedsMoreData };
+
+/// Builds a document from the bytes of a movie while they arrive.
+///
+/// Each placement of a sprite, a button or a text field gets its own copy of the definition, for which the
+/// loader reads the tag again. Its owner therefore keeps it for as long as the movie is shown; when it
+/// goes, it empties the document.
+class MovieLoader final : public RefCounted {
+ public:
+  static constexpr FourCC kKind = "cfpl"_cc;
+
+  /// Attached to a new document, named "_root".
+  MovieLoader();
+  ~MovieLoader() override;
+
+  /// The loader that made `clip`. Null when there is none, it has gone, or a script has overwritten the
+  /// clip's member "~GlintPlayer~".
+  static MovieLoader* Of(DisplayInstance& clip);
+
+  /// Takes the next piece of the file. False when it does not fit or cannot be inflated.
+  bool AppendData(std::span<const uint8_t> bytes);
+  /// Handles every tag whose bytes are all here, so the first frames play while the rest is on its way.
+  LoadStatus Parse();
+  bool IsComplete() const { return stage_ == Stage::kComplete; }
+  /// Whether anything was appended since the last Parse.
+  bool HasNewData() const { return hasNewData_; }
+
+  /// Loads into `doc` from now on, giving it a script context if it has none. With null, nothing is loaded.
+  void Attach(TimelineControl* doc);
+  TimelineControl* GetTimelineControl() const { return rootDoc_.Get(); }
+  ScriptContext* GetScriptContext() const { return scriptContext_.Get(); }
+  /// Gives the movie's clips their "_url".
+  void SetUrl(std::string_view url);
+
+  /// Makes a copy of the sprite, button or field `id` for `target`, a clip inside `parent`, to show from
+  /// `time` on. Either may be null. Answers the id to show: the copy's, `id` for any other character, or
+  /// kNoCharacter when a limit forbids the copy.
+  int32_t InstantiateCharacter(DisplayInstance* parent, DisplayInstance* target, int32_t id, double time);
+  /// Repeats the placement that made `source`, under a new name and at a depth as scripts count it.
+  void DuplicateClip(DisplayInstance& source, int32_t scriptDepth, std::string_view name);
+
+ private:
+  enum class Stage { kFileHeader, kFrameHeader, kTags, kComplete, kRefused };
+
+  using DefinitionKind = ParseContext::Kind;
+  /// The id of a copy; none while a definition is first met.
+  using GeneratedId = std::optional<int32_t>;
+
+  /// What a duplicate has in place of its source's depth and name.
+  struct Duplicate {
+    int32_t depth = 0;
+    std::string_view name;
+  };
+
+  /// Puts the loader back where it was, after a detour to another tag.
+  class Detour {
+   public:
+    explicit Detour(MovieLoader& loader);
+    Detour(const Detour&) = delete;
+    ~Detour();
+
+    /// False when the context's document has gone.
+    bool GoTo(const ParseContext& context);
+
+   private:
+    MovieLoader& loader_;
+    CountedPtr<Doc> doc_;
+    ParseContext origin_;
+  };
+
+  // movie_loader.cpp: the headers and the loop over the tags.
+  void ReadFileHeader();
+  void ReadFrameHeader();
+  void ReadTags();
+  bool ParseTag();
+  void HandleTag(Tag tag);
+  bool SpendWork(int64_t units);
+  void NameTopClip();
+  void PublishUrl(DisplayInstance& clip);
+  double FrameTime() const { return frameNumber_ * secondsPerFrame_; }
+  CharacterDictionary& Dictionary() const { return rootDoc_->GetCharacters(); }
+
+  // timeline_tags.cpp
+  void ShowFrame();
+  void DoAction();
+  void DoInitAction();
+  void FrameLabel();
+  void SetBackgroundColor();
+  void NameCharacter();
+  void ExportAssets();
+  void ReadActionRecord(DisplayInstance& holder, ActionList& list, uint32_t key, ActionKind kind);
+  void MarkActions(DisplayInstance& holder);
+
+  // placement_tags.cpp
+  void PlaceObject();
+  void PlaceObject2(const Duplicate* duplicate);
+  void RemoveObject();
+  void RemoveObject2();
+  DisplayInstance* FindPlacement(std::optional<int32_t> id, int32_t depth) const;
+  CountedPtr<DisplayInstance> NewPlacement(int32_t depth);
+  void KeyPresence(InstanceTracks& tracks);
+  void KeyDefaults(InstanceTracks& tracks);
+  void KeyCharacter(DisplayInstance& instance, int32_t id, double time);
+  void KeyMatrix(DisplayInstance& instance, const Matrix34& matrix);
+  void KeyColorTransform(DisplayInstance& instance, const ColorTransform& transform);
+  void KeyRatio(DisplayInstance& instance, float ratio);
+  void KeyClipDepth(DisplayInstance& instance, int32_t clipDepth);
+  void KeyName(DisplayInstance& instance, std::string_view name);
+  void ReadClipActions(DisplayInstance& instance);
+
+  // instantiation.cpp: sprites, and the copies of definitions.
+  void DefineSprite(GeneratedId generatedId);
+  ParseContext CaptureContext(DefinitionKind kind);
+  void SaveParseContext(DisplayInstance& instance, const ParseContext& context);
+  const ParseContext* FindDefinition(int32_t id) const;
+  DefinitionKind ClassifyCharacter(int32_t id) const;
+  int32_t ReparseDefinition(DisplayInstance* target, int32_t id, double time);
+  int32_t CopyDefinition(int32_t id);
+  std::string GetClipChainPath() const;
+
+  // button_tags.cpp
+  void DefineButton();
+  void DefineButton2(GeneratedId generatedId);
+  CountedPtr<ButtonInstance> NewButton(int32_t id);
+  void ReadButtonRecords(ButtonInstance& button, bool withColorTransform);
+  std::optional<PlacementRecord> ReadButtonRecord(bool withColorTransform);
+
+  // drawing_tags.cpp: shapes and bitmaps.
+  template <typename Character>
+  Character* AddDefinition(int32_t id);
+  DefinitionSource Source();
+  void DefineShape(int version);
+  void DefineMorphShape();
+  void JPEGTables();
+  void DefineBits();
+  void DefineBitsJPEG2(bool withAlpha);
+  void DefineBitsLossless(bool withAlpha);
+  JpegDecoder& JpegTables();
+
+  // text_tags.cpp
+  void DefineFont();
+  void DefineFont2();
+  void DefineFontInfo(bool withLanguage);
+  void DefineText(bool withAlpha);
+  void DefineEditText(GeneratedId generatedId);
+  void ReadGlyphs(FontChar& font, int32_t count, bool wideOffsets);
+  std::optional<TextRecord> ReadTextRecord(int glyphBits, int advanceBits, bool withAlpha);
+  ScriptString DefineFieldVariable(std::string_view name, std::string_view text);
+
+  /// Shared with the scripts, whose functions may outlive the loader.
+  const std::shared_ptr<InflateStream> sharedStream_ = std::make_shared<InflateStream>();
+  InflateStream& stream_ = *sharedStream_;
+  Stage stage_ = Stage::kFileHeader;
+  bool compressed_ = false;
+  bool hasNewData_ = false;
+  uint8_t version_ = 0;
+  uint32_t fileLength_ = 0;
+  double secondsPerFrame_ = 0;
+  ScriptString url_;
+
+  CountedPtr<Doc> rootDoc_;
+  CountedPtr<ScriptContext> scriptContext_;
+  std::unique_ptr<JpegDecoder> jpegTables_;
+  /// What "~GlintPlayer~" holds in this loader's clips.
+  const int32_t handle_;
+
+  /// The timeline that the tags go to, and its frame: the movie's own, or a sprite's.
+  CountedPtr<Doc> doc_;
+  int32_t frameNumber_ = 0;
+  /// The clips around that timeline, outermost first, where its fields' variables live.
+  std::vector<WeakPtr<DisplayInstance>> clipChain_;
+  /// The file's ids of the sprites and buttons that are being read, outermost first.
+  std::vector<int32_t> definitionsInProgress_;
+  int32_t nextGeneratedId_ = kFirstGeneratedId;
+  uint32_t instanceCounter_ = 0;
+
+  Allowance allowance_;
+  int64_t loadWorkLeft_ = kWorkPerMovieLoad;
+  bool inParse_ = false;
+};
+
+/// The loader as the view and scripts make it.
+using CountedMovieLoader = MovieLoader;
+
+/// A new character in the dictionary, or null when the allowance has no room for it.
+template <typename Character>
+Character* MovieLoader::AddDefinition(int32_t id) {
+  if (!allowance_.Take(sizeof(Character) + kBytesPerDefinition)) return nullptr;
+  const auto character = MakeCounted<Character>();
+  character->SetId(id);
+  character->SetOwningDoc(doc_.Get());
+  Dictionary().AddCharacter(character.Get());
+  return character.Get();
+}
+
+}  // namespace reelpane

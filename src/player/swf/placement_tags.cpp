@@ -1,0 +1,205 @@
+#include "player/swf/movie_loader.h"
+#include "player/swf/records.h"
+
+// A placement changes nothing on the stage. It adds keys to an instance's tracks, at the time of the frame
+// that is being read; those of frame 0 also apply at once, so that a new clip is whole before its first
+// update.
+
+namespace reelpane {
+namespace {
+
+enum class PlaceFlag : uint8_t {
+  kCharacter = 0x02,
+  kMatrix = 0x04,
+  kColorTransform = 0x08,
+  kRatio = 0x10,
+  kName = 0x20,
+  kClipDepth = 0x40,
+  kClipActions = 0x80,
+};
+
+constexpr int32_t kNoName = -1;
+
+}  // namespace
+
+DisplayInstance* MovieLoader::FindPlacement(std::optional<int32_t> id, int32_t depth) const {
+  DisplayInstance* instance = id ? As<DisplayInstance>(doc_->InstancesById().Find(*id)) : nullptr;
+  return instance ? instance : As<DisplayInstance>(doc_->InstancesByDepth().Find(depth));
+}
+
+/// A child of the current timeline that is absent from the start. Null when the limits forbid another.
+CountedPtr<DisplayInstance> MovieLoader::NewPlacement(int32_t depth) {
+  if (!DisplayInstance::CanCreate()) return nullptr;
+  const auto instance = MakeCounted<CharacterInstance>();
+  instance->SetFrameDuration(secondsPerFrame_);
+  instance->SetDepth(depth);
+  instance->SetOwningDoc(doc_.Get());
+  instance->Tracks().visibility.Insert(0, Presence::kAbsent);
+  return doc_->GetRoot()->AddChild(instance.Get()) ? instance : nullptr;
+}
+
+void MovieLoader::PlaceObject() {
+  const int32_t fileId = stream_.ReadU16();
+  const int32_t depth = stream_.ReadU16();
+  const int32_t id = CopyDefinition(fileId);
+  if (id == kNoCharacter) return;
+
+  CountedPtr<DisplayInstance> instance = FindPlacement(id, depth);
+  if (!instance) {
+    instance = NewPlacement(depth);
+    if (!instance) return;
+    instance->SetName("");
+    doc_->InstancesByDepth().Add(instance.Get(), depth);
+    doc_->InstancesById().Add(instance.Get(), id);
+  }
+  instance->SetDictionary(&Dictionary());
+  instance->SetDepth(depth);
+  instance->Tracks().visibility.Insert(FrameTime(), Presence::kPresent);
+  KeyCharacter(*instance, id, FrameTime());
+  KeyMatrix(*instance, ReadMatrix(stream_));
+  if (stream_.Available() > 0) KeyColorTransform(*instance, ReadColorTransform(stream_, false));
+  if (ClassifyCharacter(id) == DefinitionKind::kSprite) PublishUrl(*instance);
+}
+
+void MovieLoader::PlaceObject2(const Duplicate* duplicate) {
+  const ParseContext context = CaptureContext(DefinitionKind::kPlacement);
+  const auto flags = Flags<PlaceFlag>::FromBits(stream_.ReadU8());
+  const int32_t depth = stream_.ReadU16();
+
+  CountedPtr<DisplayInstance> instance = duplicate ? nullptr : FindPlacement(std::nullopt, depth);
+  const bool isNew = !instance;
+  if (isNew) {
+    instance = NewPlacement(duplicate ? duplicate->depth : depth);
+    if (!instance) return;
+    instance->SetHidden(true);
+    if (!duplicate) doc_->InstancesByDepth().Add(instance.Get(), depth);
+  }
+  instance->SetDictionary(&Dictionary());
+  KeyPresence(instance->Tracks());
+
+  const int32_t id = flags.Has(PlaceFlag::kCharacter) ? stream_.ReadU16() : kNoCharacter;
+  if (id != kNoCharacter) KeyDefaults(instance->Tracks());
+  if (flags.Has(PlaceFlag::kMatrix)) KeyMatrix(*instance, ReadMatrix(stream_));
+  if (flags.Has(PlaceFlag::kColorTransform)) KeyColorTransform(*instance, ReadColorTransform(stream_, true));
+  if (flags.Has(PlaceFlag::kRatio)) KeyRatio(*instance, stream_.ReadU16() / 65535.0f);
+
+  const DefinitionKind kind = ClassifyCharacter(id);
+  const bool isClip = kind == DefinitionKind::kSprite;
+  const std::string_view name = flags.Has(PlaceFlag::kName) ? stream_.ReadString() : "";
+  if (duplicate || isClip || flags.Has(PlaceFlag::kName))
+    KeyName(*instance, duplicate ? duplicate->name : name);
+  if (duplicate) instance->Tracks().name.Clear();
+  if (isClip) PublishUrl(*instance);
+  if (isNew && kind != DefinitionKind::kNone) SaveParseContext(*instance, context);
+
+  if (isClip) clipChain_.push_back(instance.Get());
+  if (id != kNoCharacter) ReparseDefinition(instance.Get(), id, FrameTime());
+  if (isClip) clipChain_.pop_back();
+
+  if (flags.Has(PlaceFlag::kClipDepth)) KeyClipDepth(*instance, stream_.ReadU16());
+  if (flags.Has(PlaceFlag::kClipActions)) ReadClipActions(*instance);
+}
+
+void MovieLoader::RemoveObject() {
+  const int32_t id = stream_.ReadU16();
+  DisplayInstance* instance = FindPlacement(id, stream_.ReadU16());
+  if (instance) instance->Tracks().visibility.Insert(FrameTime(), Presence::kAbsent);
+}
+
+void MovieLoader::RemoveObject2() {
+  DisplayInstance* instance = FindPlacement(std::nullopt, stream_.ReadU16());
+  if (instance) instance->Tracks().visibility.Insert(FrameTime(), Presence::kAbsent);
+}
+
+void MovieLoader::KeyPresence(InstanceTracks& tracks) {
+  if (tracks.characterId.IsEmpty()) tracks.characterId.Insert(0, kNoCharacter);
+  KeyframeTrack<Presence>& track = tracks.visibility;
+  if (track.IsEmpty()) track.Insert(0, Presence::kAbsent);
+  auto frameOf = [&](const TrackKey<Presence>& key) { return FloorToInt(key.time / secondsPerFrame_ + 0.5); };
+
+  const TrackKey<Presence>* last = track.LastKey();
+  if (frameNumber_ == 0 || !last || last->value != Presence::kAbsent || frameOf(*last) != frameNumber_) {
+    track.Insert(FrameTime(), Presence::kPresent);
+    return;
+  }
+  // Removed and placed again in one frame. Looping back to the start is then a new placement too.
+  track.Insert(FrameTime(), Presence::kPlacedAnew);
+  track.Insert((frameNumber_ + 1) * secondsPerFrame_, Presence::kPresent);
+  const std::span<TrackKey<Presence>> keys = track.Keys();
+  if (keys[0].time != 0 || keys[0].value != Presence::kPresent) return;
+  keys[0].value = Presence::kPlacedAnew;
+  if (keys.size() > 1 && frameOf(keys[1]) > 1) track.Insert(secondsPerFrame_, Presence::kPresent);
+}
+
+/// A new character inherits nothing but the matrix from the one before it at that depth.
+void MovieLoader::KeyDefaults(InstanceTracks& tracks) {
+  const double time = FrameTime();
+  tracks.clipDepth.Insert(time, kNoClipDepth);
+  tracks.colorTransform.Insert(time, {});
+  tracks.hasColorTransform.Insert(time, true);
+  tracks.clipActions.Insert(time, nullptr);
+  tracks.ratio.Insert(time, 0);
+  tracks.name.Insert(time, kNoName);
+}
+
+void MovieLoader::KeyCharacter(DisplayInstance& instance, int32_t id, double time) {
+  if (frameNumber_ == 0) instance.SetCharacterId(id);
+  instance.SetFlag(CharFlag::kPlacedCharacter);
+  instance.Tracks().characterId.Insert(time, id);
+}
+
+void MovieLoader::KeyMatrix(DisplayInstance& instance, const Matrix34& matrix) {
+  if (frameNumber_ == 0) instance.SetLocalMatrix(matrix);
+  instance.SetFlag(CharFlag::kPlacedMatrix);
+  instance.Tracks().matrix.Insert(FrameTime(), matrix);
+}
+
+void MovieLoader::KeyColorTransform(DisplayInstance& instance, const ColorTransform& transform) {
+  if (frameNumber_ == 0) instance.SetColorTransform(transform);
+  instance.SetFlag(CharFlag::kPlacedColorTransform);
+  instance.Tracks().hasColorTransform.Insert(FrameTime(), true);
+  instance.Tracks().colorTransform.Insert(FrameTime(), transform);
+}
+
+void MovieLoader::KeyRatio(DisplayInstance& instance, float ratio) {
+  if (frameNumber_ == 0) instance.SetRatio(ratio);
+  instance.SetFlag(CharFlag::kPlacedRatio);
+  instance.Tracks().ratio.Insert(FrameTime(), ratio);
+}
+
+void MovieLoader::KeyClipDepth(DisplayInstance& instance, int32_t clipDepth) {
+  if (frameNumber_ == 0) instance.SetClipDepth(clipDepth);
+  instance.Tracks().clipDepth.Insert(FrameTime(), clipDepth);
+}
+
+/// The name applies at once in any frame, since the paths of the fields inside are made from it.
+void MovieLoader::KeyName(DisplayInstance& instance, std::string_view name) {
+  if (name.empty()) {
+    instance.SetName("instance" + std::to_string(++instanceCounter_));
+  } else {
+    instance.SetName(name);
+  }
+  InstanceTracks& tracks = instance.Tracks();
+  if (!tracks.allowance.Take(kBytesPerTimelineEntry + instance.GetName().size())) return;
+  tracks.name.Insert(FrameTime(), tracks.names.size());
+  tracks.names.push_back(instance.GetName());
+}
+
+void MovieLoader::ReadClipActions(DisplayInstance& instance) {
+  constexpr uint32_t kKeyPress = 0x20000;
+  auto readEvents = [&]() -> uint32_t { return version_ >= 6 ? stream_.ReadU32() : stream_.ReadU16(); };
+  if (!instance.Tracks().allowance.Take(kBytesPerTimelineEntry)) return;
+  stream_.ReadU16();  // Reserved.
+  readEvents();       // The events of all the records together.
+
+  const auto actions = MakeCounted<RefCountedActionList>();
+  while (const uint32_t events = readEvents()) {
+    stream_.ReadU32();  // The record's size; its actions say where they end.
+    if (events & kKeyPress) stream_.ReadU8();
+    ReadActionRecord(instance, *actions, events, ActionKind::kClipEvent);
+  }
+  if (frameNumber_ == 0) instance.SetClipActions(actions);
+  instance.Tracks().clipActions.Insert(FrameTime(), actions);
+}
+
+}  // namespace reelpane

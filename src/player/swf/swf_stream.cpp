@@ -1,0 +1,116 @@
+#include "player/swf/swf_stream.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "foundation/limit_report.h"
+#include "player/core/limits.h"
+#include "player/swf/inflater.h"
+
+namespace reelpane {
+
+bool SwfStream::AppendData(std::span<const uint8_t> bytes) {
+  if (bytes.empty()) return true;
+  const size_t room = kMaxMovieBytes - buffer_.size();
+  if (bytes.size() > room) ReportLimit("movie size");
+  if (room == 0 || !buffer_.AppendN(bytes.first(std::min(bytes.size(), room)))) return false;
+  ShowBuffer();
+  return true;
+}
+
+bool SwfStream::Attach(std::span<const uint8_t> bytes) {
+  if (!buffer_.IsEmpty() || bytes.empty()) return false;
+  data_ = bytes;
+  SetLimit(limit_);
+  return true;
+}
+
+void SwfStream::ShowBuffer() {
+  data_ = buffer_.Span();
+  SetLimit(limit_);
+}
+
+void SwfStream::SetLimit(uint32_t limit) {
+  limit_ = limit;
+  end_ = static_cast<uint32_t>(std::min<size_t>(limit, data_.size()));
+}
+
+uint32_t SwfStream::ReadUBits(int count) {
+  for (; bitsLeft_ < count; bitsLeft_ += 8) {
+    if (position_ >= end_) {
+      Align();
+      return 0;
+    }
+    bits_ = bits_ << 8 | data_[position_++];
+  }
+  bitsLeft_ -= count;
+  return static_cast<uint32_t>(bits_ >> bitsLeft_ & ((uint64_t{1} << count) - 1));
+}
+
+int32_t SwfStream::ReadSBits(int count) {
+  if (count == 0) return 0;
+  const int spare = 32 - count;
+  return static_cast<int32_t>(ReadUBits(count) << spare) >> spare;
+}
+
+double SwfStream::ReadDouble() {
+  Align();
+  if (Available() < sizeof(double)) return 0;
+  const uint64_t high = ReadU32();
+  return std::bit_cast<double>(high << 32 | ReadU32());
+}
+
+std::span<const uint8_t> SwfStream::ReadBytes(uint32_t count) {
+  Align();
+  count = std::min(count, Available());
+  if (count == 0) return {};
+  position_ += count;
+  return data_.subspan(position_ - count, count);
+}
+
+std::string_view SwfStream::ReadString() {
+  const std::span<const uint8_t> rest = ReadRest();
+  const std::string_view text(reinterpret_cast<const char*>(rest.data()), rest.size());
+  const size_t length = text.find('\0');
+  if (length == std::string_view::npos) return text;
+  position_ -= text.size() - length - 1;
+  return text.substr(0, length);
+}
+
+IntRect SwfStream::ReadRect() {
+  Align();
+  const int bits = ReadUBits(5);
+  IntRect rect;
+  for (int32_t* side : {&rect.left, &rect.right, &rect.top, &rect.bottom}) *side = ReadSBits(bits);
+  return rect;
+}
+
+InflateStream::InflateStream() = default;
+InflateStream::~InflateStream() = default;
+
+bool InflateStream::InflateAvailable() {
+  if (!inflater_) {
+    inflater_ = std::make_unique<Inflater>();
+    inflatePoint_ = Position();
+  }
+  DynArray<uint8_t> compressed;
+  bool ok = compressed.CopyFrom(buffer_.Span().subspan(inflatePoint_));
+  buffer_.SetSize(inflatePoint_);
+  inflater_->SetInput(compressed);
+
+  uint8_t piece[16 * 1024];
+  for (size_t produced = sizeof piece; ok && produced == sizeof piece;) {
+    produced = inflater_->Read(piece);
+    ok = !inflater_->HasFailed();
+    if (!AppendData({piece, produced})) {
+      inflater_->Finish();
+      break;
+    }
+  }
+  if (ok) inflatePoint_ = buffer_.Count();
+  buffer_.SetSize(inflatePoint_);
+  ShowBuffer();
+  return ok;
+}
+
+}  // namespace reelpane

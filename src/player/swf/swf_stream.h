@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "foundation/dyn_array.h"
+#include "foundation/int_rect.h"
+
+namespace reelpane {
+
+/// Reads the numbers, bit fields and strings of a movie. A read that would pass the end gives 0.
+/// Integers are little-endian; bit fields run from the top bit down, and any other read starts a new byte.
+class SwfStream {
+ public:
+  static constexpr uint32_t kNoLimit = UINT32_MAX;
+
+  /// Copies `bytes` to the end of the data. False when they do not fit.
+  bool AppendData(std::span<const uint8_t> bytes);
+  /// Reads the caller's bytes instead. Refused when there are none, or once any were appended.
+  bool Attach(std::span<const uint8_t> bytes);
+
+  /// All the data. It moves when more is appended, and so do the views that the reads answer.
+  std::span<const uint8_t> Bytes() const { return data_; }
+
+  uint32_t Position() const { return position_; }
+  void Seek(uint32_t position) {
+    position_ = position;
+    Align();
+  }
+
+  /// For an offset that the data gives, which may lead anywhere.
+  void SeekFrom(uint32_t base, uint32_t offset) {
+    Seek(offset > UINT32_MAX - base ? UINT32_MAX : base + offset);
+  }
+
+  /// Makes reads end at `limit`, as if the data did.
+  void SetLimit(uint32_t limit);
+  uint32_t Limit() const { return limit_; }
+  uint32_t Available() const { return position_ < end_ ? end_ - position_ : 0; }
+
+  void Align() { bitsLeft_ = 0; }
+  /// Up to 32 bits.
+  uint32_t ReadUBits(int count);
+  int32_t ReadSBits(int count);
+  bool ReadFlag() { return ReadUBits(1) != 0; }
+
+  uint8_t ReadU8() { return ReadInteger<uint8_t>(); }
+  uint16_t ReadU16() { return ReadInteger<uint16_t>(); }
+  int16_t ReadS16() { return static_cast<int16_t>(ReadU16()); }
+  uint32_t ReadU32() { return ReadInteger<uint32_t>(); }
+  /// As actions store it: the high word first.
+  double ReadDouble();
+  /// Up to the next NUL, which is skipped, or up to the end.
+  std::string_view ReadString();
+  /// As many of the next `count` bytes as there are.
+  std::span<const uint8_t> ReadBytes(uint32_t count);
+  std::span<const uint8_t> ReadRest() { return ReadBytes(Available()); }
+  /// In twips.
+  IntRect ReadRect();
+
+ protected:
+  /// To be called whenever `buffer_` has changed.
+  void ShowBuffer();
+
+  DynArray<uint8_t> buffer_;
+
+ private:
+  template <typename Int>
+  Int ReadInteger() {
+    Align();
+    if (Available() < sizeof(Int)) return 0;
+    uint32_t value = 0;
+    for (size_t i = 0; i < sizeof(Int); ++i) value |= uint32_t{data_[position_++]} << 8 * i;
+    return static_cast<Int>(value);
+  }
+
+  std::span<const uint8_t> data_;
+  uint32_t limit_ = kNoLimit;
+  uint32_t end_ = 0;
+  uint32_t position_ = 0;
+  uint64_t bits_ = 0;
+  int bitsLeft_ = 0;
+};
+
+class Inflater;
+
+/// A stream whose data is zlib-compressed from some point on, and is inflated in place as it arrives.
+class InflateStream : public SwfStream {
+ public:
+  InflateStream();
+  ~InflateStream();
+
+  /// Replaces the bytes appended since the last call with what they inflate to; the first call starts at
+  /// the position. Bytes after the end of the zlib data are dropped. On an error the new bytes are dropped
+  /// as well, and the answer is false from then on.
+  bool InflateAvailable();
+
+ private:
+  std::unique_ptr<Inflater> inflater_;
+  uint32_t inflatePoint_ = 0;
+};
+
+}  // namespace reelpane
