@@ -82,21 +82,22 @@ class Search {
   Search(ObjectInfo& object, MemberSink& sink, Key key)
       : object_(object), class_(*object.GetClassInfo()), sink_(sink), key_(key) {}
 
-  bool InObject() {
+  bool FindInObject() {
     Key inner = key_;
     RegistryLock& lock = object_.GetClassLock();
     if (MatchClassPrefix(inner, class_.GetName()) &&
-        (InDynamicList(object_, lock, inner) || InDynamicList(class_, lock, inner) || InStaticList(inner))) {
+        (FindInDynamicList(object_, lock, inner) || FindInDynamicList(class_, lock, inner) ||
+         FindInStaticList(inner))) {
       return true;
     }
-    return InAttachedObjects(object_, lock, inner) || InAttachedObjects(class_, lock, inner) ||
-           InAggregatedParts(inner) || InBaseParts();
+    return FindInAttachedObjects(object_, lock, inner) || FindInAttachedObjects(class_, lock, inner) ||
+           FindInAggregatedParts(inner) || FindInBaseParts();
   }
 
-  bool InRegistry() {
+  bool FindInRegistry() {
     ClassRegistry& registry = class_.GetRegistry();
-    return InDynamicList(registry, registry.GetLock(), key_) ||
-           InAttachedObjects(registry, registry.GetLock(), key_);
+    return FindInDynamicList(registry, registry.GetLock(), key_) ||
+           FindInAttachedObjects(registry, registry.GetLock(), key_);
   }
 
  private:
@@ -107,7 +108,7 @@ class Search {
     return true;
   }
 
-  bool InDynamicList(auto& level, RegistryLock& lock, Key key) {
+  bool FindInDynamicList(auto& level, RegistryLock& lock, Key key) {
     if (!level.GetMemberFlags().Has(Kind<Member>::kDynamic)) return false;
     const RefPtr<Member> member =
         lock.Read([&] { return RefPtr(FindInList(Kind<Member>::DynamicListOf(level), key)); });
@@ -115,25 +116,26 @@ class Search {
   }
 
   /// A class's own table never changes, so it needs no lock.
-  bool InStaticList(Key key) {
+  bool FindInStaticList(Key key) {
     return class_.GetMemberFlags().Has(Kind<Member>::kStatic) &&
            Report(FindInList(Kind<Member>::StaticListOf(class_), key));
   }
 
-  bool InAttachedObjects(auto& level, RegistryLock& lock, Key key) {
+  bool FindInAttachedObjects(auto& level, RegistryLock& lock, Key key) {
     const std::vector<RefPtr<ObjectLink>> links = AttachedObjectsOf(level, lock);
-    return std::any_of(links.rbegin(), links.rend(), [&](const auto& link) { return InLinked(*link, key); });
+    return std::any_of(links.rbegin(), links.rend(),
+                       [&](const auto& link) { return FindInLinked(*link, key); });
   }
 
-  bool InAggregatedParts(Key key) {
+  bool FindInAggregatedParts(Key key) {
     AggregatedPartList& parts = class_.GetAggregatedParts();
     for (uint32_t i = 0; i < parts.Count(); ++i) {
-      if (InLinked(*parts.At(i), key)) return true;
+      if (FindInLinked(*parts.At(i), key)) return true;
     }
     return false;
   }
 
-  bool InLinked(ObjectLink& link, Key key) {
+  bool FindInLinked(ObjectLink& link, Key key) {
     ObjectInfo* linked = link.ObjectInfoOf(&object_);
     if (!linked) return false;
     MatchClassPrefix(key, link.GetName());
@@ -141,15 +143,15 @@ class Search {
       // The linked object's own query, so that a proxy has its say.
       if (MemberQuery* query = linked->GetMemberQuery()) return Kind<Member>::Ask(*query, sink_, key);
     }
-    return Search(*linked, sink_, key).InObject();
+    return Search(*linked, sink_, key).FindInObject();
   }
 
   /// A base class gets the name whole, and applies its own prefix.
-  bool InBaseParts() {
+  bool FindInBaseParts() {
     BasePartTable& bases = class_.GetBaseParts();
     for (uint32_t i = 0; i < bases.Count(); ++i) {
       ObjectInfo* base = bases.ObjectInfoAt(i, &object_);
-      if (base && Search(*base, sink_, key_).InObject()) return true;
+      if (base && Search(*base, sink_, key_).FindInObject()) return true;
     }
     return false;
   }
@@ -165,7 +167,7 @@ class Search {
 template <typename Member, typename Key>
 bool MemberLookup(ObjectInfo& object, MemberSink& sink, Key key) {
   Search<Member, Key> search(object, sink, key);
-  return search.InObject() || search.InRegistry();
+  return search.FindInObject() || search.FindInRegistry();
 }
 
 template bool MemberLookup<PropertyMemberInterface>(ObjectInfo&, MemberSink&, ByName);

@@ -53,20 +53,28 @@ class PathWalk {
       }
       const std::string segment(rest_, dot);
       const PropertyRef step = FindStep(segment);
-      if (!step) return false;
-      object_ = step.owner;
+      if (!step || !DescendStep(step, segment, dot + 1)) return false;
+    }
+    return true;
+  }
 
-      const FourCC code = step.Type() ? step.Type()->TypeCode() : 0;
-      RefPtr<ObjectInterface> next;
-      const bool isObject = (code == "unkn"_cc || code == "vari"_cc) && step.GetValue(&next);
-      if (!isObject) return code != "unkn"_cc && BindField(step, segment, dot + 1);
-
+  /// Moves on to the object that `step` holds, or takes all that follows as a field of its value.
+  bool DescendStep(const PropertyRef& step, std::string_view name, const char* following) {
+    object_ = step.owner;
+    const bool isInterface = HasCode(step.Type(), "unkn"_cc);
+    RefPtr<ObjectInterface> next;
+    if ((isInterface || HasCode(step.Type(), "vari"_cc)) && step.GetValue(&next)) {
       ObjectInfo* info = GetObjectInfo(next);
       if (!info) return false;
       object_ = info;
       keepAlive_ = next;
-      rest_ = dot + 1;
+      rest_ = following;
+      return true;
     }
+    if (isInterface || goal_ == Goal::kMethod || !Report(CreateFieldPathAccessor(step, name, following))) {
+      return false;
+    }
+    rest_ = "";
     return true;
   }
 
@@ -96,10 +104,6 @@ class PathWalk {
       }
     }
     if (!FindRestByName()) Report(FindElementProperty(segment).member);
-  }
-
-  bool BindField(const PropertyRef& value, std::string_view name, std::string_view field) {
-    return goal_ == Goal::kProperty && Report(CreateFieldPathAccessor(value, name, field));
   }
 
   bool FindRestByName() {
