@@ -1,0 +1,178 @@
+#include "player/characters/edit_text_instance.h"
+
+#include "foundation/text.h"
+#include "player/characters/font_char_adapter.h"
+#include "player/core/tree_visit.h"
+#include "player/render/render_driver.h"
+#include "player/script/script_context.h"
+
+namespace reelpane {
+namespace {
+
+/// Blackens the outermost pixels of `frame`, as far as they lie in `clip`.
+template <typename Pixel>
+void DrawFrame(const PixelBuffer& target, const IntRect& frame, const IntRect& clip, Pixel black) {
+  for (int32_t y = clip.top; y < clip.bottom; ++y) {
+    Pixel* row = target.Row<Pixel>(y);
+    if (y == frame.top || y == frame.bottom - 1) std::fill(row + clip.left, row + clip.right, black);
+    if (clip.left == frame.left) row[clip.left] = black;
+    if (clip.right == frame.right) row[clip.right - 1] = black;
+  }
+}
+
+FontInterface* FindSystemFont(const FontChar* font) {
+  FontStyle style;
+  style.Set(FontStyleBit::kBold, font && font->bold);
+  style.Set(FontStyleBit::kItalic, font && font->italic);
+  const char* face = font && !font->GetName().empty() ? font->GetName().c_str() : "helvetica";
+  return FontManager::FindFontShared(face, style, style.Has(FontStyleBit::kBold) ? 700 : 400, 0, true);
+}
+
+/// Compares ignoring letter case, and charges the WorkBudget for it.
+bool ReadsAlike(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  return a.data() == b.data() || (WorkBudget::Spend(a.size() / 8) && EqualsNoCase(a, b));
+}
+
+}  // namespace
+
+EditTextInstance::EditTextInstance(const IntRect& bounds, FieldFormat format)
+    : area_(bounds), format_(std::move(format)) {}
+
+EditTextInstance::~EditTextInstance() = default;
+
+void EditTextInstance::SetText(const ScriptString& text) {
+  text_ = text;
+  dirty_ = true;
+}
+
+void EditTextInstance::Bind(ScriptContext* context, const ScriptString& variablePath) {
+  scriptContext_ = context;
+  variablePath_ = variablePath;
+}
+
+void EditTextInstance::SetScroll(int32_t line) {
+  if (line < 1 || line == scroll_) return;
+  scroll_ = line;
+  dirty_ = true;
+}
+
+std::optional<ScriptString> EditTextInstance::CurrentText() const {
+  if (!scriptContext_ || variablePath_.IsEmpty()) return text_;
+  const ScriptValue* value = scriptContext_->FindVariable(variablePath_);
+  if (!value) return std::nullopt;
+  return value->Read().ToString();
+}
+
+bool EditTextInstance::RefreshText() {
+  const std::optional<ScriptString> text = CurrentText();
+  if (!text || ReadsAlike(text->Text(), text_.Text())) return false;
+  SetText(*text);
+  return true;
+}
+
+template <typename Visit>
+bool EditTextInstance::FindEditTextIn(DisplayInstance& node, std::string_view text, Visit& visit) {
+  const TreeVisit step;
+  for (size_t i = 0; step && i < node.GetTimelineChildCount(); ++i) {
+    DisplayInstance& child = *node.GetTimelineChild(i)->GetInstance();
+    if (auto* field = As<EditTextInstance>(&child)) {
+      if (ReadsAlike(field->CurrentText().value_or("").Text(), text) && visit(*field)) return true;
+    } else if (FindEditTextIn(child, text, visit)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+EditTextInstance* EditTextInstance::FindByVariable(std::string_view text, DisplayInstance& root) {
+  EditTextInstance* first = nullptr;
+  auto keep = [&](EditTextInstance& field) { return (first = &field) != nullptr; };
+  FindEditTextIn(root, text, keep);
+  return first;
+}
+
+bool EditTextInstance::RefreshBoundVariables(std::string_view text, DisplayInstance& root, int32_t scroll) {
+  bool found = false;
+  auto setScroll = [&](EditTextInstance& field) {
+    field.SetScroll(scroll);
+    found = true;
+    return false;
+  };
+  FindEditTextIn(root, text, setScroll);
+  return found;
+}
+
+bool EditTextInstance::GetDefinitionBounds(Box& bounds) {
+  if (area_.IsEmpty()) return false;
+  bounds.Set(area_.left, area_.top, 0, area_.right, area_.bottom, 0);
+  return true;
+}
+
+bool EditTextInstance::UpdateDirtyRect(double) {
+  RefreshText();
+  const float scaleX = GetMatrix()[0];
+  if (!dirty_ && scaleX == cachedScaleX_) return false;
+  dirty_ = false;
+  cachedScaleX_ = scaleX;
+  return InvalidateScreenRect();
+}
+
+void EditTextInstance::Render(RenderDriver& driver, const Matrix34&) {
+  RenderDevice* device = IsHidden() || driver.IsHitTesting() ? nullptr : driver.GetDevice();
+  if (!device || !ComputeScreenRect()) return;
+  const IntRect savedClip = device->GetClipRect();
+  const IntRect visible = GetScreenRect().Intersection(device->GetBounds()).Intersection(savedClip);
+  if (visible.IsEmpty()) return;
+
+  if (format_.border) {
+    if (!device->Budget().Spend(int64_t{visible.Width()} * visible.Height() / 4)) return;
+    device->SetBackgroundColor({1, 1, 1});
+    device->Clear(&visible);
+  }
+  if (!text_.IsEmpty() && format_.fontHeight != 0) {
+    const Matrix34 savedMatrix = device->GetMatrix();
+    device->SetClip(visible);
+    DrawText(driver, *device);
+    device->SetClip(savedClip);
+    device->SetMatrix(savedMatrix);
+  }
+  if (format_.border) {
+    const PixelBuffer& target = device->GetTarget();
+    if (target.bitsPerPixel == 32) DrawFrame<uint32_t>(target, GetScreenRect(), visible, 0xFF000000);
+    if (target.bitsPerPixel == 16) DrawFrame<uint16_t>(target, GetScreenRect(), visible, 0);
+  }
+}
+
+void EditTextInstance::DrawText(RenderDriver& driver, RenderDevice& device) {
+  driver.SetColor(format_.color & 0xFFFFFF);
+  driver.SetAlpha(format_.color >> 24);
+  device.SetTexture(nullptr);
+  device.SetFillColorRGB(driver.GetEffectiveColor());
+  device.SetOpacity(driver.GetEffectiveAlpha());
+
+  // The first baseline lies one em below the top of the field.
+  const float em = format_.fontHeight;
+  Matrix34 emsToTwips;
+  emsToTwips.Translate({(area_.left + 1.0f) / em, area_.top / em + 1, 0});
+  emsToTwips.Scale(em, em, em);
+  device.SetMatrix(emsToTwips.Concat(GetWorldMatrix()));
+
+  constexpr float kGutters = 80;
+  TextFormat lines{.align = format_.align};
+  if (format_.wordWrap || format_.align > TextAlign::kLeft) lines.wrapWidth = (area_.Width() - kGutters) / em;
+
+  FontCharAdapter adapter(format_.font.Get(), driver);
+  TextStyle style;
+  style.spacesToNbsp = true;
+  style.html = format_.html;
+  style.linesToSkip = scroll_ - 1;
+  if (format_.useOutlines) {
+    style.glyphProvider = &adapter;
+  } else {
+    style.font = FindSystemFont(format_.font.Get());
+  }
+  style.DrawText(text_.Text(), &device, DrawMode::kFill, lines);
+}
+
+}  // namespace reelpane
