@@ -19,7 +19,10 @@ struct TargetValue {
 /// when it is first used. Reflection lists them as "Targets".
 class KVQ_BaseAnimator : public KVQ_TimeBase, public AnimatorCoreInterface {
  public:
-  using KVQ_TimeBase::AddRef, KVQ_TimeBase::QueryInterface, KVQ_TimeBase::Release;
+  // Every face shares the count of the class that completes this one.
+  Result QueryInterface(const Guid& id, void** out) override = 0;
+  uint32_t AddRef() override = 0;
+  uint32_t Release() override = 0;
   IUnknown* FindInterface(const Guid& id) override;
   ClassBinding Reflect() override;
 

@@ -34,7 +34,10 @@ class ElementValueInterface final : public PropertyMemberInterface {
 /// properties and run-time members. ElementObject completes a class that derives from it.
 class ElementBase : public ElementInterface, public ObjectInterface {
  public:
-  using ElementInterface::AddRef, ElementInterface::QueryInterface, ElementInterface::Release;
+  // Every face shares the count of the class that completes this one.
+  Result QueryInterface(const Guid& id, void** out) override = 0;
+  uint32_t AddRef() override = 0;
+  uint32_t Release() override = 0;
 
   /// The id table. Each level tries its own ids and asks its base for the rest; no reference is added.
   virtual IUnknown* FindInterface(const Guid& id);

@@ -40,7 +40,10 @@ class KVQ_TimeBase : public ElementBase,
   /// The version of a scene description that states none. It gets the oldest rules.
   static constexpr int32_t kNoVersion = 99999;
 
-  using ElementBase::AddRef, ElementBase::QueryInterface, ElementBase::Release;
+  // Every face shares the count of the class that completes this one.
+  Result QueryInterface(const Guid& id, void** out) override = 0;
+  uint32_t AddRef() override = 0;
+  uint32_t Release() override = 0;
   IUnknown* FindInterface(const Guid& id) override;
 
   ClassBinding Reflect() override;

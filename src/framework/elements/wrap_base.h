@@ -8,7 +8,10 @@ namespace reelpane {
 /// The calls that a wrapper passes on unchanged to the element inside it.
 class SceneElemWrapBase : public ZPXSceneElem, public ElementInterface, public AnimatorCoreInterface {
  public:
-  using ElementInterface::AddRef, ElementInterface::QueryInterface, ElementInterface::Release;
+  // Every face shares the count of the class that completes this one.
+  Result QueryInterface(const Guid& id, void** out) override = 0;
+  uint32_t AddRef() override = 0;
+  uint32_t Release() override = 0;
 
   uint32_t PropertyCount() override { return inner_->PropertyCount(); }
   FourCC PropertyIdAt(uint32_t index) override { return inner_->PropertyIdAt(index); }
