@@ -1,0 +1,178 @@
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+#include "component/zoom/zoom_controller.h"
+#include "support/fake_scene.h"
+
+namespace reelpane {
+namespace {
+
+using testing::ElementsAre;
+
+/// Content of 400 by 200 in a viewport of 200 by 200, which it fits at a zoom of one half.
+class Zoom : public testing::Test {
+ protected:
+  void SetUp() override {
+    zoom.SetHost(scene->Host(), scene.Get());
+    zoom.SetVersion(313);
+    Set("ZMax"_cc, 8.0f);
+    Frame();
+    scene->events.clear();
+  }
+
+  template <typename T>
+  void Set(FourCC id, T value) {
+    ASSERT_TRUE(zoom.SetProperty(id, &value, sizeof value));
+  }
+  float Get(FourCC id) {
+    float value = NAN;
+    zoom.GetProperty(id, &value, sizeof value);
+    return value;
+  }
+  IntRect Frame(float time = 0) {
+    zoom.ApplyQueue();
+    zoom.SetContentRect(content);
+    zoom.SetViewport(viewport);
+    zoom.Step(time);
+    return zoom.ContentScreenRect();
+  }
+  IntPoint Origin() {
+    const IntRect rect = Frame();
+    return {rect.left, rect.top};
+  }
+
+  RefPtr<ComObject<FakeScene>> scene = MakeComObject<FakeScene>();
+  ZoomController zoom{*scene->root};
+  IntRect content{0, 0, 400, 200};
+  IntRect viewport{0, 0, 200, 200};
+};
+
+TEST_F(Zoom, FitsInsideFillsOrFitsAFocusRectangle) {
+  EXPECT_EQ(Origin(), (IntPoint{0, 50}));
+  Set("Zfit"_cc, 2);
+  Set("Init"_cc, true);
+  EXPECT_EQ(Origin(), (IntPoint{-100, 0}));
+
+  Set("Zfit"_cc, 1);
+  Set("Norm"_cc, true);
+  Set("Irec"_cc, FloatRect{0.5f, 0, 1, 0.25f});
+  Set("Init"_cc, true);
+  EXPECT_EQ(Origin(), (IntPoint{100, 0}));
+  EXPECT_EQ(Get("Zoom"_cc), 0.25f);
+}
+
+TEST_F(Zoom, AResizeKeepsTheZoomUnlessInitIsSet) {
+  viewport = {0, 0, 400, 400};
+  Frame();
+  EXPECT_EQ(Get("Zoom"_cc), 0.5f);
+  Set("Init"_cc, true);
+  viewport = {0, 0, 800, 800};
+  Frame();
+  EXPECT_EQ(Get("Zoom"_cc), 2);
+}
+
+TEST_F(Zoom, WritesWaitForTheNextFrameAndNeedTheExactSize) {
+  Set("OveZ"_cc, 0.5f);
+  Set("OveZ"_cc, 0.0f);
+  EXPECT_EQ(Get("Zoom"_cc), 0.5f);
+  Frame();
+  EXPECT_EQ(Get("Zoom"_cc), 2);
+  double wide = 1;
+  EXPECT_FALSE(zoom.SetProperty("Zoom"_cc, &wide, sizeof wide));
+  EXPECT_TRUE(std::isnan(Get("ScrX"_cc)));
+}
+
+TEST_F(Zoom, AnAnimationEasesTheVisibleExtentToItsTarget) {
+  Set("Zoom"_cc, 1.0f);
+  Set("IncZ"_cc, 4.0f);
+  Set("TimT"_cc, 2.0f);
+  Frame(10);
+  Frame(11);
+  EXPECT_FLOAT_EQ(Get("Zoom"_cc), 1.6f);
+  Frame(12);
+  EXPECT_EQ(Get("Zoom"_cc), 4);
+
+  zoom.SetVersion(308);
+  Set("TimT"_cc, 1.0f);
+  Set("TarZ"_cc, 2.0f);
+  Frame(13);
+  Frame(14);
+  EXPECT_EQ(Get("Zoom"_cc), 4) << "an old scene cannot redirect an animation";
+}
+
+TEST_F(Zoom, DeltasApplyOnceOrOnEveryStep) {
+  Set("DelZ"_cc, 8.0f);
+  Frame();
+  Frame();
+  EXPECT_EQ(Get("Zoom"_cc), 4);
+  Set("Del0"_cc, false);
+  Set("DelZ"_cc, -2.0f);
+  Frame();
+  Frame();
+  EXPECT_EQ(Get("Zoom"_cc), 1);
+}
+
+TEST_F(Zoom, ButtonsHearWhatBecomesPossibleAndImpossible) {
+  const auto eventsAfter = [&](FourCC id, float value) {
+    Set(id, value);
+    Frame();
+    Frame();
+    return std::exchange(scene->events, {});
+  };
+  EXPECT_THAT(eventsAfter("Zoom"_cc, 2), ElementsAre("ReelpaneOutON:Reelpane"));
+  zoom.SetElementName("map");
+  EXPECT_THAT(eventsAfter("DelU"_cc, -1000), ElementsAre("ReelpanePanLeftOFF:map"));
+  EXPECT_EQ(Origin().x, 0);
+  EXPECT_THAT(eventsAfter("DelU"_cc, 10), ElementsAre("ReelpanePanLeftON:map"));
+  EXPECT_THAT(eventsAfter("Zoom"_cc, 9), ElementsAre("ReelpaneInOFF:map"));
+  EXPECT_EQ(Get("Zoom"_cc), 8);
+}
+
+TEST_F(Zoom, ConvertsBetweenContentAndViewport) {
+  Set("zi_y"_cc, 200.0f);
+  Set("iz_x"_cc, 50.0f);
+  EXPECT_NEAR(Get("zi_y"_cc), 150, 0.01);
+  EXPECT_NEAR(Get("iz_x"_cc), 100, 0.01);
+  Set("Zoom"_cc, 2.0f);
+  Set("ScrX"_cc, 0.0f);
+  zoom.ApplyQueue();
+  EXPECT_NEAR(Get("TarU"_cc), 0.375, 0.001);
+}
+
+TEST_F(Zoom, EmptyContentLeavesThePoseAsItWas) {
+  content = {};
+  Set("Init"_cc, true);
+  Set("DelU"_cc, 5.0f);
+  Frame();
+  Set("IncV"_cc, 1.0f);
+  Set("IncZ"_cc, 0.0f);
+  Set("TimT"_cc, 1.0f);
+  Frame(1);
+  Frame(1.5f);
+  EXPECT_THAT((std::array{Get("PosU"_cc), Get("PosV"_cc), Get("Zoom"_cc)}), testing::Each(0.5f));
+}
+
+TEST_F(Zoom, TheContentStaysInPlaceWhenAServiceModeEnlargesTheViewport) {
+  const auto service = scene->Make("KVQBaseComponent");
+  service->AddDynamicValue("smod"_cc, "ui32"_cc);
+  service->AddDynamicValue("hyrt"_cc, "4int"_cc);
+  service->SetParent(scene->root.Get());
+  Set("Snap"_cc, false);
+  EXPECT_FALSE(zoom.PollServiceMode());
+
+  const auto enterMode = [&](uint32_t mode, IntRect newViewport) {
+    service->WriteProperty("smod"_cc, mode);
+    ASSERT_TRUE(zoom.PollServiceMode());
+    zoom.MarkServiceModeChanged();
+    viewport = newViewport;
+  };
+  service->WriteProperty("hyrt"_cc, IntRect{100, 300, 300, 500});
+  enterMode(1, {0, 0, 800, 800});
+  EXPECT_EQ(Origin(), (IntPoint{100, 350}));
+  enterMode(0, {0, 0, 200, 200});
+  EXPECT_EQ(Origin(), (IntPoint{0, 50}));
+}
+
+}  // namespace
+}  // namespace reelpane
