@@ -13,6 +13,28 @@ constexpr uint32_t kCoverageOpacity = 255;
 
 }  // namespace
 
+bool SetUpGradient(RenderDevice& device, PaintStyle& style, const ColorTransform* transform) {
+  constexpr int32_t kSize = PaintStyle::kRampSize;
+  if (style.ramp.IsEmpty() || !device.Budget().Spend(kSize)) return false;
+  const uint32_t* colors =
+      transform && !transform->IsIdentity() ? style.GetTransformedRamp(*transform) : style.ramp.Data();
+
+  PixelBuffer ramp;
+  ramp.SetSameDepth(const_cast<uint32_t*>(colors), kSize * 4, kSize, 1, 32, 4, true);
+  device.SetTexture(&ramp);
+  device.SetRenderState(RenderState::kBlendAlways, style.translucent);
+  const bool linear = style.fillKind == PaintKind::kLinearGradient;
+  device.SetRenderState(linear ? RenderState::kLinearGradient : RenderState::kRadialGradient, true);
+  device.SetPaintMatrix(style.paintMatrix);
+  return true;
+}
+
+bool TakeProbePixel(RenderDevice& device) {
+  const PixelBuffer& probe = device.GetTarget();
+  if (!probe.valid || probe.bitsPerPixel != 32) return false;
+  return std::exchange(probe.Row<uint32_t>(probe.height / 2)[probe.width / 2], 0) != 0;
+}
+
 ShapePainter::ShapePainter(CharObject& shape, RenderDriver& driver, const Matrix34& matrix)
     : shape_(shape),
       driver_(driver),
@@ -22,7 +44,7 @@ ShapePainter::ShapePainter(CharObject& shape, RenderDriver& driver, const Matrix
       isMorph_(shape.GetType() == kMorphShapeClass),
       coverageOnly_(driver.IsHitTesting() || driver.GetState() == DriverState::kMask) {
   if (!device_ || !driver.IsHitTesting()) return;
-  TakeProbePixel();
+  TakeProbePixel(*device_);
   matrix_.Translate(
       {static_cast<float>(driver.GetHitOffsetX()), static_cast<float>(driver.GetHitOffsetY()), 0});
 }
@@ -38,7 +60,7 @@ void ShapePainter::Paint(PaintStyle& style, bool isBaseStyle) {
   Fill(style, isBaseStyle);
   if (style.hasLine) Stroke(style, isBaseStyle);
 
-  if (driver_.IsHitTesting() && TakeProbePixel()) {
+  if (driver_.IsHitTesting() && TakeProbePixel(*device_)) {
     driver_.SetHitStyle(&style);
     driver_.SetHitShape(&shape_);
     driver_.ReportHit(&shape_);
@@ -75,7 +97,8 @@ bool ShapePainter::SetUpFill(PaintStyle& style) {
   switch (style.fillKind) {
     case PaintKind::kLinearGradient:
     case PaintKind::kRadialGradient:
-      return SetUpGradient(style);
+      // A morph transforms its stops instead, before it mixes them.
+      return SetUpGradient(*device_, style, isMorph_ ? nullptr : driver_.GetColorTransform());
     case PaintKind::kTiledBitmap:
     case PaintKind::kClippedBitmap:
     case PaintKind::kDeviceBitmap:
@@ -86,24 +109,6 @@ bool ShapePainter::SetUpFill(PaintStyle& style) {
       device_->SetFillRule(FillRule::kEvenOdd);
       return true;
   }
-}
-
-bool ShapePainter::SetUpGradient(PaintStyle& style) {
-  constexpr int32_t kSize = PaintStyle::kRampSize;
-  if (style.ramp.IsEmpty() || !device_->Budget().Spend(kSize)) return false;
-  // A morph transforms its stops instead, before it mixes them.
-  const ColorTransform* transform = isMorph_ ? nullptr : driver_.GetColorTransform();
-  const uint32_t* colors =
-      transform && !transform->IsIdentity() ? style.GetTransformedRamp(*transform) : style.ramp.Data();
-
-  PixelBuffer ramp;
-  ramp.SetSameDepth(const_cast<uint32_t*>(colors), kSize * 4, kSize, 1, 32, 4, true);
-  device_->SetTexture(&ramp);
-  device_->SetRenderState(RenderState::kBlendAlways, style.translucent);
-  const bool linear = style.fillKind == PaintKind::kLinearGradient;
-  device_->SetRenderState(linear ? RenderState::kLinearGradient : RenderState::kRadialGradient, true);
-  device_->SetPaintMatrix(style.paintMatrix);
-  return true;
 }
 
 bool ShapePainter::SetUpBitmap(const PaintStyle& style) {
@@ -136,12 +141,6 @@ void ShapePainter::Stroke(const PaintStyle& style, bool isBaseStyle) {
   if (style.lineWidth == 0) return device_->HairlineXYZ(*style.path);
   device_->SetStrokeWidth(style.lineWidth);
   device_->StrokeXYZ(*style.path);
-}
-
-bool ShapePainter::TakeProbePixel() {
-  const PixelBuffer& probe = device_->GetTarget();
-  if (!probe.valid || probe.bitsPerPixel != 32) return false;
-  return std::exchange(probe.Row<uint32_t>(probe.height / 2)[probe.width / 2], 0) != 0;
 }
 
 }  // namespace reelpane

@@ -8,6 +8,13 @@ namespace reelpane {
 class RenderDevice;
 class RenderDriver;
 
+/// Makes the ramp of `style`, seen through `transform` unless that is null, the device's texture.
+/// False when there is nothing to paint with.
+bool SetUpGradient(RenderDevice& device, PaintStyle& style, const ColorTransform* transform);
+
+/// Whether the centre of a hit test's probe was painted, which it then no longer is.
+bool TakeProbePixel(RenderDevice& device);
+
 /// Draws the styles of one shape or morph shape: in colour, as the coverage of a mask, or into the probe
 /// of a hit test, whichever the driver is set up for.
 class ShapePainter {
@@ -23,11 +30,8 @@ class ShapePainter {
  private:
   void Fill(PaintStyle& style, bool isBaseStyle);
   bool SetUpFill(PaintStyle& style);
-  bool SetUpGradient(PaintStyle& style);
   bool SetUpBitmap(const PaintStyle& style);
   void Stroke(const PaintStyle& style, bool isBaseStyle);
-  /// Whether the probe's centre was painted, which it then no longer is.
-  bool TakeProbePixel();
 
   CharObject& shape_;
   RenderDriver& driver_;

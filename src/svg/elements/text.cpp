@@ -1,5 +1,6 @@
 #include "svg/elements/text.h"
 
+#include "player/characters/shape_painter.h"
 #include "player/doc/doc.h"
 #include "player/render/render_driver.h"
 #include "svg/core/attribute_rows.h"
@@ -131,6 +132,7 @@ void SvgText::Draw(RenderDriver& driver, const Matrix34& parentMatrix) {
   if (!device || IsHidden() || (GetOwningDoc() && GetOwningDoc()->PollUserBreak())) return;
   const Matrix34 matrix = GetMatrix().Concat(parentMatrix);
   if (HasGlyphs() && IsActive()) {
+    device->ClearTexture();
     device->SetMatrix(GetTextMatrix().Concat(matrix));
     driver.IsHitTesting() ? ProbeText(driver, *device) : DrawText(driver, *device);
   }
@@ -149,16 +151,14 @@ void SvgText::DrawText(RenderDriver& driver, RenderDevice& device) {
 }
 
 void SvgText::ProbeText(RenderDriver& driver, RenderDevice& device) {
-  uint32_t& probe = device.GetTarget().Row<uint32_t>(device.GetHeight() / 2)[device.GetWidth() / 2];
-  probe = 0;
+  TakeProbePixel(device);
   device.Translate(static_cast<float>(driver.GetHitOffsetX()), static_cast<float>(driver.GetHitOffsetY()));
-  device.ClearTexture();
   device.SetOpacity(kOpaque);
   device.SetFillColorRGB(kProbeColor);
   device.SetStrokeColorRGB(kProbeColor);
   if (GetStyle().fillKind != PaintKind::kNone) DrawTextInto(device, DrawMode::kFill);
   if (GetStyle().hasLine) StrokeText(device);
-  if (std::exchange(probe, 0) == 0) return;
+  if (!TakeProbePixel(device)) return;
   driver.SetHitStyle(&GetStyle());
   driver.SetHitShape(nullptr);
   driver.ReportHit(this);
@@ -170,20 +170,17 @@ void SvgText::FillText(RenderDriver& driver, RenderDevice& device) {
   driver.SetAlpha(style.fillAlpha);
   device.SetFillColorRGB(driver.GetEffectiveColor());
   device.SetOpacity(driver.GetEffectiveAlpha());
-  device.ClearTexture();
   if (style.IsGradient()) {
-    SELECT_RAMP
-    Matrix34 rampToEms = style.paintMatrix;
-    rampToEms.Translate({-x_, -y_, 0});
-    rampToEms.Scale(1 / fontSize_, 1 / fontSize_, 1);
-    device.SetPaintMatrix(rampToEms);
+    if (!SetUpGradient(device, style, driver.GetColorTransform())) return;
+    device.PaintTranslate(-x_, -y_);
+    device.PaintScaleUniform(1 / fontSize_);
   }
   DrawTextInto(device, DrawMode::kFill);
+  device.ClearTexture();
 }
 
 void SvgText::StrokeText(RenderDevice& device) {
   const float halfWidth = GetStyle().lineWidth;
-  device.ClearTexture();
   if (halfWidth == 0) return DrawTextInto(device, DrawMode::kHairline);
   if (fontSize_ <= kSmallestStrokedSize) return;
   device.SetStrokeWidth(halfWidth / fontSize_);
