@@ -13,8 +13,8 @@ class TimeBaseObject : public TimeSourceInterface, public RateControlInterface {
   explicit TimeBaseObject(ReelpaneView& owner) : owner_(&owner) {}
   void Detach() { owner_ = nullptr; }
 
-  using TimeSourceInterface::AddRef;
-  using TimeSourceInterface::Release;
+  uint32_t AddRef() override = 0;
+  uint32_t Release() override = 0;
 
   IUnknown* FindInterface(const Guid& id) {
     return FindFace<TimeSourceInterface, ObjectInterface, RateControlInterface>(this, id);

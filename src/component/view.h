@@ -7,11 +7,12 @@
 #include "component/content_type.h"
 #include "component/download.h"
 #include "component/zoom/zoom_controller.h"
-#include "framework/elements/base_animator.h"
+#include "framework/elements/animator.h"
 #include "framework/host/events.h"
 #include "framework/host/render_target.h"
 #include "framework/host/renderer_tool.h"
 #include "framework/host/scripting.h"
+#include "graphics/text/font_manager.h"
 #include "player/core/work_budget.h"
 #include "player/render/render_driver.h"
 
@@ -41,9 +42,8 @@ class ReelpaneView : public KVQ_BaseAnimator,
   ReelpaneView();
   ~ReelpaneView() override;
 
-  using KVQ_BaseAnimator::AddRef;
-  using KVQ_BaseAnimator::QueryInterface;
-  using KVQ_BaseAnimator::Release;
+  uint32_t AddRef() override = 0;
+  uint32_t Release() override = 0;
 
   // Its life in the scene: view.cpp.
 
@@ -178,6 +178,8 @@ class ReelpaneView : public KVQ_BaseAnimator,
   // view_svg_handlers.cpp
   SvgShape* FindSvgHandlerShape(UserInput input);
   bool RunSvgHandler(SvgShape* shape, UserInput input, int32_t x, int32_t y);
+
+  FontManager::Use fonts_;  ///< First, so that it outlives the content.
 
   // The host.
   RefPtr<IHostObject> host_;

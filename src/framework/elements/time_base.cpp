@@ -65,7 +65,7 @@ bool KVQ_TimeBase::SetVersion(int32_t version) {
   return true;
 }
 
-Result KVQ_TimeBase::ConnectScene(IUnknown* host) {
+Result KVQ_TimeBase::ConnectScene(IHostObject* host) {
   RefPtr<ISceneService> scene;
   if (const Result result = QueryHostService(host, ISceneService::kId, ISceneService::kPath, scene);
       Failed(result)) {

@@ -52,7 +52,7 @@ class KVQ_TimeBase : public ElementBase,
     return ClassDispatch(out, selector, argument, flags);
   }
 
-  Result ConnectServices(IUnknown* host) override { return ConnectScene(host); }
+  Result ConnectServices(IHostObject* host) override { return ConnectScene(host); }
   void OnAnimationLoop(uint32_t loopCount) override;
   void OnAnimationEnd() override;
 
@@ -110,7 +110,7 @@ class KVQ_TimeBase : public ElementBase,
 
  protected:
   /// Finds the scene service and gives the element a clock that follows the host's.
-  Result ConnectScene(IUnknown* host);
+  Result ConnectScene(IHostObject* host);
 
   /// Both are null until the element is connected.
   ISceneService* SceneService() const { return scene_; }

@@ -4,7 +4,7 @@
 
 namespace reelpane {
 
-Result TimeSourceClient::ConnectServices(IUnknown*) {
+Result TimeSourceClient::ConnectServices(IHostObject*) {
   source_ = MakeComObject<ScaledTime>();
   return source_ ? kOk : kErrOutOfMemory;
 }

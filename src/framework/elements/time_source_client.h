@@ -31,7 +31,7 @@ class TimeSourceClient : public TimeControllerInterface, public ServicesConnecti
   }
 
   /// Starts afresh with a ScaledTime as the source.
-  Result ConnectServices(IUnknown* host) override;
+  Result ConnectServices(IHostObject* host) override;
 
   void SetPaused(bool paused) override { paused_ = paused; }
   bool IsPaused() override { return paused_; }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "framework/com/object_interface.h"
+#include "framework/host/host_object.h"
 
 // An element's clock: a controller that keeps its time, and a source that says how that time moves.
 // Every call is made on the host's thread, and times are seconds.
@@ -15,7 +16,7 @@ class ServicesConnection : public IUnknown {
   static constexpr Guid kId = MakeGuid("1C4A59A1-6563-11D5-85D2-00E0299E6AD5");
 
   /// The scene service that `host` leads to must outlive the object.
-  virtual Result ConnectServices(IUnknown* host) = 0;
+  virtual Result ConnectServices(IHostObject* host) = 0;
 };
 
 class TimeSourceInterface : public ObjectInterface {

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "framework/host/events.h"
+#include "framework/host/scripting.h"
+#include "host/services/transcript.h"
+
+// The scripting side of the host. It accepts every command and script, prints it, and runs nothing.
+
+namespace reelpane::host {
+
+/// Keeps its arguments as the text " name=value name=value".
+class Message : public IMessage {
+ public:
+  IUnknown* FindInterface(const Guid& id) { return FindFace<IMessage>(this, id); }
+  bool SetArgument(const char* name, FourCC type, uint32_t size, const void* value) override;
+
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+class CommandPrinter : public ICommandTarget, public IScriptObject {
+ public:
+  explicit CommandPrinter(Transcript& transcript) : transcript_(transcript) {}
+
+  /// Lets an embedder act on a command, given as "NAME name=value ...", after it has been printed.
+  void SetListener(std::function<void(const std::string&)> listener) { listener_ = std::move(listener); }
+
+  IUnknown* FindInterface(const Guid&) { return nullptr; }
+
+  int32_t FindCommand(const char* name) override;
+  IScriptObject* Receiver() override { return this; }
+  Result ReleaseCommand(int32_t) override { return kOk; }
+
+  bool Invoke(IMessage* message, ISceneService* scene) override;
+  void EndInvoke() override {}
+  const char* FindText(const char*) override { return nullptr; }
+  bool FindInteger(const char*, int32_t*) override { return false; }
+  IUnknown* FindObject(const char*) override { return nullptr; }
+
+ private:
+  Transcript& transcript_;
+  std::string command_;
+  std::function<void(const std::string&)> listener_;
+};
+
+class ScriptPrinter : public IPageScriptEngine, public IEventTarget {
+ public:
+  explicit ScriptPrinter(Transcript& transcript) : transcript_(transcript) {}
+
+  IUnknown* FindInterface(const Guid& id) { return FindFace<IPageScriptEngine, IEventTarget>(this, id); }
+
+  Result SetScript(const char* script, ScriptLanguage language) override;
+  Result HandleEvent(IScriptObject* arguments, ISceneService* scene) override;
+  Result RegisterEventTarget(IEventTargetContainer*) override { return kOk; }
+
+ private:
+  Transcript& transcript_;
+  std::string script_;
+};
+
+}  // namespace reelpane::host

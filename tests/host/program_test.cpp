@@ -1,0 +1,170 @@
+// The built program, run as a person would run it.
+
+#include <gmock/gmock.h>
+#include <png.h>
+#include <sys/wait.h>
+
+#include <sstream>
+
+#include "host/services/plugin.h"
+#include "support/scratch_folder.h"
+
+namespace reelpane {
+namespace {
+
+using testing::HasSubstr;
+
+struct Outcome {
+  int status;
+  std::string output;  ///< Without the events.
+  std::string errors;
+};
+
+struct Picture {
+  uint32_t At(int x, int y) const { return pixels.at(y * width + x) & 0xFFFFFF; }
+  int width = 0;
+  std::vector<uint32_t> pixels;
+};
+
+class Program : public testing::Test {
+ protected:
+  static std::string Binary() { return host::DefaultPluginPath().parent_path() / "../bin/reelpane-host"; }
+
+  Outcome Shell(const std::string& command) {
+    const int status =
+        std::system(("cd " + folder_.Path().string() + " && " + command + " >out 2>err").c_str());
+    Outcome outcome{WEXITSTATUS(status)};
+    std::ifstream output(folder_.Path() / "out");
+    for (std::string line; std::getline(output, line);) {
+      if (!line.starts_with("event: ")) outcome.output += line + "\n";
+    }
+    std::getline(std::ifstream(folder_.Path() / "err"), outcome.errors, '\0');
+    return outcome;
+  }
+  Outcome Host(const std::string& arguments) { return Shell(Binary() + " --fps 12 " + arguments); }
+
+  Picture Read(const std::string& name) {
+    png_image image{.version = PNG_IMAGE_VERSION};
+    if (!png_image_begin_read_from_file(&image, (folder_.Path() / name).c_str())) return {};
+    image.format = PNG_FORMAT_BGRA;
+    Picture picture{static_cast<int>(image.width), std::vector<uint32_t>(image.width * image.height)};
+    png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr);
+    return picture;
+  }
+
+  ScratchFolder folder_;
+};
+
+/// A red button over the top left quarter of a blue stage. A key moves on to the second frame.
+MovieBuilder ButtonMovie() {
+  return MovieBuilder()
+      .Background(0x0000FF)
+      .DefineBox(1, {0, 0, 50, 50}, 0xFF0000)
+      .DefineButton(2, {{.id = 1}}, {{swf::kOnRelease, Actions().Trace("clicked")}})
+      .DefineSprite(3, MovieBuilder().ShowFrame())
+      .Place({.depth = 1, .id = 2})
+      .Place(
+          {.depth = 2, .id = 3, .events = {{swf::kOnKeyDown, Actions().Run(MethodOf(Var("_root"), "play"))}}})
+      .Do(Actions().Trace("ready").Stop())
+      .ShowFrame()
+      .Do(Actions().Trace("moved on").Stop())
+      .ShowFrame();
+}
+
+TEST_F(Program, FitsAndDrawsAtEveryDepth) {
+  folder_.Write("odd name 100%#?.swf", ButtonMovie());
+  for (const std::string depth : {"32", "16"}) {
+    EXPECT_EQ(Host("odd*.swf --frames 1 --size 80x40 --out a.png --depth " + depth).status, 0);
+    const Picture picture = Read("a.png");
+    ASSERT_EQ(picture.width, 80);
+    EXPECT_EQ(picture.At(30, 10), 0xFF0000u) << depth;
+    EXPECT_EQ(picture.At(50, 10), 0x0000FFu) << depth;
+  }
+  folder_.Write("grey.svg", "<svg width='9' height='9'><rect width='5' height='9' fill='#404040'/></svg>");
+  EXPECT_EQ(Host("grey.svg --frames 1 --size 90x90 --out a.png --depth 8").status, 0);
+  EXPECT_EQ(Read("a.png").At(20, 40), 0x404040u);
+  EXPECT_EQ(Read("a.png").At(70, 40), 0xFFFFFFu);
+}
+
+TEST_F(Program, PrintsWhatTheComponentSays) {
+  const Actions script =
+      Actions().Set("n", "a\nb").Trace("it's").GetUrl("FSCommand:go", "k=v").GetUrl("next");
+  folder_.Write("a.swf", MovieBuilder().Do(script).ShowFrame().Trace("two").ShowFrame());
+  const Outcome outcome = Host("--set Loop=0 --get SWF.n --get Loop a.swf --frames 5");
+  EXPECT_EQ(outcome.output,
+            "trace: it's\ncommand: go k=v\nscript: window.open(\"next\");\ntrace: two\n"
+            "value: SWF.n=a\\nb\nvalue: Loop=0\n");
+  EXPECT_EQ(outcome.errors, "");
+}
+
+TEST_F(Program, DeliversScriptedInput) {
+  folder_.Write("a.swf", ButtonMovie());
+  folder_.Write("input", "3 KeyDown 32 0\n\n1 MouseMove 9 9\n1 MouseLeftDown 9 9\n2 MouseLeftUp 9 9\n");
+  EXPECT_EQ(Host("a.swf --frames 5 --size 100x100 --input input").output,
+            "trace: ready\ntrace: clicked\ntrace: moved on\n");
+}
+
+TEST_F(Program, ATricklingMoviePlaysWhileItLoads) {
+  const swf::Bytes padding(500);
+  folder_.Write("a.swf", MovieBuilder()
+                             .Background(0x00FF00)
+                             .Trace("one")
+                             .ShowFrame()
+                             .Tag(200, padding)
+                             .Do(Actions().Trace("two").Stop())
+                             .ShowFrame());
+  EXPECT_EQ(Host("a.swf --trickle --chunk 100 --frames 2 --size 8x8 --out %d.png").output, "trace: one\n");
+  EXPECT_EQ(Read("0.png").At(4, 4), 0x00FF00u);
+  EXPECT_EQ(Read("1.png").At(4, 4), 0x00FF00u);
+  EXPECT_THAT(Host("a.swf --trickle --chunk 100 --frames 12").output, testing::EndsWith("trace: two\n"));
+  EXPECT_EQ(Host("a.swf --trickle --chunk 1 --frames 2").status, 0) << "it would have played";
+}
+
+TEST_F(Program, EachFailureHasItsStatusAndAReason) {
+  folder_.Write("a.swf", ButtonMovie());
+  folder_.Write("text", "just words");
+  folder_.Write("empty", "");
+  folder_.Write("cut.swf", "FWS\5");
+  folder_.Write("bad.svg", "<svg width='9' height='9'><g></svg>");
+  const std::tuple<const char*, int, const char*> cases[] = {
+      {"absent --frames 1", 1, "absent"},
+      {". --frames 1", 1, "read"},
+      {"text --frames 1", 1, "nothing playable"},
+      {"text --frames 1 --trickle --chunk 2", 1, "nothing playable"},
+      {"empty --frames 1", 1, "nothing playable"},
+      {"cut.swf --frames 1", 1, "nothing playable"},
+      {"bad.svg --frames 1", 1, "mismatched tag"},
+      {"a.swf --frames 1 --out nowhere/a.png", 1, "cannot be written"},
+      {"--frames 1", 2, "FILE"},
+      {"a.swf --frames 0", 2, "--frames"},
+      {"a.swf --size 10", 2, "--size"},
+      {"a.swf --depth 24", 2, "--depth"},
+      {"a.swf --set Loop", 2, "--set"},
+      {"a.swf --set Nothing=1", 2, "Nothing"},
+      {"a.swf --input text", 2, "text:1"},
+  };
+  for (const auto& [arguments, status, reason] : cases) {
+    const Outcome outcome = Host(arguments);
+    EXPECT_EQ(outcome.status, status) << arguments;
+    EXPECT_THAT(outcome.errors, HasSubstr(reason)) << arguments;
+  }
+}
+
+TEST_F(Program, TheWindowTakesClicksAndKeysAndRefits) {
+  folder_.Write("a.swf", ButtonMovie());
+  const Outcome outcome = Shell("timeout 120 xvfb-run -a " DRIVE_WINDOW " " + Binary());
+  EXPECT_EQ(outcome.status, 0) << outcome.errors;
+  const Picture picture = Read("window.png");
+  ASSERT_EQ(picture.width, 300);
+  EXPECT_EQ(picture.At(140, 140), 0xFF0000u);
+  EXPECT_EQ(picture.At(160, 160), 0x0000FFu);
+}
+
+TEST_F(Program, ThePlugInExportsItsSixEntryPointsAlone) {
+  EXPECT_EQ(Shell("nm --dynamic --defined-only --just-symbols " + host::DefaultPluginPath().string()).output,
+            "KVQCanUnload\nKVQCanUnloadNow\nKVQGetCreatorFunction\nKVQRegisterComponent\n"
+            "KVQSetGlobalServices\nKVQUnregisterComponent\n");
+}
+
+}  // namespace
+}  // namespace reelpane
