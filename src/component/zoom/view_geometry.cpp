@@ -64,7 +64,7 @@ FloatRect ComputeViewRect(const FloatRect& viewport, const FloatRect& content, V
   const float height = viewport.Height() / pose.zoom;
   const float left = content.Width() * pose.u - width / 2;
   const float top = content.Height() * pose.v - height / 2;
-  return MapBetween(viewport, {left, top, left + width, top + height}, viewport);
+  return {left, top, left + width, top + height};
 }
 
 VisiblePart FitViewToContent(const FloatRect& viewport, const FloatRect& content, ViewPose pose,
