@@ -1,0 +1,127 @@
+#include <gmock/gmock.h>
+
+#include <random>
+
+#include "player/core/limits.h"
+#include "player/display/button_instance.h"
+#include "support/movie_player.h"
+
+namespace reelpane {
+namespace {
+
+using namespace swf;
+using testing::Contains;
+
+TEST(DisplayTree, KeepsItsChildrenInOrderThroughAnyChanges) {
+  const auto parent = MakeCounted<CharacterInstance>();
+  std::vector<DisplayInstance*> added;
+  std::mt19937 random(1);
+  for (int step = 0; step < 600; ++step) {
+    const int depth = random() % 1000 * 1000 + step;
+    const size_t chosen = added.empty() ? 0 : random() % added.size();
+    if (added.empty() || step % 2 == 0) {
+      const auto child = MakeCounted<CharacterInstance>();
+      child->SetDepth(depth);
+      parent->AddChild(child.Get());
+      added.push_back(child.Get());
+    } else if (random() % 2) {
+      added[chosen]->SetDepth(depth);
+    } else {
+      ASSERT_TRUE(parent->RemoveChild(added[chosen]));
+      added.erase(added.begin() + chosen);
+    }
+    if (random() % 3) continue;
+
+    parent->SortChildrenByDepth();
+    std::vector<DisplayInstance*> sorted = added;
+    std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->GetDepth() < b->GetDepth(); });
+    ASSERT_TRUE(std::ranges::equal(parent->GetChildren(), sorted));
+    for (size_t i = 0; i < added.size(); ++i) {
+      ASSERT_EQ(parent->GetChildByInsertion(i), added[i]);
+      ASSERT_EQ(parent->FindChildAtDepth(added[i]->GetDepth()), added[i]);
+    }
+  }
+}
+
+TEST(DisplayTree, RefusesCyclesAndTooGreatADepth) {
+  const auto leaf = MakeCounted<CharacterInstance>();
+  CountedPtr<DisplayInstance> top = leaf;
+  for (int depth = 1; depth < kMaxTreeDepth; ++depth) {
+    const auto above = MakeCounted<CharacterInstance>();
+    ASSERT_TRUE(above->AddChild(top.Get()));
+    ASSERT_FALSE(leaf->AddChild(above.Get()));
+    top = above;
+  }
+  EXPECT_FALSE(MakeCounted<CharacterInstance>()->AddChild(top.Get()));
+  EXPECT_FALSE(leaf->AddChild(MakeCounted<CharacterInstance>().Get()));
+  top = nullptr;
+  EXPECT_EQ(leaf->GetParent(), nullptr);
+}
+
+TEST(DisplayTree, ButtonsThatDoubleAtEveryLevelRunIntoTheWorkLimit) {
+  MovieBuilder movie;
+  movie.DefineSprite(1, MovieBuilder().ShowFrame());
+  for (uint16_t id = 2; id < 60; ++id) {
+    const uint16_t inner = id - 1;
+    movie.DefineSimpleButton(id, {{.id = inner}, {.id = inner, .depth = 2}}, Actions().Stop());
+  }
+  MoviePlayer player(movie.Place({.id = 59}).ShowFrame());
+  player.TickAt(0);
+  EXPECT_THAT(player.limits, Contains("timeline work"));
+}
+
+TEST(DisplayTree, AButtonMayHoldASpriteThatPlacesTheButton) {
+  auto movie = MovieBuilder()
+                   .DefineSprite(1, MovieBuilder().Place({.id = 2}).ShowFrame().Place({.depth = 2, .id = 2}).ShowFrame())
+                   .DefineSimpleButton(2, {{.id = 1}}, Actions().Stop())
+                   .Place({.id = 2})
+                   .ShowFrame();
+  EXPECT_THAT(Play(movie, {.frames = 3}).limits, testing::Not(Contains("timeline work")));
+}
+
+MovieBuilder NestedClips() {
+  return MovieBuilder()
+      .DefineBox(1, {0, 0, 10, 10}, 0xFF0000)
+      .DefineSprite(2, MovieBuilder().Place({.id = 1}).ShowFrame())
+      .DefineSimpleButton(3, {{.id = 1}}, Actions().Trace("released"))
+      .DefineButton(4, {{.id = 2}})
+      .DefineSprite(5, MovieBuilder()
+                           .Place({.id = 2, .name = "inner"})
+                           .Place({.depth = 2, .id = 3})
+                           .Place({.depth = 3, .id = 4})
+                           .ShowFrame())
+      .Export(5, "outer");
+}
+
+TEST(DisplayTree, ARemovedClipFreesAllThatWasMadeForItAndNothingElse) {
+  MoviePlayer player(NestedClips()
+                         .Place({.id = 3, .matrix = At(50, 50)})
+                         .Do(Actions().Run(MethodOf(Var("_root"), "attachMovie", {"outer", "a", 1})))
+                         .ShowFrame(2)
+                         .Do(Actions().Run(MethodOf(Var("a"), "removeMovieClip")).Stop())
+                         .ShowFrame());
+  player.Step(2);
+  ASSERT_TRUE(player.Clip("_root.a.inner"));
+  const WeakPtr<DisplayInstance> clip = player.Clip("_root.a");
+  const WeakPtr<Doc> innerDoc = player.Clip("_root.a.inner")->GetPlacedDoc();
+  const WeakPtr<ButtonInstance> button = clip->GetPlacedDoc()->GetRoot()->GetChild(2)->GetPlacedButton();
+  ASSERT_TRUE(button);
+
+  player.Step(2).Click(55, 55);
+  EXPECT_FALSE(clip || innerDoc || button);
+  EXPECT_EQ(player.ColorAt(5, 5), 0xFFFFFF);
+  EXPECT_THAT(player.traces, testing::ElementsAre("released"));
+}
+
+TEST(DisplayTree, ReleasingTheMovieFreesEverything) {
+  auto player = std::make_unique<MoviePlayer>(
+      NestedClips().Place({.id = 5, .name = "a"}).Do(Actions().Set("keep", Var("a.inner"))).ShowFrame());
+  player->Step(2).MoveTo(5, 5).Press().Type('\t');
+  const WeakPtr<RefCounted> parts[] = {&player->Document(), &player->Loader(), player->Clip("_root.a.inner"),
+                                       player->Document().GetCharacters().Find(1)};
+  player.reset();
+  for (const auto& part : parts) EXPECT_FALSE(part) << &part - parts;
+}
+
+}  // namespace
+}  // namespace reelpane

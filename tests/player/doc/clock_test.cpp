@@ -1,0 +1,133 @@
+#include <gmock/gmock.h>
+
+#include "platform/time.h"
+#include "player/doc/doc.h"
+
+namespace reelpane {
+namespace {
+
+class DocClock : public testing::Test {
+ protected:
+  DocClock() {
+    doc_->SetFrameRate(12);
+    doc_->SetDuration(100);
+  }
+  ~DocClock() override { Time::SetClock(std::nullopt); }
+
+  int FrameAt(double seconds) {
+    doc_->AdvanceClock(seconds);
+    return doc_->CurrentFrame();
+  }
+
+  CountedPtr<Doc> doc_ = MakeCounted<SpriteDoc>();
+};
+
+TEST_F(DocClock, StepsAtItsRateFromTheFirstTickEvenAfterWeeksOfUptime) {
+  constexpr double kUptime = 3e6;
+  const std::pair<double, int> ticks[] = {{0, 0}, {0.05, 0}, {0.09, 1}, {0.16, 1}, {0.17, 2}};
+  for (const auto& [seconds, frame] : ticks) {
+    Time::SetClock(kUptime + seconds);
+    doc_->Tick(true);
+    EXPECT_EQ(doc_->CurrentFrame(), frame) << seconds;
+  }
+}
+
+TEST_F(DocClock, CatchesUpOnlyWhenTheBacklogGrows) {
+  FrameAt(0);
+  EXPECT_EQ(FrameAt(2.45), 1);
+  EXPECT_EQ(FrameAt(2.46), 2);
+  EXPECT_EQ(FrameAt(3.01), 36);
+}
+
+TEST_F(DocClock, SingleFramesNeverCatchUp) {
+  doc_->SetChildMode(PlayMode::kSingleFrames);
+  FrameAt(0);
+  FrameAt(2);
+  EXPECT_EQ(FrameAt(4), 2);
+}
+
+TEST_F(DocClock, SkipsALongAbsence) {
+  FrameAt(0);
+  EXPECT_EQ(FrameAt(11), 0);
+  EXPECT_EQ(FrameAt(11.1), 1);
+}
+
+TEST_F(DocClock, ContinuousModesFollowEveryTickAndReachChildDocuments) {
+  const auto child = MakeCounted<SpriteDoc>();
+  doc_->AddChildDoc(child.Get());
+  doc_->SetChildMode(PlayMode::kContinuous);
+  doc_->SetChildMode(static_cast<PlayMode>(7));
+  EXPECT_EQ(child->GetPlayMode(), PlayMode::kContinuous);
+  FrameAt(5);
+  FrameAt(5.03125);
+  EXPECT_EQ(doc_->CurrentTime(), 0.03125);
+}
+
+TEST_F(DocClock, StartsAgainAfterAResetOrFromAGivenTime) {
+  FrameAt(0);
+  FrameAt(0.1);
+  doc_->Reset();
+  doc_->Rewind();
+  EXPECT_EQ(FrameAt(50), 0);
+  doc_->SetStartTime(2);
+  EXPECT_EQ(FrameAt(2.01), 24);
+}
+
+TEST_F(DocClock, TimeWrapsOnlyWhileLooping) {
+  doc_->SetDuration(2);
+  doc_->SetFrameLimit(19);
+  for (const auto& [time, wrapped] : {std::pair{5.0, 1.0}, {-0.5, 1.5}, {-9.0, 0.0}, {2 - 1e-12, 0.0}}) {
+    doc_->SetTime(time);
+    EXPECT_DOUBLE_EQ(doc_->CurrentTime(), wrapped) << time;
+  }
+  EXPECT_EQ(doc_->GetLoopCount(), 1);
+  doc_->Seek(-0.25);
+  EXPECT_NEAR(doc_->CurrentTime(), 1.75, 1e-9);
+  doc_->SetLoop(false);
+  doc_->Reset();
+  doc_->SetTime(5);
+  EXPECT_EQ(doc_->CurrentTime(), 5);
+}
+
+TEST_F(DocClock, PlayResumesWhereStopLeftOff) {
+  doc_->SetTime(1);
+  doc_->Stop();
+  doc_->SetTime(3);
+  doc_->Play();
+  doc_->SetTime(3.5);
+  EXPECT_EQ(doc_->CurrentFrame(), 18);
+}
+
+TEST_F(DocClock, FramesOutOfRangeWrap) {
+  doc_->SetDuration(10.0 / 12);
+  doc_->SetLoop(false);
+  const std::pair<int, int> rows[] = {{-1, 9}, {25, 5}, {10, 10}, {20, 10}, {-10, 0}, {INT32_MAX, 7}, {INT32_MIN, 2}};
+  for (const auto& [asked, reached] : rows) {
+    doc_->GotoFrame(asked);
+    EXPECT_EQ(doc_->CurrentFrame(), reached) << asked;
+  }
+  doc_->PrevFrame(0);
+  EXPECT_EQ(doc_->CurrentFrame(), 9);
+  doc_->SetDuration(-1);
+  doc_->GotoFrame(-5);
+  EXPECT_EQ(doc_->CurrentFrame(), 0);
+}
+
+TEST_F(DocClock, LabelsAreFoundInChildDocumentsAfterItsOwn) {
+  const auto child = MakeCounted<SpriteDoc>();
+  child->SetDuration(1);
+  doc_->AddChildDoc(child.Get());
+  LabelRecord& inner = child->AddLabel("intro");
+  inner.frame = 4;
+  EXPECT_EQ(doc_->FindLabel("intro"), &inner);
+  EXPECT_EQ(doc_->FindLabel("Intro"), nullptr);
+
+  const LabelRecord& own = doc_->AddLabel("intro");
+  EXPECT_EQ(doc_->FindLabel("intro"), &own);
+  EXPECT_TRUE(doc_->GotoLabelId(inner.id));
+  EXPECT_EQ(child->CurrentFrame(), 4);
+  EXPECT_FALSE(doc_->GotoLabelId(Doc::NewLabelId()));
+}
+
+}  // namespace
+}  // namespace reelpane
