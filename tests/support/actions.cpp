@@ -47,7 +47,7 @@ ByteList StringItem(const std::string& text, std::vector<std::string>* pool) {
 
 std::string NewLabel() {
   static int count = 0;
-  return "#" + std::to_string(++count);
+  return std::to_string(++count) + "#";
 }
 
 /// The values from the last to the first, then their count.
