@@ -17,6 +17,10 @@ set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
 # Fused multiply-add would round differently from machine to machine, and so change pixels.
 add_compile_options(-ffp-contract=off -fno-math-errno)
 add_compile_options(-Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # It sees overlapping copies in plain std::string concatenation.
+  add_compile_options(-Wno-restrict)
+endif()
 
 if(REELPANE_WERROR)
   add_compile_options(-Werror)
