@@ -20,7 +20,7 @@ void PolygonFiller::EndPolygon(const FillJob& job) {
   const std::optional<FloatRect> bounds = polygon_.Confine();
   if (polygon_.LostEdges() != 0) return ReportLimit("polygon edges");
   if (!bounds || !Touches(*bounds, job.clip)) return;
-  reference_.Fill(polygon_.Edges(), job);
+  if (!fast_.Fill(polygon_.Edges(), *bounds, job)) reference_.Fill(polygon_.Edges(), job);
 }
 
 }  // namespace reelpane

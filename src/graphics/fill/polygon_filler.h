@@ -4,6 +4,7 @@
 #include "graphics/fill/fill_job.h"
 #include "graphics/fill/polygon.h"
 #include "graphics/fill/scanline_filler.h"
+#include "graphics/fill/simd/tile_filler.h"
 
 namespace reelpane {
 
@@ -11,7 +12,7 @@ namespace reelpane {
 class PolygonFiller : public MemAllocated {
  public:
   /// False for a pipeline that this processor cannot run.
-  bool SetPipeline(FillPipeline pipeline) { return pipeline == FillPipeline::kReference; }
+  bool SetPipeline(FillPipeline pipeline) { return fast_.SetPipeline(pipeline); }
 
   /// Answers an empty polygon to add the edges to.
   Polygon& BeginPolygon() {
@@ -24,6 +25,7 @@ class PolygonFiller : public MemAllocated {
 
  private:
   Polygon polygon_;
+  TileFiller fast_;
   ScanlineFiller reference_;
 };
 

@@ -1,0 +1,80 @@
+// The fast pipeline on 256-bit vectors: bands of two rows.
+
+#ifdef __x86_64__
+
+#include "graphics/fill/simd/target.h"
+
+REELPANE_BEGIN_TARGET("avx2")
+#define REELPANE_VECTOR_BYTES 32
+#include "graphics/fill/simd/tile_painter.h"
+
+namespace reelpane {
+namespace {
+
+template <typename Vector>
+__m256i Raw(Vector vector) {
+  return reinterpret_cast<__m256i>(vector);
+}
+
+template <typename Vector>
+Vector From(__m256i raw) {
+  return reinterpret_cast<Vector>(raw);
+}
+
+LaneBits LessBits(Ints a, Ints b) { return _mm256_movemask_ps(As<Floats>(a < b)); }
+Ints Round(Floats value) { return From<Ints>(_mm256_cvtps_epi32(value)); }
+Floats Sqrt(Floats value) { return _mm256_sqrt_ps(value); }
+Words MultiplyHigh(Words a, Words b) { return From<Words>(_mm256_mulhi_epu16(Raw(a), Raw(b))); }
+Bytes AddSaturating(Bytes a, Bytes b) { return From<Bytes>(_mm256_adds_epu8(Raw(a), Raw(b))); }
+Bytes Pick(Bytes bytes, Bytes indices) { return From<Bytes>(_mm256_shuffle_epi8(Raw(bytes), Raw(indices))); }
+Ints Permute(Ints lanes, Ints indices) {
+  return From<Ints>(_mm256_permutevar8x32_epi32(Raw(lanes), Raw(indices)));
+}
+
+int32_t LeastLane(Ints value) {
+  value = Min(value, __builtin_shufflevector(value, value, 4, 5, 6, 7, 0, 1, 2, 3));
+  value = Min(value, __builtin_shufflevector(value, value, 2, 3, 0, 1, 6, 7, 4, 5));
+  return Min(value, __builtin_shufflevector(value, value, 1, 0, 3, 2, 5, 4, 7, 6))[0];
+}
+
+/// Tries each 16 entries in turn. Saturation makes the index negative for all but the right ones.
+Bytes LookUp(const uint8_t* table, Bytes indices) {
+  Bytes found = {};
+  for (int first = 0; first < 256; first += 16) {
+    const __m128i entries = _mm_loadu_si128(reinterpret_cast<const __m128i*>(table + first));
+    const Bytes within = AddSaturating(indices ^ static_cast<int8_t>(first), Bytes{} + 0x70);
+    found |= Pick(From<Bytes>(_mm256_broadcastsi128_si256(entries)), within);
+  }
+  return found;
+}
+
+Ints Gather(const uint8_t* base, Ints offsets) {
+  return From<Ints>(_mm256_i32gather_epi32(reinterpret_cast<const int*>(base), Raw(offsets), 1));
+}
+
+Ints LookUp(const uint32_t* table, Ints indices) {
+  return Gather(reinterpret_cast<const uint8_t*>(table), indices * 4);
+}
+
+IntsPair GatherPairs(const uint8_t* base, Ints offsets) {
+  const auto* pairs = reinterpret_cast<const long long*>(base);
+  return Unzip(From<Ints>(_mm256_i32gather_epi64(pairs, _mm256_castsi256_si128(Raw(offsets)), 1)),
+               From<Ints>(_mm256_i32gather_epi64(pairs, _mm256_extracti128_si256(Raw(offsets), 1), 1)));
+}
+
+Ints LoadWhere(const void* address, Ints where) {
+  return From<Ints>(_mm256_maskload_epi32(static_cast<const int*>(address), Raw(where != 0)));
+}
+
+void StoreWhere(void* address, Ints value, Ints where) {
+  _mm256_maskstore_epi32(static_cast<int*>(address), Raw(where != 0), Raw(value));
+}
+
+}  // namespace
+}  // namespace reelpane
+
+REELPANE_END_TARGET
+
+bool reelpane::FillTilesAvx2(const TileJob& job) { return FillTiles(job); }
+
+#endif

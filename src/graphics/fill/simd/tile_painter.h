@@ -1,0 +1,125 @@
+#pragma once
+
+#include "graphics/fill/simd/tile_coverage.h"
+#include "graphics/fill/simd/tile_sources.h"
+
+namespace reelpane {
+namespace {
+
+/// The twin of the row painter in span_painter.cpp. A tile has a byte of coverage for each pixel, so it is
+/// painted in four parts, each a vector of pixels.
+template <typename Source>
+class TilePainter {
+ public:
+  explicit TilePainter(const TileJob& job)
+      : source_(job.paint),
+        opacity_(InBothHalves(Splat(job.paint.opacity))),
+        contrast_(job.contrast.Data()),
+        pixels_(job.target.firstRow),
+        stride_(job.target.stride),
+        opaque_(job.paint.IsOpaque()) {}
+
+  /// Answers the work.
+  int64_t PaintBand(const Band& band, int32_t y) const {
+    if (band.count == 0) return 0;
+    const Reach reach(band);
+    int64_t work = 0;
+    for (int32_t x = reach.left; x < reach.right; x += TileJob::kTileWidth) {
+      const Tile tile(band, x);
+      if (tile.kind == Tile::Kind::kFull) PaintFull(x, y);
+      if (tile.kind == Tile::Kind::kPartial) PaintPartial(x, y, tile.coverage);
+      work += 2 * band.count + (tile.kind == Tile::Kind::kEmpty ? 0 : Source::kWork * kBandRows / 4);
+    }
+    return work;
+  }
+
+ private:
+  static constexpr int kParts = 4;
+  static constexpr int32_t PartX(int part) { return part * kLanes % TileJob::kTileWidth; }
+  static constexpr int32_t PartY(int part) { return part * kLanes / TileJob::kTileWidth; }
+
+  void* Address(int32_t x, int32_t y) const { return pixels_ + y * stride_ + x * sizeof(uint32_t); }
+
+  /// From an alpha in the high byte of each half of a lane.
+  Words Weights(Words alpha, Ints colors) const {
+    if constexpr (Source::kHasAlpha) {
+      alpha = (alpha >> 8) * InBothHalves(As<Ints>(As<Uints>(colors) >> 24) + 1) & 0xFF00;
+    }
+    return MultiplyHigh(alpha, opacity_);
+  }
+
+  void PaintFull(int32_t tileX, int32_t tileY) const {
+#pragma GCC unroll 4
+    for (int part = 0; part < kParts; ++part) {
+      const int32_t x = tileX + PartX(part), y = tileY + PartY(part);
+      const Ints colors = source_.At(x, y);
+      void* const address = Address(x, y);
+      Store(address,
+            opaque_ ? colors : BlendPixels(Load(address), colors, Weights(Words{} + 0xFF00, colors)));
+    }
+  }
+
+  void PaintPartial(int32_t tileX, int32_t tileY, Bytes coverage) const {
+    // A lane is a group of pixels. Each is moved into the 16 bytes where its part's vector will need it.
+    const Ints groups = Permute(As<Ints>(coverage), (kLaneNumbers & 3) * (kLanes / 4) + (kLaneNumbers >> 2));
+    const Bytes alphas = LookUp(contrast_, As<Bytes>(groups));
+    const Bytes replaced = As<Bytes>(groups == -1 ? Splat(opaque_ ? 0x01010101 : 0) : Ints{});
+
+#pragma GCC unroll 4
+    for (int part = 0; part < kParts; ++part) {
+      const Bytes toHighBytes = As<Bytes>(((kLaneNumbers & 3) + 4 * part) * 0x01000100 + 0x00800080);
+      const Ints alpha = As<Ints>(Pick(alphas, toHighBytes));
+      if (Source::kHasAlpha && LessBits(Ints{}, alpha & 0xFFFF) == 0) continue;
+
+      const int32_t x = tileX + PartX(part), y = tileY + PartY(part);
+      const Ints colors = source_.At(x, y);
+      const Words weights = Max(Weights(As<Words>(alpha), colors), As<Words>(Pick(replaced, toHighBytes)));
+      void* const address = Address(x, y);
+      StoreWhere(address, BlendPixels(LoadWhere(address, alpha), colors, weights), alpha);
+    }
+  }
+
+  Source source_;
+  Words opacity_;
+  const uint8_t* contrast_;
+  uint8_t* pixels_;
+  ptrdiff_t stride_;
+  bool opaque_;
+};
+
+template <typename Source>
+[[gnu::flatten]] void PaintBands(const CrossingTable& table, const TileJob& job) {
+  const TilePainter<Source> painter(job);
+  for (int32_t i = 0; i < table.BandCount(); ++i) {
+    if (!job.budget.Spend(painter.PaintBand(table[i], job.area.top + i * kBandRows))) return;
+  }
+}
+
+inline bool FillTiles(const TileJob& job) {
+  CrossingTable table(job);
+  if (!table.Build()) return false;
+  switch (job.paint.source) {
+    case PaintSource::kSolid:
+      PaintBands<Solid>(table, job);
+      break;
+    case PaintSource::kLinearGradient:
+      PaintBands<LinearGradient>(table, job);
+      break;
+    case PaintSource::kRadialGradient:
+      PaintBands<RadialGradient>(table, job);
+      break;
+    case PaintSource::kBitmap:
+      PaintBands<Bitmap>(table, job);
+      break;
+    case PaintSource::kSmoothBitmap:
+      PaintBands<SmoothBitmap>(table, job);
+      break;
+    case PaintSource::kPaletteBitmap:
+      PaintBands<PaletteBitmap>(table, job);
+      break;
+  }
+  return true;
+}
+
+}  // namespace
+}  // namespace reelpane

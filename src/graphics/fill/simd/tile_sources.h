@@ -1,0 +1,126 @@
+#pragma once
+
+#include "graphics/fill/simd/vectors.h"
+
+// The twins of the sources in span_painter.cpp. At gives the colours of a vector of pixels from column `x`,
+// and is safe for any pixel. kWork is the paint work for a tile.
+
+namespace reelpane {
+namespace {
+
+/// The low 32 bits of a texture coordinate.
+class LaneAxis {
+ public:
+  explicit LaneAxis(const TextureAxis& axis)
+      : origin_(Step(axis.origin, axis.perColumn, kLaneNumbers)),
+        perColumn_(axis.perColumn),
+        perRow_(axis.perRow) {}
+
+  /// With `bits` bits of fraction.
+  Ints At(int32_t x, int32_t y, int bits) const {
+    return As<Ints>(As<Uints>(origin_) + (perColumn_ * x + perRow_ * y)) >>
+           (TextureAxis::kFractionBits - bits);
+  }
+
+ private:
+  Ints origin_;
+  uint32_t perColumn_;
+  uint32_t perRow_;
+};
+
+struct Solid {
+  static constexpr int kWork = 10;
+  static constexpr bool kHasAlpha = false;
+
+  explicit Solid(const Paint& paint) : color(Splat(paint.color)) {}
+  Ints At(int32_t, int32_t) const { return color; }
+
+  Ints color;
+};
+
+struct Textured {
+  static constexpr bool kHasAlpha = true;
+
+  explicit Textured(const Paint& paint)
+      : u(paint.mapping.u),
+        v(paint.mapping.v),
+        texels(paint.texture->firstRow),
+        stride(paint.texture->stride),
+        width(paint.texture->width),
+        height(paint.texture->height) {}
+
+  Ints RampColors(Ints index) const { return LookUp(reinterpret_cast<const uint32_t*>(texels), index); }
+
+  /// The position in a repeating bitmap, with 8 bits of fraction.
+  Ints Column(int32_t x, int32_t y) const { return (u.At(x, y, 16) & 0xFFFF) * width >> 8; }
+  Ints Row(int32_t x, int32_t y) const { return (v.At(x, y, 16) & 0xFFFF) * height >> 8; }
+
+  LaneAxis u;
+  LaneAxis v;
+  const uint8_t* texels;
+  int32_t stride;
+  int32_t width;
+  int32_t height;
+};
+
+struct LinearGradient : Textured {
+  static constexpr int kWork = 20;
+
+  explicit LinearGradient(const Paint& paint) : Textured(paint) {}
+  Ints At(int32_t x, int32_t y) const { return RampColors(Clamp(u.At(x, y, 8), 0, 255)); }
+};
+
+struct RadialGradient : Textured {
+  static constexpr int kWork = 25;
+
+  explicit RadialGradient(const Paint& paint) : Textured(paint) {}
+  Ints At(int32_t x, int32_t y) const {
+    // Floats are exact as far as the ramp reaches.
+    const Floats across = ToFloats(u.At(x, y, 8)), down = ToFloats(v.At(x, y, 8));
+    return RampColors(Min(__builtin_convertvector(Sqrt(across * across + down * down), Ints), Splat(255)));
+  }
+};
+
+struct Bitmap : Textured {
+  static constexpr int kWork = 60;
+
+  explicit Bitmap(const Paint& paint) : Textured(paint) {}
+  Ints At(int32_t x, int32_t y) const {
+    return Gather(texels, (Row(x, y) >> 8) * stride + (Column(x, y) >> 8) * 4);
+  }
+};
+
+struct PaletteBitmap : Textured {
+  static constexpr int kWork = 70;
+
+  explicit PaletteBitmap(const Paint& paint) : Textured(paint), palette(paint.palette) {}
+  Ints At(int32_t x, int32_t y) const {
+    const Ints column = Column(x, y) >> 8;
+    const Ints four = Gather(texels, (Row(x, y) >> 8) * stride + (column & ~3));
+    return LookUp(palette, four >> (column & 3) * 8 & 0xFF);
+  }
+
+  const uint32_t* palette;
+};
+
+struct SmoothBitmap : Textured {
+  static constexpr int kWork = 100;
+
+  explicit SmoothBitmap(const Paint& paint) : Textured(paint) {}
+  Ints At(int32_t x, int32_t y) const {
+    // The last texel of a row has no neighbour, and is taken as all the way from the one before it.
+    const Ints column = Min(Column(x, y), Splat((width - 1) << 8));
+    const Ints left = Min(column >> 8, Splat(width - 2));
+    const Words across = InBothHalves(column - (left << 8));
+    const Ints row = Row(x, y);
+    const Ints offset = (row >> 8) * stride + left * 4;
+
+    const IntsPair upper = GatherPairs(texels, offset);
+    const IntsPair lower = GatherPairs(texels, row >> 8 < height - 1 ? offset + stride : offset);
+    return BlendPixels(BlendPixels(upper.first, upper.second, across),
+                       BlendPixels(lower.first, lower.second, across), InBothHalves(row & 0xFF));
+  }
+};
+
+}  // namespace
+}  // namespace reelpane
