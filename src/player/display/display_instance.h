@@ -345,6 +345,7 @@ class DisplayInstance : public CharObject, public TimelineNode {
   bool changed_ = false;
   bool characterChanged_ = false;
   bool wasUpdated_ = false;
+  bool stageChangeDue_ = false;  ///< It entered or left, and no tick has seen that yet.
   bool hasActions_ = false;
   bool worldMatrixDirty_ = false;
   bool boundsDirty_ = true;  ///< When set, it is set in the owners too.

@@ -45,7 +45,9 @@ bool DisplayInstance::Tick(double time, TickMode mode) {
   const CountedPtr<DisplayInstance> held(this);
   const DisplayInstance* const parent = parent_;
   const VisibilityState state = GetVisibilityState(time);
-  const bool runs = state == VisibilityState::kEnters || (state != VisibilityState::kLeaves && IsActiveAndShown());
+  stageChangeDue_ = false;
+  const bool runs =
+      state == VisibilityState::kEnters || (state != VisibilityState::kLeaves && IsActiveAndShown());
   const bool runsOwnFrames = runs && !owner_;
   const auto runPlacedFrame = [&] {
     if (!runs || !timeline_ || parent_ != parent) return false;
@@ -97,14 +99,16 @@ bool DisplayInstance::RunFrameActions(double time) {
   const CountedPtr<DisplayInstance> held(this);
   const int32_t frame = doc->FrameAt(time);
   bool ran = false;
-  while (const std::optional<ActionRecord> init = frameActions_->TakeInitAction(frame)) ran |= RunRecord(*init);
+  while (const std::optional<ActionRecord> init = frameActions_->TakeInitAction(frame))
+    ran |= RunRecord(*init);
   return RunActions(frame, ActionKind::kFrame, *frameActions_) || ran;
 }
 
 bool DisplayInstance::DispatchEvent(ClipEvent event, bool recursive) {
   if (event == ClipEvent::kUnload) return Unload();
   if (event == ClipEvent::kLoad || event == ClipEvent::kEnterFrame) {
-    const CharFlag delivered = event == ClipEvent::kLoad ? CharFlag::kLoadDelivered : CharFlag::kEnterFrameDelivered;
+    const CharFlag delivered =
+        event == ClipEvent::kLoad ? CharFlag::kLoadDelivered : CharFlag::kEnterFrameDelivered;
     if (TestFlags(delivered)) return false;
     SetFlag(delivered);
   }

@@ -68,7 +68,9 @@ void DisplayInstance::RestartTimeline(double startTime) {
 
 void DisplayInstance::UpdateCharacter(double trackTime) {
   const bool first = !std::exchange(wasUpdated_, true);
-  lastCharacterId_ = first ? kNoCharacter : trackCharacterId_ == kNoCharacter ? GetCharacterId() : trackCharacterId_;
+  lastCharacterId_ = first                               ? kNoCharacter
+                     : trackCharacterId_ == kNoCharacter ? GetCharacterId()
+                                                         : trackCharacterId_;
 
   const int32_t* const id = tracks_.characterId.Evaluate(trackTime);
   characterChanged_ = id && (first || (*id != GetCharacterId() && *id != trackCharacterId_));
@@ -96,12 +98,18 @@ VisibilityState DisplayInstance::StateFor(const Presence* presence) const {
 }
 
 void DisplayInstance::UpdateVisibility(double trackTime) {
-  const VisibilityState state = StateFor(tracks_.visibility.Evaluate(trackTime));
+  using enum VisibilityState;
+  VisibilityState state = StateFor(tracks_.visibility.Evaluate(trackTime));
+  if (state == kEnters || state == kLeaves) {
+    SetHidden(state == kLeaves);
+    changed_ = true;
+    if (IsMask()) RepaintSiblings();
+  }
+  // No tick follows an update between two frames, which must not cost a clip its events or its first frame.
+  if (stageChangeDue_ && state == kPresent) state = kEnters;
+  if (stageChangeDue_ && state == kAbsent) state = kLeaves;
+  stageChangeDue_ = hasActions_ && state != kPresent && state != kAbsent;
   visibilityState_ = state;
-  if (state != VisibilityState::kEnters && state != VisibilityState::kLeaves) return;
-  SetHidden(state == VisibilityState::kLeaves);
-  changed_ = true;
-  if (IsMask()) RepaintSiblings();
 }
 
 void DisplayInstance::UpdateGeometry(double trackTime) {
@@ -158,7 +166,7 @@ void DisplayInstance::ResetPlaybackState() {
   const TreeVisit visit;
   if (!visit) return;
   changed_ = true;
-  wasUpdated_ = characterChanged_ = false;
+  wasUpdated_ = characterChanged_ = stageChangeDue_ = false;
   trackCharacterId_ = kNoCharacter;
   visibilityState_.reset();
   savedName_.clear();

@@ -17,8 +17,9 @@ constexpr uint16_t kButton = 5;
 /// A 10 x 10 button with a hit area of 20 x 20, which traces each transition with the name of its clip.
 MovieBuilder WithButton() {
   const std::pair<ButtonEvent, const char*> events[] = {
-      {kOnRollOver, "over "}, {kOnRollOut, "out "},        {kOnPress, "press "},           {kOnRelease, "release "},
-      {kOnDragOut, "drag out "}, {kOnDragOver, "drag over "}, {kOnReleaseOutside, "outside "}};
+      {kOnRollOver, "over "},         {kOnRollOut, "out "},      {kOnPress, "press "},
+      {kOnRelease, "release "},       {kOnDragOut, "drag out "}, {kOnDragOver, "drag over "},
+      {kOnReleaseOutside, "outside "}};
   std::vector<Handler> handlers;
   for (const auto& [event, text] : events) {
     handlers.push_back({event, Actions().Trace(Apply(Op::kStringAdd, text, MemberOf(Var("this"), "_name")))});
@@ -72,7 +73,12 @@ TEST(Buttons, ThePointerDrivesEveryTransition) {
 }
 
 TEST(Buttons, AreReachedThroughOtherShapesButNotOnceRemoved) {
-  MoviePlayer player(WithButton().Place({.id = 6, .name = "a"}).Place({.depth = 2, .id = 4}).ShowFrame().Remove(1).ShowFrame());
+  MoviePlayer player(WithButton()
+                         .Place({.id = 6, .name = "a"})
+                         .Place({.depth = 2, .id = 4})
+                         .ShowFrame()
+                         .Remove(1)
+                         .ShowFrame());
   EXPECT_THAT(player.Step().MoveTo(5, 5).MoveTo(50, 50).TakeTraces(), ElementsAre("over a", "out a"));
   EXPECT_THAT(player.Step().Click(5, 5).traces, IsEmpty());
 }
@@ -90,32 +96,48 @@ TEST(Buttons, EachPlacementOfASharedButtonHasItsOwnState) {
 }
 
 TEST(Buttons, ADraggedClipKeepsItsButtonPressed) {
-  MoviePlayer player(ThreeClips().Do(Actions().Run(MethodOf(Var("a"), "startDrag", {true, 0, 0, 0, 40}))).ShowFrame());
+  MoviePlayer player(
+      ThreeClips().Do(Actions().Run(MethodOf(Var("a"), "startDrag", {true, 0, 0, 0, 40}))).ShowFrame());
   player.Step().MoveTo(5, 0).Press().MoveTo(25, 90).Release();
   EXPECT_THAT(player.traces, ElementsAre("over a", "press a", "release a"));
   EXPECT_EQ(player.Step().ColorAt(5, 45), kUpColor);
 }
 
 TEST(Buttons, AJumpShowsAtOnceWithItsClipsAtTheirFirstFrame) {
-  MoviePlayer player(WithButton()
-                         .DefineButton(7, {{.id = 4}}, {{kOnPress, Actions().GotoFrame(1)}})
-                         .DefineSprite(8, MovieBuilder().Place({.id = 2}).ShowFrame().Place({.id = 3}).ShowFrame())
-                         .Place({.id = 7})
-                         .Do(Actions().Stop())
-                         .ShowFrame()
-                         .Place({.id = 8})
-                         .ShowFrame());
+  MoviePlayer player(
+      WithButton()
+          .DefineButton(7, {{.id = 4}}, {{kOnPress, Actions().GotoFrame(1)}})
+          .DefineSprite(8, MovieBuilder().Place({.id = 2}).ShowFrame().Place({.id = 3}).ShowFrame())
+          .Place({.id = 7})
+          .Do(Actions().Stop())
+          .ShowFrame()
+          .Place({.id = 8})
+          .ShowFrame());
   EXPECT_EQ(player.Step(3).Click(5, 5).Refresh().ColorAt(5, 5), kOverColor);
+}
+
+TEST(Buttons, AClipMadeBetweenFramesShowsAtOnceAndStillRunsItsFirstFrame) {
+  const Actions attach = Actions().Run(MethodOf(Var("_root"), "attachMovie", {"clip", "a", 1}));
+  MoviePlayer player(
+      WithButton()
+          .DefineButton(7, {{.id = 4}}, {{kOnPress, attach}})
+          .DefineSprite(8, MovieBuilder().Place({.id = 2}).Trace("0").ShowFrame().Trace("1").ShowFrame())
+          .Export(8, "clip")
+          .Place({.id = 7})
+          .ShowFrame());
+  EXPECT_EQ(player.Step(3).Click(5, 5).Refresh().ColorAt(5, 5), kOverColor);
+  EXPECT_THAT(player.Step(2).traces, ElementsAre("0", "1"));
 }
 
 TEST(ClipInput, EveryClipHearsThePointerAndTheKeys) {
   const Handler keys = {kOnKeyDown | kOnKeyUp, Actions().Trace(MethodOf(Var("Key"), "getCode"))};
   const Handler pointer = {kOnMouseDown | kOnMouseUp | kOnMouseMove, Actions().Trace(Var("_root._xmouse"))};
-  MoviePlayer player(MovieBuilder()
-                         .DefineSprite(1, MovieBuilder().ShowFrame())
-                         .DefineSprite(2, MovieBuilder().Place({.id = 1, .events = {keys, pointer}}).ShowFrame())
-                         .Place({.id = 2})
-                         .ShowFrame());
+  MoviePlayer player(
+      MovieBuilder()
+          .DefineSprite(1, MovieBuilder().ShowFrame())
+          .DefineSprite(2, MovieBuilder().Place({.id = 1, .events = {keys, pointer}}).ShowFrame())
+          .Place({.id = 2})
+          .ShowFrame());
   EXPECT_THAT(player.Step().Click(70, 5).Type('a').traces, ElementsAre("70", "70", "70", "65", "65"));
   EXPECT_EQ(MoviePlayer(MovieBuilder().ShowFrame()).Step().Send(kPointerMoved), InputResult::kNo);
 }
@@ -125,7 +147,8 @@ TEST(Focus, TabVisitsTheButtonsAndEnterPressesOne) {
   EXPECT_THAT(player.Step().Type('\r').Type('\t').TakeTraces(), ElementsAre("over a"));
   EXPECT_EQ(player.Send(kHasNextTabStop, -1), InputResult::kNo);
   EXPECT_EQ(player.Send(kHasNextTabStop, 0), InputResult::kYes);
-  EXPECT_THAT(player.Type('\t').Type('\r').TakeTraces(), ElementsAre("out a", "over c", "press c", "release c"));
+  EXPECT_THAT(player.Type('\t').Type('\r').TakeTraces(),
+              ElementsAre("out a", "over c", "press c", "release c"));
 
   InputState::SetKeyDown(virtual_key::kShift, true);
   EXPECT_THAT(player.Type('\t').TakeTraces(), ElementsAre("out c", "over a"));
@@ -137,7 +160,10 @@ TEST(Focus, TabVisitsTheButtonsAndEnterPressesOne) {
 }
 
 TEST(Focus, TabVisitsEachButtonOfOneClip) {
-  MoviePlayer player(WithButton().Place({.id = kButton}).Place({.depth = 2, .id = kButton, .matrix = At(30, 0)}).ShowFrame());
+  MoviePlayer player(WithButton()
+                         .Place({.id = kButton})
+                         .Place({.depth = 2, .id = kButton, .matrix = At(30, 0)})
+                         .ShowFrame());
   player.Step().Type('\t').Type('\t').Refresh();
   EXPECT_EQ(player.ColorAt(5, 5), kUpColor);
   EXPECT_EQ(player.ColorAt(35, 5), kOverColor);
@@ -146,7 +172,9 @@ TEST(Focus, TabVisitsEachButtonOfOneClip) {
 TEST(Focus, GoesToAStopByIndexOrByName) {
   MoviePlayer player(ThreeClips().ShowFrame());
   Doc& doc = player.Step().Document();
-  const auto focused = [&] { return doc.GetSelectedTab() ? doc.GetSelectedTab()->GetInstance()->GetName() : ""; };
+  const auto focused = [&] {
+    return doc.GetSelectedTab() ? doc.GetSelectedTab()->GetInstance()->GetName() : "";
+  };
   for (const auto& [index, name] : {std::pair{1, "b"}, {-1, "c"}, {3, ""}, {0, "a"}}) {
     EXPECT_EQ(player.Send(kTabToIndex, index), InputResult::kTabbedToIndex);
     EXPECT_EQ(focused(), name);
@@ -164,7 +192,9 @@ TEST(Focus, GoesToAStopByIndexOrByName) {
 TEST(Focus, TheCallbackIsToldOfATabAndMayRefuseIt) {
   const Actions callback = Actions().Trace(Var("path")).Trace(Var("more")).Return(Var("more"));
   MoviePlayer player(ThreeClips()
-                         .Do(Actions().Function("ask", {"path", "forward", "more"}, callback).Set("__TabEventCallBackName__", "ask"))
+                         .Do(Actions()
+                                 .Function("ask", {"path", "forward", "more"}, callback)
+                                 .Set("__TabEventCallBackName__", "ask"))
                          .ShowFrame());
   EXPECT_EQ(player.Step().Send(kTabToIndex, 1), InputResult::kTabbedToIndex);
   EXPECT_EQ(player.Send(kKeyDown, '\t'), InputResult::kNo);
