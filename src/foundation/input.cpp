@@ -22,4 +22,8 @@ bool Input::IsKeyDown(int32_t key) {
   return std::in_range<uint8_t>(key) && InputState::IsKeyDown(static_cast<uint8_t>(key));
 }
 
+bool Input::IsKeyToggled(int32_t key) {
+  return std::in_range<uint8_t>(key) && InputState::IsKeyToggled(static_cast<uint8_t>(key));
+}
+
 }  // namespace reelpane

@@ -22,6 +22,7 @@ struct Input {
   /// The virtual key that types `character`, with or without Shift.
   static uint8_t KeyCodeForChar(char character) { return InputState::KeyForCharacter(character); }
   static bool IsKeyDown(int32_t key);
+  static bool IsKeyToggled(int32_t key);
   static bool IsShiftDown() { return IsKeyDown(virtual_key::kShift); }
 };
 

@@ -10,6 +10,7 @@ namespace {
 constinit std::atomic<DevicePoint> cursorPosition;
 constinit std::atomic<int32_t> displayCounter;
 constinit std::array<std::atomic<bool>, 256> keysDown;
+constinit std::array<std::atomic<bool>, 256> keysToggled;
 constinit std::array<std::atomic<bool>, 3> pendingInputs;
 
 /// Keys with consecutive codes, and what they type without and with Shift.
@@ -39,7 +40,12 @@ int32_t InputState::ShowCursor(bool show) { return displayCounter += show ? 1 : 
 bool InputState::IsCursorShown() { return displayCounter >= 0; }
 
 bool InputState::IsKeyDown(uint8_t key) { return keysDown[key]; }
-void InputState::SetKeyDown(uint8_t key, bool down) { keysDown[key] = down; }
+bool InputState::IsKeyToggled(uint8_t key) { return keysToggled[key]; }
+
+void InputState::SetKeyDown(uint8_t key, bool down) {
+  if (down && !keysDown[key]) keysToggled[key] = !keysToggled[key];
+  keysDown[key] = down;
+}
 
 uint8_t InputState::KeyForCharacter(char character) {
   for (const KeyRun& run : kKeyRuns) {
@@ -60,6 +66,7 @@ void InputState::Reset() {
   cursorPosition = DevicePoint{};
   displayCounter = 0;
   for (auto& key : keysDown) key = false;
+  for (auto& key : keysToggled) key = false;
   for (auto& input : pendingInputs) input = false;
 }
 

@@ -45,6 +45,8 @@ struct InputState {
   static bool IsCursorShown();
 
   static bool IsKeyDown(uint8_t key);
+  /// Flips each time that the key goes down, as a lock key does.
+  static bool IsKeyToggled(uint8_t key);
   static void SetKeyDown(uint8_t key, bool down);
   /// The key that types `character` on a US keyboard, or virtual_key::kNone.
   static uint8_t KeyForCharacter(char character);

@@ -158,21 +158,53 @@ void EditTextInstance::DrawText(RenderDriver& driver, RenderDevice& device) {
   emsToTwips.Scale(em, em, em);
   device.SetMatrix(emsToTwips.Concat(GetWorldMatrix()));
 
+  FontCharAdapter adapter(format_.font.Get(), driver);
+  MakeStyle(adapter, scroll_).DrawText(text_.Text(), &device, DrawMode::kFill, LineFormat());
+}
+
+TextFormat EditTextInstance::LineFormat() const {
   constexpr float kGutters = 80;
   TextFormat lines{.align = format_.align};
-  if (format_.wordWrap || format_.align > TextAlign::kLeft) lines.wrapWidth = (area_.Width() - kGutters) / em;
+  if (format_.wordWrap || format_.align > TextAlign::kLeft) {
+    lines.wrapWidth = (area_.Width() - kGutters) / format_.fontHeight;
+  }
+  return lines;
+}
 
-  FontCharAdapter adapter(format_.font.Get(), driver);
+TextStyle EditTextInstance::MakeStyle(GlyphProvider& outlines, int32_t scroll) const {
   TextStyle style;
   style.spacesToNbsp = true;
   style.html = format_.html;
-  style.linesToSkip = scroll_ - 1;
+  style.linesToSkip = scroll - 1;
   if (format_.useOutlines) {
-    style.glyphProvider = &adapter;
+    style.glyphProvider = &outlines;
   } else {
     style.font = FindSystemFont(format_.font.Get());
   }
-  style.DrawText(text_.Text(), &device, DrawMode::kFill, lines);
+  return style;
+}
+
+int32_t EditTextInstance::GetMaxScroll() {
+  constexpr int64_t kWorkPerCharacter = 20;
+
+  RefreshText();
+  if (format_.fontHeight <= 0) return 1;
+  RenderDriver idleDriver;
+  FontCharAdapter adapter(format_.font.Get(), idleDriver);
+  const float roomBelowFirstBaseline =
+      std::max(area_.Height() / static_cast<float>(format_.fontHeight) - 1, 0.5f);
+  int32_t least = 1;
+  for (auto most = static_cast<int32_t>(text_.Length()); least < most;) {
+    if (!WorkBudget::Spend(kWorkPerCharacter * std::ssize(text_.Text()))) break;
+    const int32_t scroll = least + (most - least) / 2;
+    if (MakeStyle(adapter, scroll).LayoutText(text_.Text(), {}, LineFormat()).max.y <=
+        roomBelowFirstBaseline) {
+      most = scroll;
+    } else {
+      least = scroll + 1;
+    }
+  }
+  return least;
 }
 
 }  // namespace reelpane

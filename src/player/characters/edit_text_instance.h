@@ -42,6 +42,8 @@ class EditTextInstance final : public DisplayInstance {
   /// The first line that is shown, from 1. The setter ignores a lower number.
   int32_t GetScroll() const { return scroll_; }
   void SetScroll(int32_t line);
+  /// The least scroll position at which the end of the text is shown.
+  int32_t GetMaxScroll();
 
   // Scripts name a field by the value of its variable, as in `text.scroll`. Letter case is ignored.
 
@@ -63,6 +65,8 @@ class EditTextInstance final : public DisplayInstance {
 
   /// Empty when the field is bound to a variable that does not exist.
   std::optional<ScriptString> CurrentText() const;
+  TextFormat LineFormat() const;
+  TextStyle MakeStyle(GlyphProvider& outlines, int32_t scroll) const;
   void DrawText(RenderDriver& driver, RenderDevice& device);
 
   FontManager::Use fontManagerUse_;

@@ -81,11 +81,14 @@ inline constexpr int64_t kWorkPerNumberText = 20;
 inline constexpr int64_t kWorkPerDateOperation = 100;
 inline constexpr int64_t kWorkPerClipOperation = 40;
 inline constexpr int64_t kWorkPerNewClip = 1'000;
+inline constexpr int64_t kWorkPerHitTest = 1'000;
 inline constexpr int64_t kWorkPerHostMessage = 500;
 inline constexpr int64_t kWorkPerLoad = 100'000;
 
 // Downloads that content starts.
 
+/// Movies that scripts have loaded and that are still shown.
+inline constexpr int kMaxLoadedMovies = 500;
 /// Bytes of one variables file or image.
 inline constexpr size_t kMaxDownloadBytes = size_t{64} << 20;
 

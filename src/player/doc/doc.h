@@ -81,6 +81,8 @@ class Doc : public CharObject, public TimelineNode {
   void Tick(bool readTimer);
   void AdvanceClock(double seconds);
   void Rewind();
+  /// Has the next tick update even when no frame is due.
+  void ForceUpdate() { forceUpdate_ = true; }
   /// Continues from `seconds`, which the host's clock is taken to show.
   void SetStartTime(double seconds);
   /// Puts the times back to the start, in the child documents too.

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <span>
-#include <vector>
 
+#include "foundation/dyn_array.h"
 #include "foundation/ref_ptr.h"
 #include "framework/host/stream.h"
 
@@ -35,12 +35,12 @@ class StreamReceiver : public IStreamSink {
   bool ReadBytes(uint32_t count);
   /// False once a piece was lost.
   bool IsIntact() const { return intact_; }
-  std::span<const uint8_t> Bytes() const { return buffer_; }
-  void DiscardBytes() { buffer_ = std::vector<uint8_t>(); }
+  std::span<const uint8_t> Bytes() const { return {buffer_.begin(), buffer_.end()}; }
+  void DiscardBytes() { buffer_ = DynArray<uint8_t>(); }
 
  private:
   RefPtr<IStream> source_;
-  std::vector<uint8_t> buffer_;
+  DynArray<uint8_t> buffer_;
   bool intact_ = true;
 };
 

@@ -29,6 +29,8 @@ class ScriptContext final : public RefCounted {
   ScriptContext();
   ~ScriptContext() override;
 
+  /// The document whose actions these are, and from whose definitions they attach clips. Not kept alive.
+  void SetMovie(Doc* movie);
   /// Takes the movie's bytes, unless `stream` is null, and defines the built-in globals.
   void Reset(std::shared_ptr<const SwfStream> stream);
   /// The number that "$version" reports from the next Reset on.

@@ -45,6 +45,7 @@ void MovieLoader::Attach(TimelineControl* doc) {
     doc->SetScriptContext(context.Get());
   }
   scriptContext_ = doc->GetScriptContext();
+  scriptContext_->SetMovie(doc);
   NameTopClip();
   SaveParseContext(*doc->GetRoot(), CaptureContext(DefinitionKind::kNone));
 }

@@ -35,6 +35,8 @@ class ScriptObject : public ScriptCell {
 
   /// Frees the objects that only other such objects refer to.
   static void CollectCycles();
+  /// The same, but only so often that it costs a fixed share of making them.
+  static void CollectCyclesIfGrown();
   static size_t LiveCount();
 
  private:

@@ -9,6 +9,8 @@
 
 namespace reelpane {
 
+constexpr bool IsPathSeparator(char ch) { return ch == '.' || ch == ':' || ch == '/'; }
+
 /// An immutable text that is cheap to copy, and that remembers what was worked out about it: its number
 /// and its identity as a name. A text that exceeds the script limits becomes the empty string.
 class ScriptString {
@@ -58,7 +60,8 @@ class ScriptString {
     static Body* Allocate(size_t capacity);
     static void Destroy(Body* body);
 
-    std::string_view Text() const { return {reinterpret_cast<const char*>(store + 1), length}; }
+    char* Characters() { return reinterpret_cast<char*>(this + 1); }
+    std::string_view Text() const { return {store->Characters(), length}; }
     Body* GetKey() { return key ? key : Intern(); }
     Body* Intern();
     double ToNumber();

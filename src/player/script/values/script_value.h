@@ -120,10 +120,12 @@ class ScriptValue {
   bool ToBoolean() const { return Is(ValueKind::kBoolean) ? Word() != 0 : ConvertToBoolean(); }
   /// Keep the result for as long as its Text() is in use.
   ScriptString ToString() const {
-    if (!IsString()) return ConvertToString(0);
+    if (!IsString()) return ConvertToString();
     if (IsCounted()) ++payload_.cell->references;
     return ScriptString::Adopt(static_cast<ScriptString::Body*>(payload_.cell));
   }
+  /// The texts of the elements, with `separator` between them.
+  ScriptString Join(std::string_view separator) const;
   /// What the typeof operator says.
   std::string_view TypeName() const;
 
@@ -134,7 +136,7 @@ class ScriptValue {
 
   /// Makes this the value of a clip. The instance calls RevokeInstance before it dies.
   void MakeInstanceRef(DisplayInstance* instance);
-  /// Makes every copy of this clip value read undefined, and drops the clip's variables.
+  /// Makes every copy of this clip value read undefined.
   void RevokeInstance();
   /// Null for anything but a living clip.
   DisplayInstance* GetInstance() const;
@@ -149,9 +151,12 @@ class ScriptValue {
   bool SetOwnMember(ScriptValue value, const ScriptString& name);
   /// True also when there was no such member. An element of an array becomes undefined.
   bool DeleteMember(const ScriptString& path);
+  bool DeleteOwnMember(const ScriptString& name);
 
  private:
   static constexpr uint64_t kCounted = 0x100;
+  /// The word of a clip value that was made for an instance, rather than by "new MovieClip".
+  static constexpr int32_t kNamesInstance = 1;
 
   ScriptValue(ValueKind kind, int32_t word)
       : head_(static_cast<uint64_t>(kind) | uint64_t{static_cast<uint32_t>(word)} << 32) {}
@@ -169,7 +174,7 @@ class ScriptValue {
   double ConvertToNumber() const;
   int32_t ConvertToInteger() const;
   bool ConvertToBoolean() const;
-  ScriptString ConvertToString(int depth) const;
+  ScriptString ConvertToString() const;
 
   /// The kind, kCounted and the word of an integer, packed so that they are written with one store.
   uint64_t head_ = 0;
@@ -178,5 +183,8 @@ class ScriptValue {
     double number;
   } payload_{};
 };
+
+/// The path of `clip` as "_root.a.b" or "/a/b", charged to the budget.
+ScriptString TargetPathOf(DisplayInstance& clip, bool dotted);
 
 }  // namespace reelpane

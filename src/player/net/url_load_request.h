@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "player/core/ref_counted.h"
+#include "player/net/stream_receiver.h"
+
+namespace reelpane {
+
+class DisplayInstance;
+class Doc;
+class MovieLoader;
+class ScriptContext;
+
+/// One download of loadMovie or loadVariables. The host's stream keeps it alive; it keeps nothing of the
+/// player alive, and stops the stream when what it was for has gone.
+class UrlLoadRequest : public StreamReceiver {
+ public:
+  /// Feeds `loader`, which builds the movie in `target`. `clip`, if any, gets a data event after each piece.
+  static void StartMovieLoad(IHostObject* host, const std::string& url, MovieLoader& loader, Doc& target,
+                             DisplayInstance* clip);
+  /// Once the whole text of "name=value&..." is there, sets those variables below `targetPath` and sends a
+  /// data event to the clip of that path.
+  static void StartVariablesLoad(IHostObject* host, const std::string& url, ScriptContext& context,
+                                 std::string_view targetPath);
+
+  void OnData(uint32_t count) override;
+  void OnEnd(Result status) override;
+
+ protected:
+  ~UrlLoadRequest() = default;
+
+ private:
+  void Open(IHostObject* host, const std::string& url);
+  void FeedLoader();
+  void SetVariables();
+
+  WeakPtr<MovieLoader> loader_;
+  WeakPtr<Doc> target_;
+  WeakPtr<DisplayInstance> clip_;
+
+  WeakPtr<ScriptContext> context_;
+  std::string targetPath_;
+};
+
+}  // namespace reelpane

@@ -1,0 +1,132 @@
+#include "player/script/actions/calls.h"
+
+#include "player/display/display_instance.h"
+#include "player/script/actions/interpreter.h"
+#include "player/script/builtins/builtins.h"
+#include "player/script/script_runtime.h"
+
+namespace reelpane {
+namespace {
+
+const BuiltinTable* MethodsOf(const ScriptValue& value) {
+  const bool hasObject = value.GetObject();
+  switch (value.Kind()) {
+    case ValueKind::kString:
+      return &StringMethods();
+    case ValueKind::kMath:
+      return &MathMethods();
+    case ValueKind::kMouse:
+      return &MouseMethods();
+    case ValueKind::kKey:
+      return &KeyMethods();
+    case ValueKind::kDate:
+      return &DateMethods();
+    case ValueKind::kColor:
+      return &ColorMethods();
+    case ValueKind::kArray:
+      return hasObject ? &ArrayMethods() : nullptr;
+    case ValueKind::kObject:
+      return hasObject ? &ObjectMethods() : nullptr;
+    case ValueKind::kArguments:
+      return hasObject ? &ArgumentsMethods() : nullptr;
+    default:
+      return nullptr;
+  }
+}
+
+CallResult RunBuiltin(const Builtin& builtin, const BuiltinCall& call) {
+  ChargeSteps(kWorkPerCall + call.args.Count());
+  if (!call.args.IsComplete()) return {};
+  return {call.args.Count() < builtin.minArguments ? ScriptValue::Number(kScriptNaN) : builtin.run(call)};
+}
+
+CallResult RunClipMethod(const Builtin& method, const BuiltinCall& call) {
+  WorkBudget::Spend(kWorkPerClipOperation);
+  const CountedPtr<DisplayInstance> clip = call.self.GetInstance();
+  const TargetSaver saver(call.scope);
+  if (clip) call.scope.Attach(clip.Get());
+  return RunBuiltin(method, call);
+}
+
+CallResult RunFunction(ScriptActivation& caller, const ScriptValue& function, const Arguments& args,
+                       const ScriptValue* self) {
+  if (!function.Is(ValueKind::kFunction) || !function.GetObject()) return {.found = false};
+  auto& body = *static_cast<DecodedActions*>(function.GetObject()->GetCode());
+  ChargeSteps(kWorkPerCall + 2 * body.Parameters().size());
+
+  ScriptActivation activation(caller, function, args);
+  size_t index = 0;
+  for (const ScriptString& parameter : body.Parameters()) activation.DefineVariable(parameter, args[index++]);
+  if (self) {
+    activation.SetThis(*self);
+    if (DisplayInstance* clip = self->GetInstance()) activation.Attach(clip);
+  }
+
+  ConstantPools& pools = body.Pools();
+  const int32_t callersPool = pools.Current();
+  pools.RestoreFrom(function);
+  RunResult result = DoActions(activation, body);
+  pools.Select(callersPool);
+  return {std::move(result.value), true, result.completed};
+}
+
+/// What a call without an object applies the clip methods to.
+ScriptValue CurrentClip(ScriptActivation& scope) {
+  if (const ScriptValue* self = scope.ThisObject()) return *self;
+  DisplayInstance* target = scope.GetTargetClip();
+  return target ? target->GetSelfValue() : ScriptValue();
+}
+
+}  // namespace
+
+CallResult CallFunction(ScriptActivation& scope, const ScriptValue& callee) {
+  const Arguments args(scope.Stack());
+  if (const Builtin* method = callee.IsString() ? MovieClipMethods().Find(callee.ToString()) : nullptr) {
+    const ScriptValue clip = CurrentClip(scope);
+    if (clip.Is(ValueKind::kMovieClip)) return RunClipMethod(*method, {scope, clip, args});
+  }
+  return CallFunction(scope, callee, args, nullptr);
+}
+
+CallResult CallFunction(ScriptActivation& scope, const ScriptValue& callee, const Arguments& args,
+                        const ScriptValue* self) {
+  if (callee.Is(ValueKind::kFunction)) return RunFunction(scope, callee, args, self);
+  const ScriptString name = callee.ToString();
+  const Builtin* global = GlobalFunctions().Find(name);
+  if (global && args.Count() >= global->minArguments) return RunBuiltin(*global, {scope, {}, args});
+  return RunFunction(scope, scope.GetVariable(name), args, self);
+}
+
+CallResult CallMethod(ScriptActivation& scope, ScriptValue object, const ScriptString& name) {
+  const Arguments args(scope.Stack());
+  const BuiltinTable* methods = MethodsOf(object);
+  if (const Builtin* method = methods ? methods->Find(name) : nullptr) {
+    return RunBuiltin(*method, {scope, object, args});
+  }
+  ScriptValue holder = scope.Dereference(object);
+  if (const Builtin* method = holder.Is(ValueKind::kMovieClip) ? MovieClipMethods().Find(name) : nullptr) {
+    return RunClipMethod(*method, {scope, holder, args});
+  }
+  if (const Builtin* method = ValueMethods().Find(name)) return RunBuiltin(*method, {scope, object, args});
+
+  const ScriptValue* member = holder.GetMember(name);
+  CallResult result =
+      member ? CallFunction(scope, member->Read(), args, &holder) : CallResult{.found = false};
+  if (!result.found) result.value = ScriptValue::Boolean(false);
+  return result;
+}
+
+ScriptValue Construct(ScriptActivation& scope, const ScriptValue& className) {
+  const Arguments args(scope.Stack());
+  if (!className.IsString() || !args.IsComplete()) return {};
+  const ScriptString name = className.ToString();
+  if (const Builtin* constructor = Constructors().Find(name))
+    return RunBuiltin(*constructor, {scope, {}, args}).value;
+  if (!scope.FindVariable(name).value) return {};
+
+  const ScriptValue object = ScriptValue::NewObject();
+  CallFunction(scope, className, args, &object);
+  return object;
+}
+
+}  // namespace reelpane

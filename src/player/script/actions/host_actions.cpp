@@ -1,0 +1,97 @@
+#include <string>
+
+#include "foundation/text.h"
+#include "framework/host/debug_log.h"
+#include "player/doc/doc.h"
+#include "player/script/actions/handlers.h"
+#include "player/script/script_runtime.h"
+#include "player/script/stage/loads.h"
+
+namespace reelpane {
+namespace {
+
+constexpr std::string_view kCommandPrefix = "FSCommand:";
+constexpr std::string_view kMovieSuffix = ".swf";
+
+bool IsCommand(std::string_view url) {
+  return url.size() > kCommandPrefix.size() && url.starts_with(kCommandPrefix);
+}
+
+bool IsMovie(std::string_view url) {
+  return url.size() > kMovieSuffix.size() &&
+         EqualsNoCase(url.substr(url.size() - kMovieSuffix.size()), kMovieSuffix);
+}
+
+/// Writes line breaks as \n and \r, and puts a backslash before each of `special`.
+std::string Escaped(std::string_view text, std::string_view special = {}) {
+  std::string escaped;
+  for (char ch : text) {
+    if (ch == '\n' || ch == '\r' || special.find(ch) != std::string_view::npos) escaped += '\\';
+    escaped += ch == '\n' ? 'n' : ch == '\r' ? 'r' : ch;
+  }
+  return escaped;
+}
+
+/// An FSCommand with its argument, or else page script that opens the URL.
+void SendUrl(ScriptActivation& scope, std::string_view url, std::string_view argument) {
+  ChargeSteps(kWorkPerHostMessage + 2 * (url.size() + argument.size()));
+  const Doc* top = scope.Runtime().TopDoc();
+  if (!top || !top->GetHostCallback()) return;
+
+  std::string text;
+  if (IsCommand(url)) {
+    text = url.substr(kCommandPrefix.size());
+    if (!argument.empty()) text.append(" ").append(argument);
+  } else {
+    text = "KVQJavaScript func=window.open(\"" + Escaped(url, "\"\\") + "\");";
+  }
+  const ScriptStateSaver saver(scope.Runtime());
+  top->GetHostCallback()->Command(scope.GetTargetDoc(), text);
+}
+
+void ActionGetUrl(ScriptActivation& scope) {
+  const ScriptString target = scope.Stack().PopText();
+  SendUrl(scope, scope.Stack().PopText().Text(), target.Text());
+}
+
+void ActionGetUrl2(ScriptActivation& scope) {
+  ScriptRuntime& runtime = scope.Runtime();
+  ScriptString target = scope.Stack().PopText();
+  const ScriptString given = scope.Stack().PopText();
+  if (given.IsEmpty()) return;
+  const std::string url =
+      IsCommand(given.Text()) ? std::string(given.Text()) : ResolveUrl(runtime, given.Text());
+
+  if (DisplayInstance* clip = IsMovie(url) ? scope.FindTarget(ScriptValue::String(target)) : nullptr) {
+    QueueMovieLoad(runtime, *clip, url);
+    return;
+  }
+  if (target.IsEmpty()) return SendUrl(scope, url, {});
+
+  if (target.Text().starts_with("_level")) target = runtime.names.root;
+  const ScriptValue* holder = scope.FindVariable(target).value;
+  if (!holder) return;
+  // The variables are set from the globals, where a path relative to this scope would lead astray.
+  if (holder->GetInstance()) target = holder->ToString();
+  LoadVariables(runtime, url, target.Text());
+}
+
+void ActionTrace(ScriptActivation& scope) {
+  const ScriptValue value = scope.Stack().Pop();
+  const ScriptString text = value.IsUndefined() ? "undefined" : value.ToString();
+  ChargeSteps(kWorkPerHostMessage + 2 * text.Length());
+  if (IsLogging(kPlayerCategory))
+    LogToHost(kPlayerCategory, LogKind::kMessage, {"Trace='", Escaped(text.Text()), "'"});
+}
+
+constexpr ActionHandler kHandlers[] = {
+    {ActionCode::kGetUrl, ActionGetUrl},
+    {ActionCode::kGetUrl2, ActionGetUrl2, 2},
+    {ActionCode::kTrace, ActionTrace, 1},
+};
+
+}  // namespace
+
+std::span<const ActionHandler> HostActions() { return kHandlers; }
+
+}  // namespace reelpane

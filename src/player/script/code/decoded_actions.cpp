@@ -1,0 +1,253 @@
+#include "player/script/code/decoded_actions.h"
+
+#include "foundation/limit_report.h"
+#include "player/swf/swf_stream.h"
+
+namespace reelpane {
+namespace {
+
+enum class PushType : uint8_t {
+  kString,
+  kFloat,
+  kNull,
+  kUndefined,
+  kRegister,
+  kBoolean,
+  kDouble,
+  kInteger,
+  kConstant8,
+  kConstant16,
+};
+
+constexpr uint32_t kNotDecoded = UINT32_MAX;
+
+bool HasOperands(ActionCode code) { return code >= ActionCode::kFirstWithOperands; }
+
+}  // namespace
+
+/// Follows every way through the bytes, since a branch may lead into the middle of a record.
+class DecodedActions::Decoder {
+ public:
+  Decoder(DecodedActions& list, std::span<const uint8_t> code, uint32_t offset, int nesting)
+      : list_(list), code_(code), offset_(offset), nesting_(nesting) {
+    reader_.Attach(code);
+  }
+
+  void Run() {
+    const size_t scratchBytes = code_.size() * sizeof(uint32_t);
+    failed_ = !WorkBudget::Spend(std::ssize(code_)) || !ScriptMemory::Reserve(scratchBytes);
+    if (!failed_) {
+      instructionAt_.assign(code_.size(), kNotDecoded);
+      DecodeFrom(0);
+      while (!branches_.empty() && !failed_) ResolveBranch();
+      ScriptMemory::Return(scratchBytes);
+    }
+    if (failed_) {
+      ScriptMemory::Return(list_.instructions_.capacity() * sizeof(Instruction));
+      list_.instructions_ = std::vector<Instruction>{{ActionCode::kCutShort}};
+      ScriptMemory::Add(list_.instructions_.capacity() * sizeof(Instruction));
+    }
+  }
+
+ private:
+  struct Branch {
+    uint32_t instruction;
+    int64_t target;
+  };
+
+  uint32_t NextInstruction() const { return static_cast<uint32_t>(list_.instructions_.size()); }
+  bool IsDecoded(int64_t position) const {
+    return position >= 0 && position < std::ssize(code_) && instructionAt_[position] != kNotDecoded;
+  }
+
+  void Emit(ActionCode code, uint32_t operand = 0, ScriptValue literal = {}) {
+    failed_ = failed_ || !WorkBudget::Spend(kWorkPerAllocation) ||
+              !ScriptMemory::Grow(list_.instructions_, list_.instructions_.size() + 1);
+    if (!failed_) list_.instructions_.push_back({code, start_, operand, std::move(literal)});
+  }
+  void EmitPush(ScriptValue literal) { Emit(ActionCode::kPush, 0, std::move(literal)); }
+  void EmitBranch(ActionCode code, int64_t target) {
+    branches_.push_back({NextInstruction(), target});
+    Emit(code);
+  }
+
+  void ResolveBranch() {
+    const Branch branch = branches_.back();
+    branches_.pop_back();
+    const bool known = IsDecoded(branch.target);
+    list_.instructions_[branch.instruction].operand =
+        known ? instructionAt_[branch.target] : NextInstruction();
+    if (!known) DecodeFrom(branch.target);
+  }
+
+  void DecodeFrom(int64_t position) {
+    if (position < 0) return Emit(ActionCode::kCutShort);
+    for (; position < std::ssize(code_) && !failed_; position = reader_.Position()) {
+      if (IsDecoded(position)) return Emit(ActionCode::kJump, instructionAt_[position]);
+      instructionAt_[position] = NextInstruction();
+      reader_.Seek(static_cast<uint32_t>(position));
+      const ActionCode code = ReadHeader();
+      if (code == ActionCode::kEnd) return Emit(code);
+      if (end_ > code_.size()) return Emit(ActionCode::kCutShort);
+      DecodeRecord(code);
+      // A record whose operands were read goes on from where they ended, whatever its length says.
+      if (reader_.Position() == start_) reader_.Seek(end_);
+    }
+    Emit(ActionCode::kEnd);
+  }
+
+  ActionCode ReadHeader() {
+    const size_t position = reader_.Position();
+    const auto code = static_cast<ActionCode>(reader_.ReadU8());
+    start_ = static_cast<uint32_t>(position + (HasOperands(code) ? 3 : 1));
+    end_ = size_t{start_} + (HasOperands(code) ? reader_.ReadU16() : 0);
+    return code;
+  }
+
+  void DecodeRecord(ActionCode code) {
+    switch (code) {
+      case ActionCode::kPush:
+        if (start_ == end_) Emit(ActionCode::kNothing);
+        while (reader_.Position() < end_ && !failed_) DecodePushItem();
+        return;
+      case ActionCode::kStoreRegister:
+        return Emit(code, reader_.ReadU8() % kRegisterCount);
+      case ActionCode::kConstantPool:
+        return DecodeConstantPool();
+      case ActionCode::kDefineFunction:
+        return DecodeFunction();
+      case ActionCode::kJump:
+      case ActionCode::kIf:
+        return EmitBranch(code, static_cast<int64_t>(end_) + reader_.ReadS16());
+      case ActionCode::kWith: {
+        const uint32_t size = reader_.ReadU16();
+        return Emit(code, static_cast<uint32_t>(reader_.Position() + size));
+      }
+      case ActionCode::kWaitForFrame:
+        EmitPush(ScriptValue::Integer(reader_.ReadU16()));
+        [[fallthrough]];
+      case ActionCode::kWaitForFrame2:
+        return EmitBranch(code, PositionAfter(reader_.ReadU8()));
+      case ActionCode::kGotoFrame:
+        EmitPush(ScriptValue::Integer(reader_.ReadU16()));
+        return Emit(code);
+      case ActionCode::kGetUrl:
+        EmitPush(ScriptValue::String(ReadString()));
+        [[fallthrough]];
+      case ActionCode::kSetTarget:
+      case ActionCode::kGoToLabel:
+        EmitPush(ScriptValue::String(ReadString()));
+        return Emit(code);
+      default:
+        return Emit(std::min(code, ActionCode::kNothing));
+    }
+  }
+
+  ScriptString ReadString() {
+    const std::string_view text = reader_.ReadString();
+    ChargeScan(text.size());
+    return text;
+  }
+
+  void DecodePushItem() {
+    switch (static_cast<PushType>(reader_.ReadU8())) {
+      case PushType::kString:
+        return EmitPush(ScriptValue::String(ReadString()));
+      case PushType::kFloat:  // Only ever a property number, which its upper half identifies.
+        return EmitPush(ScriptValue::Integer(static_cast<int32_t>(reader_.ReadU32() >> 16)));
+      case PushType::kNull:
+        return EmitPush(ScriptValue::Null());
+      case PushType::kRegister:
+        return Emit(ActionCode::kPushRegister, reader_.ReadU8() % kRegisterCount);
+      case PushType::kBoolean:
+        return EmitPush(ScriptValue::Boolean(reader_.ReadU8()));
+      case PushType::kDouble:
+        return EmitPush(ScriptValue::Number(reader_.ReadDouble()));
+      case PushType::kInteger:
+        return EmitPush(ScriptValue::Integer(static_cast<int32_t>(reader_.ReadU32())));
+      case PushType::kConstant8:
+        return Emit(ActionCode::kPushConstant, reader_.ReadU8());
+      case PushType::kConstant16:
+        return Emit(ActionCode::kPushConstant, reader_.ReadU16());
+      case PushType::kUndefined:
+      default:
+        return EmitPush({});
+    }
+  }
+
+  void DecodeConstantPool() {
+    ScriptValue constants = ScriptValue::NewObject(ValueKind::kArray);
+    ScriptObject* array = constants.GetObject();
+    reader_.ReadU16();  // The count: the strings that are really there decide.
+    while (reader_.Position() < end_ && !failed_) {
+      failed_ = !array || !array->AppendElement(ScriptValue::String(ReadString()));
+    }
+    Emit(ActionCode::kConstantPool, offset_ + start_, std::move(constants));
+  }
+
+  void DecodeFunction() {
+    const CountedPtr<DecodedActions> body = new DecodedActions(list_.Pools());
+    body->name_ = ReadString();
+    const size_t parameterCount = reader_.ReadU16();
+    failed_ = failed_ || !ScriptMemory::Grow(body->parameters_, parameterCount);
+    for (size_t i = 0; i < parameterCount && !failed_; ++i) body->parameters_.push_back(ReadString());
+    ChargeSteps(parameterCount);
+
+    const size_t statedSize = reader_.ReadU16();
+    const size_t begin = std::min<size_t>(reader_.Position(), code_.size());
+    const size_t size = std::min(statedSize, code_.size() - begin);
+    reader_.Seek(begin + size);
+    const bool tooDeep = nesting_ >= kMaxScriptNesting;
+    if (tooDeep) ReportLimit("script function nesting");
+    Decoder(*body, code_.subspan(begin, tooDeep ? 0 : size), offset_ + static_cast<uint32_t>(begin),
+            nesting_ + 1)
+        .Run();
+
+    ScriptValue function =
+        ScriptValue::NewObject(ValueKind::kFunction, static_cast<int32_t>(offset_ + start_));
+    failed_ = failed_ || !function.GetObject();
+    if (!failed_) function.GetObject()->SetCode(body.Get());
+    Emit(ActionCode::kDefineFunction, 0, std::move(function));
+  }
+
+  /// Where the list goes on when the next `count` records are skipped.
+  size_t PositionAfter(uint32_t count) const {
+    ChargeSteps(count);
+    size_t position = reader_.Position();
+    for (; count > 0 && position < code_.size(); --count) {
+      const auto code = static_cast<ActionCode>(code_[position]);
+      if (code == ActionCode::kEnd || (HasOperands(code) && position + 3 > code_.size())) break;
+      position += HasOperands(code) ? 3 + code_[position + 1] + 256 * code_[position + 2] : 1;
+    }
+    return position;
+  }
+
+  DecodedActions& list_;
+  const std::span<const uint8_t> code_;
+  SwfStream reader_;
+  const uint32_t offset_;
+  const int nesting_;
+  uint32_t start_ = 0;  ///< The operands of the record at hand.
+  size_t end_ = 0;
+  std::vector<uint32_t> instructionAt_;  ///< For each position at which a decoded record begins.
+  std::vector<Branch> branches_;
+  bool failed_ = false;
+};
+
+DecodedActions::DecodedActions(ConstantPools& pools) : pools_(&pools) {
+  ScriptMemory::Add(sizeof(DecodedActions));
+}
+
+DecodedActions::~DecodedActions() {
+  ScriptMemory::Return(sizeof(DecodedActions) + instructions_.capacity() * sizeof(Instruction) +
+                       parameters_.capacity() * sizeof(ScriptString));
+}
+
+CountedPtr<DecodedActions> DecodedActions::Decode(std::span<const uint8_t> code, uint32_t offset,
+                                                  ConstantPools& pools) {
+  const CountedPtr<DecodedActions> list = new DecodedActions(pools);
+  Decoder(*list, code, offset, 0).Run();
+  return list;
+}
+
+}  // namespace reelpane

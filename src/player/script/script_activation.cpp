@@ -1,0 +1,165 @@
+#include "player/script/script_activation.h"
+
+#include "player/doc/doc.h"
+#include "player/script/actions/members.h"
+#include "player/script/script_runtime.h"
+
+namespace reelpane {
+
+ScriptActivation::ScriptActivation(ScriptRuntime& runtime)
+    : runtime_(runtime), stack_(runtime.stack), variables_(ScriptValue::NewObject()) {}
+
+ScriptActivation::ScriptActivation(ScriptActivation& caller, const ScriptValue& function,
+                                   const Arguments& arguments)
+    : runtime_(caller.runtime_),
+      stack_(caller.stack_),
+      caller_(&caller),
+      function_(&function),
+      undefinedArguments_(&arguments),
+      target_(caller.target_) {
+  if (runtime_.spareLocals.empty()) {
+    variables_ = ScriptValue::NewObject();
+  } else {
+    variables_ = std::move(runtime_.spareLocals.back());
+    runtime_.spareLocals.pop_back();
+  }
+}
+
+ScriptActivation::~ScriptActivation() {
+  if (!IsCall() || !variables_.GetObject()) return;
+  variables_.GetObject()->Properties().Clear();
+  runtime_.spareLocals.push_back(std::move(variables_));
+}
+
+void ScriptActivation::Attach(DisplayInstance* clip, Doc* doc) {
+  target_ = {clip || !doc ? clip : doc->GetRoot(), doc || !clip ? doc : clip->GetDoc()};
+}
+
+DisplayInstance* ScriptActivation::GetTargetClip() const { return target_.clip.Get(); }
+
+Doc* ScriptActivation::GetTargetDoc() const { return target_.doc.Get(); }
+
+void ScriptActivation::PushTarget() {
+  // Content often leaves a target set at the end of a list, so forgetting the oldest is no loss to report.
+  if (savedTargets_.size() == kMaxSavedTargets) savedTargets_.erase(savedTargets_.begin());
+  savedTargets_.push_back(target_);
+}
+
+void ScriptActivation::PopTarget() {
+  if (savedTargets_.empty()) return;
+  target_ = savedTargets_.back();
+  savedTargets_.pop_back();
+}
+
+DisplayInstance* ScriptActivation::FindTarget(const ScriptValue& target) {
+  if (DisplayInstance* clip = target.GetInstance()) return clip;
+  const ScriptString path = target.ToString();
+  return path.IsEmpty() ? GetTargetClip() : Dereference(GetVariable(path)).GetInstance();
+}
+
+void ScriptActivation::SetThis(ScriptValue value) {
+  this_ = value;
+  variables_.SetOwnMember(std::move(value), runtime_.names.self);
+}
+
+void ScriptActivation::ClearThis() {
+  this_ = {};
+  variables_.DeleteOwnMember(runtime_.names.self);
+}
+
+ScriptActivation::SavedScope ScriptActivation::SaveScope() {
+  const ScriptValue* variable = variables_.GetOwnMember(runtime_.names.self);
+  return {target_, this_, variable ? std::optional(*variable) : std::nullopt};
+}
+
+void ScriptActivation::RestoreScope(SavedScope saved) {
+  if (saved.thisVariable) {
+    SetThis(*saved.thisVariable);
+  } else {
+    ClearThis();
+  }
+  this_ = std::move(saved.thisValue);
+  target_ = std::move(saved.target);
+}
+
+void ScriptActivation::DefineArguments() {
+  const ScriptNames& names = runtime_.names;
+  const Arguments* passed = std::exchange(undefinedArguments_, nullptr);
+  if (!passed || variables_.GetOwnMember(names.arguments)) return;
+
+  ScriptValue arguments = passed->ToArray(ValueKind::kArguments);
+  arguments.SetOwnMember(*function_, names.callee);
+  arguments.SetOwnMember(caller_->IsCall() ? *caller_->function_ : ScriptValue::Null(), names.caller);
+  arguments.SetOwnMember(ScriptValue::Integer(static_cast<int32_t>(passed->Count())), names.length);
+  variables_.SetOwnMember(std::move(arguments), names.arguments);
+}
+
+template <typename LookUp>
+PathMatch ScriptActivation::SearchScopes(const ScriptString& path, LookUp lookUp) {
+  PathMatch result;
+  bool ownerIsSettled = false;  // The nearest `this` has the first claim to a new variable.
+  const ScriptObject* searched = nullptr;
+  const auto foundIn = [&](ScriptValue& scope) {
+    if (std::exchange(searched, scope.GetObject()) == scope.GetObject()) return false;
+    const PathMatch match = lookUp(scope);
+    if (match.value || (match.owner && !ownerIsSettled) || !result.owner) result = match;
+    return match.value != nullptr;
+  };
+
+  if (IsCall() && foundIn(variables_)) return result;
+  for (ScriptActivation* activation = this; activation; activation = activation->caller_) {
+    WorkBudget::Spend(1);
+    if (ScriptValue* self = activation->ThisObject()) {
+      if (foundIn(*self)) return result;
+      if (std::optional<ScriptValue> length = SpecialProperty(*this, *self, path)) {
+        return {&runtime_.KeepTemporary(*length), self};
+      }
+      ownerIsSettled = result.owner;
+    }
+    DisplayInstance* clip = activation->GetTargetClip();
+    if (clip && foundIn(clip->GetSelfValue())) return result;
+  }
+  if (!foundIn(runtime_.Globals()) && !result.owner) result.owner = ThisObject();
+  return result;
+}
+
+PathMatch ScriptActivation::FindVariable(const ScriptString& path) {
+  if (!path.IsPlainName()) {
+    if (ScriptString(ScriptValue::SplitPath(path.Text()).first).GetKey() ==
+        runtime_.names.arguments.GetKey()) {
+      DefineArguments();
+    }
+    return SearchScopes(path, [&](ScriptValue& scope) { return scope.ResolvePath(path.Text()); });
+  }
+  if (path.GetKey() == runtime_.names.arguments.GetKey()) DefineArguments();
+  return SearchScopes(path, [&](ScriptValue& scope) { return PathMatch{scope.GetOwnMember(path), &scope}; });
+}
+
+ScriptValue ScriptActivation::GetVariable(const ScriptString& path) {
+  const ScriptValue* value = FindVariable(path).value;
+  return value ? value->Read() : ScriptValue();
+}
+
+void ScriptActivation::SetVariable(const ScriptString& path, ScriptValue value) {
+  if (path.IsEmpty()) return;
+  const PathMatch match = FindVariable(path);
+  if (match.owner && (match.value || match.owner != &variables_)) {
+    match.owner->SetOwnMember(std::move(value), match.rest ? *match.rest : path);
+  } else {
+    DefineVariable(path, std::move(value));
+  }
+}
+
+void ScriptActivation::DefineVariable(const ScriptString& path, ScriptValue value) {
+  ScriptValue& owner = !IsCall() && ThisObject() ? this_ : variables_;
+  if (!path.IsEmpty()) owner.SetMember(std::move(value), path);
+}
+
+void ScriptActivation::DeleteVariable(const ScriptString& path) {
+  const PathMatch match = FindVariable(path);
+  if (!match.value || !match.owner) return;
+  const ScriptString name = match.rest ? *match.rest : path;
+  if (match.owner != &runtime_.Globals() || !IsBuiltinGlobal(name.Text())) match.owner->DeleteOwnMember(name);
+}
+
+}  // namespace reelpane

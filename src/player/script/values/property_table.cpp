@@ -1,0 +1,136 @@
+#include "player/script/values/property_table.h"
+
+#include <algorithm>
+#include <bit>
+#include <tuple>
+
+namespace reelpane {
+namespace {
+
+constexpr size_t kLargestScanned = 8;
+constexpr uint32_t kEndOfChain = UINT32_MAX;
+
+/// The largest prime below each power of two, as far as script memory can fill them.
+constexpr uint32_t kBucketCounts[] = {13,     31,     61,      127,     251,    509,   1021,
+                                      2039,   4093,   8191,    16381,   32749,  65521, 131071,
+                                      262139, 524287, 1048573, 2097143, 4194301};
+static_assert(kMaxScriptMemory / sizeof(PropertyTable::Property) < 2 * std::end(kBucketCounts)[-1]);
+
+uint32_t EnumerationHash(std::string_view name) {
+  // Each byte shifts the earlier ones five bits, so only the last seven are left.
+  uint32_t hash = 0;
+  for (uint8_t byte : name.substr(name.size() - std::min<size_t>(name.size(), 7))) {
+    hash = hash * 32 + (byte >= 'a' ? byte - 0x20 : byte);
+  }
+  return hash;
+}
+
+}  // namespace
+
+PropertyTable::~PropertyTable() {
+  Clear();
+  ScriptMemory::Return(properties_.capacity() * sizeof(Property));
+}
+
+bool PropertyTable::Set(const ScriptString& name, ScriptValue&& value) {
+  if (ScriptValue* existing = Find(name.GetKey())) {
+    *existing = std::move(value);
+    return true;
+  }
+  if (name.IsEmpty() || !ScriptMemory::Grow(properties_, std::max<size_t>(properties_.size() + 1, 2))) {
+    return false;
+  }
+  if (properties_.size() >= 2 * BucketCount()) GrowBuckets();
+  properties_.push_back({name.GetKey(), std::move(value), name, nextRank_++, kEndOfChain});
+
+  if (properties_.size() > std::max(kLargestScanned, size_t{1} << indexBits_)) {
+    RebuildIndex();
+  } else if (index_) {
+    Link(static_cast<uint32_t>(properties_.size() - 1));
+  }
+  return true;
+}
+
+void PropertyTable::Remove(ScriptString::Key key) {
+  const ScriptValue* value = Find(key);
+  if (!value) return;
+  const auto offset =
+      reinterpret_cast<const char*>(value) - reinterpret_cast<const char*>(properties_.data());
+  const auto position = static_cast<uint32_t>(offset / sizeof(Property));
+  const auto last = static_cast<uint32_t>(properties_.size() - 1);
+  if (index_) {
+    LinkTo(position) = properties_[position].next;
+    if (position != last) LinkTo(last) = position;
+  }
+  std::swap(properties_[position], properties_[last]);
+  properties_.pop_back();
+}
+
+void PropertyTable::Clear() {
+  properties_.clear();
+  index_.reset();
+  nextRank_ = indexBits_ = sizeStep_ = 0;
+}
+
+ScriptValue* PropertyTable::FindIndexed(ScriptString::Key key) {
+  for (uint32_t position = ChainOf(key); position != kEndOfChain; position = properties_[position].next) {
+    if (properties_[position].key == key) return &properties_[position].value;
+  }
+  return nullptr;
+}
+
+uint32_t& PropertyTable::ChainOf(ScriptString::Key key) {
+  return index_[reinterpret_cast<uintptr_t>(key) * 0x9E3779B97F4A7C15 >> (64 - indexBits_)];
+}
+
+uint32_t& PropertyTable::LinkTo(uint32_t position) {
+  uint32_t* link = &ChainOf(properties_[position].key);
+  while (*link != position) link = &properties_[*link].next;
+  return *link;
+}
+
+void PropertyTable::Link(uint32_t position) {
+  properties_[position].next = std::exchange(ChainOf(properties_[position].key), position);
+}
+
+void PropertyTable::RebuildIndex() {
+  indexBits_ = static_cast<uint8_t>(std::bit_width(properties_.size()));
+  index_ = std::make_unique_for_overwrite<uint32_t[]>(size_t{1} << indexBits_);
+  std::fill_n(index_.get(), size_t{1} << indexBits_, kEndOfChain);
+  for (uint32_t position = 0; position < properties_.size(); ++position) Link(position);
+}
+
+uint32_t PropertyTable::BucketCount() const { return kBucketCounts[sizeStep_]; }
+
+std::vector<uint32_t> PropertyTable::EnumerationOrder(bool lastBucketFirst) const {
+  ChargeSteps(properties_.size() * std::bit_width(properties_.size()));
+  std::vector<std::tuple<uint32_t, uint32_t, uint32_t>> places;
+  places.reserve(properties_.size());
+  for (const Property& property : properties_) {
+    const uint32_t bucket = EnumerationHash(property.name.Text()) % BucketCount();
+    places.emplace_back(lastBucketFirst ? ~bucket : bucket, ~property.rank, places.size());
+  }
+  std::sort(places.begin(), places.end());
+
+  std::vector<uint32_t> positions;
+  positions.reserve(places.size());
+  for (const auto& [bucket, rank, position] : places) positions.push_back(position);
+  return positions;
+}
+
+// Growing a chained table takes the chains from the last to the first, and puts each member at the head of
+// its new one.
+void PropertyTable::GrowBuckets() {
+  nextRank_ = 0;
+  for (uint32_t position : EnumerationOrder(true)) properties_[position].rank = nextRank_++;
+  ++sizeStep_;
+}
+
+std::vector<ScriptString> PropertyTable::Names() const {
+  std::vector<ScriptString> names;
+  names.reserve(properties_.size());
+  for (uint32_t position : EnumerationOrder(false)) names.push_back(properties_[position].name);
+  return names;
+}
+
+}  // namespace reelpane

@@ -1,0 +1,128 @@
+#include "player/script/values/script_object.h"
+
+#include <algorithm>
+
+#include "foundation/limit_report.h"
+
+namespace reelpane {
+namespace {
+
+ScriptObject* newestObject = nullptr;  ///< The head of the list of all living objects.
+ScriptObject* doomedObjects = nullptr;
+bool destroying = false;
+size_t liveCount = 0;
+size_t bytesAfterCollection = 0;
+
+void ChargeMoves(size_t count) { ChargeBulk(count * sizeof(ScriptValue)); }
+
+}  // namespace
+
+ScriptObject::ScriptObject() : ScriptCell{1}, next_(std::exchange(newestObject, this)) {
+  if (next_) next_->previous_ = this;
+  ++liveCount;
+}
+
+ScriptObject::~ScriptObject() {
+  ScriptMemory::Return(sizeof(ScriptObject) + elements_.capacity() * sizeof(ScriptValue));
+  --liveCount;
+}
+
+void ScriptObject::Destroy(ScriptObject* object) {
+  (object->previous_ ? object->previous_->next_ : newestObject) = object->next_;
+  if (object->next_) object->next_->previous_ = object->previous_;
+
+  object->next_ = std::exchange(doomedObjects, object);
+  if (std::exchange(destroying, true)) return;
+  while (doomedObjects) delete std::exchange(doomedObjects, doomedObjects->next_);
+  destroying = false;
+}
+
+size_t ScriptObject::LiveCount() { return liveCount; }
+
+void ScriptObject::Clear() {
+  properties_.Clear();
+  elements_.clear();
+}
+
+bool ScriptObject::MakeRoom(size_t count) {
+  if (count <= kMaxArrayLength) return ScriptMemory::Grow(elements_, count);
+  ReportLimit("script array length");
+  return false;
+}
+
+bool ScriptObject::SetElementCount(size_t count, const ScriptValue& filler) {
+  if (!MakeRoom(count)) return false;
+  ChargeSteps(count - std::min(count, elements_.size()));
+  elements_.resize(count, filler);
+  return true;
+}
+
+bool ScriptObject::InsertElements(size_t position, std::span<const ScriptValue> values) {
+  if (!MakeRoom(elements_.size() + values.size())) return false;
+  ChargeSteps(values.size());
+  ChargeMoves(elements_.size() - position);
+  elements_.insert(elements_.begin() + position, values.begin(), values.end());
+  return true;
+}
+
+bool ScriptObject::AppendElement(ScriptValue value) {
+  if (!MakeRoom(elements_.size() + 1)) return false;
+  elements_.push_back(std::move(value));
+  return true;
+}
+
+void ScriptObject::RemoveElements(size_t position, size_t count) {
+  ChargeMoves(elements_.size() - position);
+  elements_.erase(elements_.begin() + position, elements_.begin() + position + count);
+}
+
+template <typename Visit>
+void ScriptObject::ForEachChild(Visit visit) {
+  for (const PropertyTable::Property& property : properties_.Properties()) {
+    if (ScriptObject* child = property.value.GetObject()) visit(child);
+  }
+  for (const ScriptValue& element : elements_) {
+    if (ScriptObject* child = element.GetObject()) visit(child);
+  }
+}
+
+// An object with more references than other objects account for is held from outside. So is all that it
+// leads to, and the rest is garbage.
+void ScriptObject::CollectCycles() {
+  auto forEachObject = [](auto visit) {
+    for (ScriptObject* object = newestObject; object; object = object->next_) visit(object);
+  };
+  forEachObject([](ScriptObject* object) { object->outsideReferences_ = object->references; });
+  forEachObject([](ScriptObject* object) {
+    object->ForEachChild([](ScriptObject* child) { --child->outsideReferences_; });
+  });
+
+  std::vector<ScriptObject*> objects;
+  forEachObject([&](ScriptObject* object) {
+    if (object->outsideReferences_ > 0) objects.push_back(object);
+  });
+  while (!objects.empty()) {
+    ScriptObject* held = objects.back();
+    objects.pop_back();
+    held->ForEachChild([&](ScriptObject* child) {
+      if (std::exchange(child->outsideReferences_, 1) == 0) objects.push_back(child);
+    });
+  }
+
+  forEachObject([&](ScriptObject* object) {
+    if (object->outsideReferences_ > 0) return;
+    ++object->references;
+    objects.push_back(object);
+  });
+  for (ScriptObject* garbage : objects) garbage->Clear();
+  for (ScriptObject* garbage : objects) Destroy(garbage);
+  bytesAfterCollection = ScriptMemory::Used();
+}
+
+void ScriptObject::CollectCyclesIfGrown() {
+  constexpr size_t kLeastGrowth = size_t{1} << 20;
+  if (ScriptMemory::Used() < bytesAfterCollection + bytesAfterCollection / 2 + kLeastGrowth) return;
+  CollectCycles();
+}
+
+}  // namespace reelpane
