@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/movie_builder.h"
+
+// Times are seconds of processor time, and the least of a few runs, so that a busy machine matters little.
+
+namespace reelpane::bench {
+
+struct Run {
+  double seconds = 0;
+  double peakMegabytes = 0;
+  std::string output;
+};
+
+/// Runs a program, found on the path, from its start to its end. A failure ends the benchmark.
+Run MeasureProgram(const std::vector<std::string>& command);
+
+/// Plays a movie with reelpane-host and the given options.
+Run MeasureHost(std::string_view name, const MovieBuilder& movie, const std::vector<std::string>& options);
+
+/// Times work in this process.
+double MeasureCall(const std::function<void()>& work);
+
+/// A file in the build's bench/content folder, where it stays for a profiler or a look.
+std::filesystem::path ContentPath(std::string_view name);
+std::filesystem::path WriteContent(std::string_view name, std::string_view bytes);
+
+}  // namespace reelpane::bench

@@ -1,0 +1,10 @@
+#pragma once
+
+// Each measures one side of the product and prints its tables. main.cpp lists them.
+
+namespace reelpane::bench {
+
+/// Five scenes against Cairo.
+void MeasureDrawing();
+
+}  // namespace reelpane::bench

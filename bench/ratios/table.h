@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace reelpane::bench {
+
+/// What a ratio should reach.
+struct Goal {
+  static Goal AtLeast(double ratio) { return {.least = ratio}; }
+  static Goal AtMost(double ratio) { return {.most = ratio}; }
+
+  std::optional<double> least;
+  std::optional<double> most;
+};
+
+/// Prints pairs of measurements and their ratios as a Markdown table, each row as soon as it is known.
+class Table {
+ public:
+  /// The headings of the first three columns.
+  Table(std::string_view subject, std::string_view numerator, std::string_view denominator, std::string_view unit = "s");
+  Table(const Table&) = delete;
+  ~Table();
+
+  void AddRow(std::string_view name, double numerator, double denominator, Goal goal = {});
+  /// Of the rows so far.
+  void AddGeometricMean(Goal goal);
+
+  /// Whether any row of any table has fallen short.
+  static bool AnyGoalMissed() { return anyGoalMissed_; }
+
+ private:
+  static void PrintRatio(double ratio, Goal goal);
+
+  static inline bool anyGoalMissed_ = false;
+  std::string unit_;
+  std::vector<double> ratios_;
+};
+
+}  // namespace reelpane::bench
