@@ -1,0 +1,37 @@
+#include "svg/support/drawing.h"
+
+namespace reelpane {
+namespace {
+
+TEST(SvgText, StandsOnItsBaselineAtItsSize) {
+  const IntRect plain = Drawing("<text>.<tspan y='50'>H</tspan></text>").InkedRect();
+  EXPECT_NEAR(plain.bottom, 50, 1);
+  const IntRect large = Drawing("<text x='20' y='60' font-size='50'>H</text>").InkedRect();
+  EXPECT_NEAR(large.left, 23, 3);
+  EXPECT_NEAR(large.top, 25, 3);
+  EXPECT_NEAR(large.bottom, 60, 1);
+  EXPECT_GT(Drawing("<text transform='translate(0 50)'>H</text>").InkedRect().Height(), 5);
+}
+
+TEST(SvgText, WrapsAndAligns) {
+  const IntRect inked =
+      Drawing(
+          "<text y='20' font-size='20' wrap-width='90' line-spacing='2' text-align='right'>HHHH HHHH</text>")
+          .InkedRect();
+  EXPECT_NEAR(inked.right, 88, 3);
+  EXPECT_NEAR(inked.bottom, 60, 1);
+}
+
+TEST(SvgText, OneGradientSpansTheGlyphsWhichAloneAreHit) {
+  Drawing drawing(
+      R"svg(<linearGradient id='a'><stop offset='.4' stop-color='red'/><stop offset='.6' stop-color='blue'/></linearGradient>
+                        <text id='text' x='20' y='80' font-size='70' font-weight='bold' fill='url(#a)'>l l</text>)svg");
+  const IntRect inked = drawing.InkedRect();
+  EXPECT_THAT(drawing.Pixel(inked.left + 4, 60), Shows(kRed));
+  EXPECT_THAT(drawing.Pixel(inked.right - 5, 60), Shows(kBlue));
+  EXPECT_EQ(drawing.HitTest(inked.left + 4, 60), "text");
+  EXPECT_EQ(drawing.HitTest((inked.left + inked.right) / 2, 60), "");
+}
+
+}  // namespace
+}  // namespace reelpane

@@ -1,0 +1,179 @@
+#include "svg/support/drawing.h"
+
+#include <cstring>
+
+#include "foundation/limit_report.h"
+#include "framework/reflection/property_path.h"
+#include "host/services/xml_parser.h"
+#include "player/script/script_context.h"
+
+namespace reelpane {
+namespace {
+
+std::vector<std::string>* reportedLimits = nullptr;
+
+class MemoryStream : public IStream {
+ public:
+  explicit MemoryStream(DrawingHost& host) : host_(host) {}
+  IUnknown* FindInterface(const Guid& id) { return FindFace<IStream>(this, id); }
+
+  void SetSink(IStreamSink* sink) override { sink_ = sink; }
+  void Stop() override { sink_.Release(); }
+  Result Open(const char* url) override {
+    url_ = url;
+    host_.streams.push_back(this);
+    return kOk;
+  }
+  Result Read(void* destination, uint32_t count) override {
+    std::memcpy(destination, host_.files[url_].data(), count);
+    return kOk;
+  }
+
+  void Deliver() {
+    const RefPtr<IStreamSink> sink = std::move(sink_);
+    if (!sink) return;
+    const bool exists = host_.files.contains(url_);
+    if (exists) sink->OnData(host_.files[url_].size());
+    sink->OnEnd(exists ? kOk : kErrNotFound);
+  }
+
+ private:
+  DrawingHost& host_;
+  RefPtr<IStreamSink> sink_;
+  std::string url_;
+};
+
+std::string InSvg(const std::string& content) {
+  return "<svg width='100' height='100'>" + content + "</svg>";
+}
+
+}  // namespace
+
+testing::Matcher<uint32_t> Shows(uint32_t rgb, int tolerance) {
+  const auto channel = [=](int shift) {
+    const auto of = [shift](uint32_t color) { return static_cast<double>(color >> shift & 0xFF); };
+    return testing::ResultOf(of, testing::DoubleNear(of(rgb), tolerance));
+  };
+  return testing::AllOf(channel(16), channel(8), channel(0));
+}
+
+Result DrawingHost::CreateObject(const Guid& classId, const Guid& interfaceId, void** out) {
+  if (classId == IStream::kClassId)
+    return MakeComObject<MemoryStream>(*this)->QueryInterface(interfaceId, out);
+  return MakeComObject<host::XmlParser>(transcript_)->QueryInterface(interfaceId, out);
+}
+
+void DrawingHost::Deliver() {
+  for (const RefPtr<IStream>& stream : std::exchange(streams, {}))
+    static_cast<MemoryStream&>(*stream).Deliver();
+}
+
+bool DrawingHost::Convert(void* output, const void* input, uint32_t inputSize, uint32_t* outputSize) {
+  *outputSize = inputSize - 3;
+  if (output) std::memcpy(output, static_cast<const char*>(input) + 3, *outputSize);
+  return true;
+}
+
+Drawing::Drawing() {
+  reportedLimits = &limits;
+  SetLimitListener([](const char* limit) { reportedLimits->push_back(limit); });
+  PixelBuffer target;
+  target.SetSameDepth(pixels_.data(), kSize * 4, kSize, kSize, 32, 4, true);
+  device_.SetTarget(target);
+  driver_.SetSurface(&device_);
+
+  doc = CountedPtr<Doc>(SvgDocumentLoader().GetRootInterface());
+  doc->GetScriptContext()->SetHost(host.Get());
+  doc->GetScriptContext()->SetBaseUrl(kFolder);
+  doc->SetLoop(false);
+  doc->SetBackgroundColor({1, 1, 1});
+  doc->SetDocBounds({0, 0, kSize * 20, kSize * 20});
+  doc->SetRootMatrix(Matrix34().SetScaledIdentity(0.05f));
+}
+
+Drawing::Drawing(const std::string& content) : Drawing() {
+  EXPECT_EQ(Load(InSvg(content)), LoadStatus::kComplete);
+  doc->InvalidateRect(kWholeArea);
+  Show();
+}
+
+Drawing::~Drawing() {
+  doc->Clear();
+  for (const RefPtr<IStream>& stream : host->streams) stream->Stop();
+  SetLimitListener(nullptr);
+}
+
+LoadStatus Drawing::Load(std::span<const uint8_t> bytes) {
+  SvgDocumentLoader loader;
+  loader.SetServices(host.Get());
+  loader.SetRootDoc(doc.Get());
+  loader.SetBaseUrl(kFolder);
+  loader.SetFirstCharacterId(1024);
+  loader.SetData(bytes);
+  const LoadStatus status = loader.Load();
+  root = loader.GetExistingRoot();
+  loader.GetExtentTwips(extent);
+  return status;
+}
+
+LoadStatus Drawing::Load(std::string_view text) {
+  return Load(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+void Drawing::Merge(const std::string& content) {
+  const std::string text = InSvg(content);
+  RefPtr<IXmlParser> parser;
+  host->Create(parser);
+  ASSERT_TRUE(parser->Document()->Parse(text.data(), text.size(), "Merged"));
+  SvgDocumentLoader loader;
+  loader.SetRootDoc(doc.Get());
+  loader.SetFirstCharacterId(1024);
+  loader.SetExistingRoot(root.Get());
+  loader.SetMergeMode(true);
+  ASSERT_TRUE(loader.BuildFromXml(parser->Document()->TopNode()->FirstChild()));
+}
+
+void Drawing::Show(double seconds) {
+  doc->AdvanceClock(seconds);
+  Paint();
+}
+
+void Drawing::Paint() {
+  device_.Budget().Renew();
+  doc->DrawFrame(driver_);
+}
+
+IntRect Drawing::InkedRect() const {
+  std::optional<IntRect> inked;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const IntRect pixel{x, y, x + 1, y + 1};
+      if (Pixel(x, y) != kWhite) inked = pixel.Union(inked.value_or(pixel));
+    }
+  }
+  return inked.value_or(IntRect());
+}
+
+bool Drawing::IsUpToDate() {
+  const std::vector<uint32_t> shown = pixels_;
+  doc->InvalidateRect(kWholeArea);
+  Paint();
+  return shown == pixels_;
+}
+
+std::string Drawing::HitTest(int x, int y) {
+  const SvgNode* node = doc->HitTest(driver_, x, y) ? As<SvgNode>(driver_.GetHitObject()) : nullptr;
+  return node ? node->GetIdText() : "";
+}
+
+std::optional<std::string> Drawing::Get(std::string_view id, const char* path) {
+  String text;
+  if (!Find(id) || !BindPropertyPath(&Find(id)->Interface(), path).GetValue(&text)) return std::nullopt;
+  return text.Text();
+}
+
+bool Drawing::Set(std::string_view id, const char* path, const char* value) {
+  return BindPropertyPath(&Find(id)->Interface(), path).SetValue(String(value));
+}
+
+}  // namespace reelpane
