@@ -8,7 +8,7 @@
 
 #include "host/input_script.h"
 #include "host/services/limits.h"
-#include "host/services/stage.h"
+#include "host/services/settings.h"
 
 namespace reelpane::host {
 

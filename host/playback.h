@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/options.h"
+#include "host/services/stage.h"
 
 namespace reelpane::host {
 

@@ -11,12 +11,6 @@
 
 namespace reelpane::host {
 
-/// A property, by four-character id or reflected name, and its value as text.
-struct Setting {
-  std::string name;
-  std::string value;
-};
-
 /// One component on one surface, driven through its public interfaces alone.
 class Stage {
  public:

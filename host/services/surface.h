@@ -5,14 +5,9 @@
 
 #include "foundation/pixel_buffer.h"
 #include "framework/host/render_target.h"
+#include "host/services/settings.h"
 
 namespace reelpane::host {
-
-struct SurfaceFormat {
-  int32_t width = 640;
-  int32_t height = 480;
-  int32_t depth = 32;  ///< 8 for grey levels, 16 for 5-6-5, or 32.
-};
 
 /// Pixels in memory for the component to render into. They start white.
 class Surface final : public RenderTarget {
