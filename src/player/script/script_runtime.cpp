@@ -5,6 +5,13 @@
 
 namespace reelpane {
 
+ScriptRuntime::~ScriptRuntime() {
+  loadedMovies.clear();
+  // The root clip goes after the realm, and would save whatever it leads to from the realm's collection.
+  DisplayInstance* root = RootClip();
+  if (root && realm.use_count() == 1) root->GetSelfValue().GetObject()->Properties().Clear();
+}
+
 DisplayInstance* ScriptRuntime::RootClip() {
   const ScriptValue* root = Globals().GetOwnMember(names.root);
   return root ? root->GetInstance() : nullptr;

@@ -44,6 +44,7 @@ struct ScriptInput {
 /// The inside of a ScriptContext, which its actions and built-ins share.
 struct ScriptRuntime {
   explicit ScriptRuntime(ScriptContext& owner) : context(owner) {}
+  ~ScriptRuntime();
 
   ScriptValue& Globals() { return timeline.Variables(); }
   /// The clip that the global "_root" names, and its document. A loaded movie shares them with the one

@@ -1,0 +1,170 @@
+#include <cstring>
+
+#include "framework/com/com_object.h"
+#include "framework/host/host_object.h"
+#include "framework/host/stream.h"
+#include "player/script/script_tools.h"
+
+namespace reelpane {
+namespace {
+
+using namespace swf;
+
+/// A download that the test delivers by hand.
+class FakeStream : public IStream {
+ public:
+  IUnknown* FindInterface(const Guid& id) { return FindFace<IStream>(this, id); }
+
+  Result Read(void* destination, uint32_t count) override {
+    if (failsToRead) return kErrDataTooShort;
+    std::memcpy(destination, piece_.data(), count);
+    return kOk;
+  }
+  void SetSink(IStreamSink* sink) override { sink_ = sink; }
+  void Stop() override { sink_.Release(); }
+  Result Open(const char* opened) override {
+    url = opened;
+    return kOk;
+  }
+
+  FakeStream& Deliver(std::span<const uint8_t> piece) {
+    piece_ = piece;
+    if (const auto sink = sink_) sink->OnData(static_cast<uint32_t>(piece.size()));
+    return *this;
+  }
+  FakeStream& Deliver(const std::string& text) { return Deliver(Bytes(text.begin(), text.end())); }
+  void End(Result status = kOk) {
+    if (const auto sink = std::exchange(sink_, nullptr)) sink->OnEnd(status);
+  }
+  bool IsStopped() const { return !sink_; }
+
+  std::string url;
+  bool failsToRead = false;
+
+ private:
+  RefPtr<IStreamSink> sink_;
+  std::span<const uint8_t> piece_;
+};
+
+class FakeHost : public IHostObject {
+ public:
+  IUnknown* FindInterface(const Guid&) { return nullptr; }
+  Result CreateObjectByPath(const char*, const Guid&, void**) override { return kErrNoInterface; }
+  Result CreateObject(const Guid&, const Guid& id, void** out) override {
+    return streams.emplace_back(MakeComObject<FakeStream>())->QueryInterface(id, out);
+  }
+
+  std::vector<RefPtr<FakeStream>> streams;
+};
+
+class Loads : public testing::Test {
+ protected:
+  ~Loads() override {
+    for (const auto& stream : host_->streams) stream->Stop();
+  }
+
+  /// Plays the first of many frames: `actions`, beside the clip "c", which traces its data events.
+  MoviePlayer& Start(const Actions& actions, const Actions& nextFrame = Actions()) {
+    player_.emplace(MovieBuilder()
+                        .DefineSprite(1, MovieBuilder().ShowFrame())
+                        .Place({.id = 1, .name = "c", .events = {{kOnData, Actions().Trace("data")}}})
+                        .Do(actions)
+                        .ShowFrame(2)
+                        .Do(nextFrame)
+                        .ShowFrame(20));
+    player_->Context().SetHost(host_.Get());
+    player_->Context().SetBaseUrl("http://h/dir/");
+    return player_->Step();
+  }
+  FakeStream& Stream(size_t index = 0) { return *host_->streams.at(index); }
+
+  RefPtr<FakeHost> host_ = MakeComObject<FakeHost>();
+  std::optional<MoviePlayer> player_;
+};
+
+Actions OnC(const char* method, const char* url) { return Actions().Run(MethodOf(Var("c"), method, {url})); }
+
+TEST_F(Loads, VariablesArriveAsTheyAreWhenTheStreamEnds) {
+  MoviePlayer& player = Start(OnC("loadVariables", "v.txt").Function("f", {}, Actions().Trace("called")));
+  EXPECT_EQ(Stream().url, "http://h/dir/v.txt");
+  Stream().Deliver("a=1=2&lone&b=").Deliver("%41+&_root.f()=x&empty=");
+  EXPECT_EQ(player.Get("c.a"), "<none>");
+  Stream().End();
+  EXPECT_EQ(player.Get("c.a") + " " + player.Get("c.b") + " " + player.Get("c.lone") + player.Get("c.empty"),
+            "1=2 %41+ <none>");
+  EXPECT_THAT(player.traces, ElementsAre("data"));
+}
+
+TEST_F(Loads, GetUrl2LoadsVariablesIntoAnExistingTarget) {
+  MoviePlayer& player = Start(Actions().GetUrl2("v", "c").GetUrl2("v", "_level3").GetUrl2("v", "f()"));
+  ASSERT_EQ(host_->streams.size(), 2u);
+  Stream(0).Deliver("a=1").End();
+  Stream(1).Deliver("b=2").End();
+  EXPECT_EQ(player.Get("_root.c.a") + player.Get("_root.b"), "12");
+}
+
+TEST_F(Loads, AFailedOrIncompleteDownloadSetsNothing) {
+  MoviePlayer& player =
+      Start(OnC("loadVariables", "v").Then(OnC("loadVariables", "v")).Then(OnC("loadMovie", "m")));
+  Stream(0).Deliver("a=1").End(kErrNotFound);
+  Stream(1).Deliver("a=1").failsToRead = true;
+  Stream(1).Deliver("23").End();
+  Stream(2).End(kErrNotFound);
+  EXPECT_EQ(player.Step().Get("_currentframe"), "2");
+  EXPECT_EQ(player.Get("c.a"), "<none>");
+  EXPECT_THAT(player.traces, IsEmpty());
+}
+
+TEST_F(Loads, AMoviePlaysInItsClipAndLoadsInItsTurn) {
+  MoviePlayer& player = Start(Actions().GetUrl2("child.SWF", "c"));
+  const Bytes child = MovieBuilder()
+                          .DefineBox(1, {0, 0, 10, 10}, 0x00FF00)
+                          .DefineSprite(2, MovieBuilder().Place({.id = 1}).ShowFrame())
+                          .Export(2, "box")
+                          .Do(Actions()
+                                  .Run(CallOf("attachMovie", {"box", "b", 1}))
+                                  .GetUrl("FSCommand:hello")
+                                  .Run(CallOf("loadVariables", {"v"}))
+                                  .Stop())
+                          .ShowFrame()
+                          .Bytes();
+  Stream().Deliver(std::span(child).first(10)).Deliver(std::span(child).subspan(10)).End();
+  player.Step(2);
+  EXPECT_THAT(player.traces, ElementsAre("data", "data"));
+  EXPECT_THAT(player.commands, ElementsAre("hello"));
+  EXPECT_EQ(player.ColorAt(5, 5), 0x00FF00u);
+  EXPECT_EQ(Stream(1).url, "http://h/dir/v");
+  Stream(1).Deliver("a=1").End();
+  EXPECT_EQ(player.Get("c.a"), "1");
+}
+
+TEST_F(Loads, AMovieMayTakeTheWholeLevel) {
+  MoviePlayer& player = Start(Actions().GetUrl2("child.swf", "_level0"));
+  Stream()
+      .Deliver(MovieBuilder().DefineBox(1, {0, 0, 10, 10}, 0xFF).Place({.id = 1}).ShowFrame().Bytes())
+      .End();
+  EXPECT_EQ(player.Step().ColorAt(5, 5), 0xFFu);
+}
+
+TEST_F(Loads, AFunctionOutlivesItsMovieWithItsOwnCodeAndConstants) {
+  MoviePlayer& player = Start(OnC("loadMovie", "first"), OnC("loadMovie", "second"));
+  const Actions publish = Actions().UsePool().Set("_root.f", Lambda({}, Actions().Return("from the child")));
+  Stream().Deliver(MovieBuilder().Do(publish).ShowFrame().Bytes());
+  player.Step(3);
+  EXPECT_TRUE(Stream(0).Deliver("late").IsStopped());
+  EXPECT_EQ(player.Get("f()"), "from the child");
+}
+
+TEST_F(Loads, AStreamMayOutliveTheMovie) {
+  const size_t objects = ScriptObject::LiveCount();
+  Start(OnC("loadVariables", "v").Then(OnC("loadVariables", "v")).Then(OnC("loadMovie", "m")));
+  Stream(0).Deliver("a=1");
+  player_.reset();
+  EXPECT_EQ(ScriptObject::LiveCount(), objects);
+  Stream(0).End();
+  EXPECT_TRUE(Stream(1).Deliver("a=1").IsStopped());
+  EXPECT_TRUE(Stream(2).Deliver(MovieBuilder().ShowFrame().Bytes()).IsStopped());
+}
+
+}  // namespace
+}  // namespace reelpane

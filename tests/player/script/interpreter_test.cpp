@@ -1,0 +1,245 @@
+#include "platform/time.h"
+#include "player/script/script_tools.h"
+
+namespace reelpane {
+namespace {
+
+Actions PushItem(const std::vector<uint8_t>& item) { return Actions().Do(kPush, item); }
+
+TEST(Interpreter, PushesEveryTypeOfItem) {
+  ExpectValues({
+      {PushItem({1, 0, 0, 0x20, 0x41}), "16672i"},
+      {Apply(kToNumber, PushItem({5, 2})), "2"},
+      {Actions(1.5).StoreRegister(5).Pop().PushRegister(1), "1.5"},
+      {PushItem({77, 0, 'a', 0}).Do(kStringAdd), "'a'"},
+      {Actions().PushConstant(0), "undefined"},
+      {Actions().ConstantPool({"a", "b"}).Do(kPush, {8, 1, 9, 0, 0}).Do(kStringAdd), "'ba'"},
+      {Actions().PushConstant(2), "undefined"},
+      {Actions().PushConstant(1), "'b'"},
+  });
+}
+
+TEST(Interpreter, PassesOverWhatItDoesNotKnow) {
+  EXPECT_THAT(TracesOf(Actions()
+                           .Raw({0x01, 0x7F, 0xA2, 1, 0, 0x26, 0x80, 0, 0})
+                           .Pop()
+                           .Do(kTrace)
+                           .Trace(Actions().Do(kAdd2))),
+              ElementsAre("0"));
+}
+
+TEST(Interpreter, ABrokenListEndsAndTheNextFrameRuns) {
+  const Actions endings[] = {
+      Actions().Do(kJump, {0x00, 0x80}),  // Before the start.
+      Actions().Do(kJump, {0xFF, 0x7F}),  // Beyond the end.
+      Actions().Raw({0x96, 0xFF, 0x7F}),  // Longer than the list.
+      Actions().Do(kDefineFunction, {0, 0xFF, 0xFF}),
+      Actions().Raw({0}),
+  };
+  for (const Actions& ending : endings) {
+    const auto movie = MovieBuilder().Do(Actions().Trace("before").Then(ending).Trace("after")).ShowFrame();
+    EXPECT_THAT(Play(MovieBuilder(movie).Trace("next").ShowFrame(), {.frames = 2}).traces,
+                ElementsAre("before", "next"));
+  }
+}
+
+TEST(Interpreter, EveryActionSurvivesAnEmptyStackAndMissingOperands) {
+  for (int code = 1; code < 256; ++code) {
+    const auto movie = MovieBuilder().Do(Actions().Do(static_cast<Op>(code))).ShowFrame(2);
+    EXPECT_THAT(Play(movie, {.frames = 2}).limits, IsEmpty()) << code;
+  }
+}
+
+TEST(Interpreter, AJumpMayLeadIntoTheMiddleOfARecord) {
+  const Actions hidden = Actions("found").Do(kJump, {3, 0}).Raw({0xF0, 1, 0, static_cast<uint8_t>(kTrace)});
+  EXPECT_THAT(TracesOf(hidden), ElementsAre("found"));
+  // Here the jump lands between a name and the action that would take it.
+  EXPECT_THAT(
+      TracesOf(Actions().Set("b", 2).Then("b").Jump("in").Then("a").Label("in").Do(kGetVariable).Do(kTrace)),
+      ElementsAre("2"));
+}
+
+TEST(Interpreter, WaitForFrameSkipsRecordsUntilTheFrameIsThere) {
+  const auto wait = [](uint8_t frame) { return Actions().Do(kWaitForFrame, {frame, 0, 2}).Trace(frame + 0); };
+  const Actions actions = wait(2).Then(wait(3)).Then(9).Do(kWaitForFrame2, {2}).Trace(9).Trace("end");
+  EXPECT_THAT(Play(MovieBuilder().Do(actions).ShowFrame(2)).traces, ElementsAre("2", "end"));
+}
+
+TEST(Interpreter, FrameActionsMoveTheTimeline) {
+  const std::tuple<Actions, const char*> cases[] = {
+      {Actions(), "2"},
+      {Actions().Stop(), "1"},
+      {Actions().GotoFrame(3), "4"},
+      {Actions().GotoFrame(3).Play(), "5"},
+      {Actions().GoToLabel("third"), "3"},
+      {Actions().GoToLabel("none"), "1"},
+      {Actions().Stop().Do(kNextFrame), "2"},
+      {Actions().GotoFrame(3).Do(kPrevFrame), "3"},
+      {Actions("third").Do(kGotoFrame2, {0}), "4"},
+      {Actions().Stop().Then(4).Do(kGotoFrame2, {1}), "4"},
+      {Actions().Run(CallOf("gotoAndStop", {"third"})), "3"},
+      {Actions().Stop().Run(MethodOf(Var("this"), "GOTOANDPLAY", {4})), "5"},
+      {Actions().Run(MethodOf("_root", "nextFrame")), "2"},
+      {Actions().GotoFrame(3).Play().Run(CallOf("prevFrame")), "3"},
+  };
+  for (const auto& [actions, frame] : cases) {
+    MoviePlayer player(MovieBuilder().Do(actions).ShowFrame(2).Label("third").ShowFrame(4));
+    EXPECT_EQ(player.Step(2).Get("_currentframe"), frame) << "case " << &actions - &std::get<0>(cases[0]);
+  }
+}
+
+TEST(Interpreter, GetTimeCountsFromTheStartOfTheMovie) {
+  Time::SetClock(100);
+  MoviePlayer player(MovieBuilder().Do(Actions().Do(kGetTime).Do(kTrace)).ShowFrame());
+  Time::SetClock(101.25);
+  EXPECT_THAT(player.Step().traces, ElementsAre("1250"));
+  Time::SetClock(std::nullopt);
+}
+
+MovieBuilder ClipsAAndB() {
+  return MovieBuilder()
+      .DefineSprite(1, MovieBuilder().ShowFrame())
+      .Place({.depth = 1, .id = 1, .name = "a"})
+      .Place({.depth = 2, .id = 1, .name = "b"});
+}
+
+const Actions kTraceTarget = Actions().Trace(Apply(kGetProperty, "", 11));
+
+TEST(Scopes, SetTargetNestsAndIgnoresAMissingClip) {
+  const Actions actions = Actions()
+                              .SetTarget("a")
+                              .Then(kTraceTarget)
+                              .SetTarget("none")
+                              .Then(kTraceTarget)
+                              .Then("/b")
+                              .Do(kSetTarget2)
+                              .Then(kTraceTarget)
+                              .SetTarget("")
+                              .Then(kTraceTarget)
+                              .SetTarget("")
+                              .Then(kTraceTarget);
+  EXPECT_THAT(TracesOf(actions, ClipsAAndB()), ElementsAre("/a", "/a", "/b", "/a", "/"));
+}
+
+TEST(Scopes, EachWithBlockRestoresWhatItFound) {
+  const Actions report = Actions(kTraceTarget).Trace(Var("this"));
+  const Actions inner = Actions().With(ObjectOf({}), report).Then(report).With(Var("_root.b"), report);
+  EXPECT_THAT(TracesOf(Actions().With(Var("a"), inner).Then(report), ClipsAAndB()),
+              ElementsAre("/a", "[object Object]", "/a", "_root.a", "/b", "_root.b", "/", "_root"));
+}
+
+TEST(Scopes, ALoopMayJumpBackOutOfAWithBlock) {
+  // The branch leaves the block for the test of the loop, at the start of the list.
+  Actions actions =
+      Actions().Label("top").Set("_root.n", Apply(kIncrement, Var("_root.n"))).Then(Var("_root.a"));
+  const Actions again = Apply(kLess2, Var("_root.n"), 200);
+  actions.Do(kWith, {static_cast<uint8_t>(again.Bytes().size() + 4), 0})
+      .Then(again)
+      .JumpIf("top")
+      .Trace(Var("this"));
+  const Playback playback = Play(ClipsAAndB().Do(actions).ShowFrame());
+  EXPECT_THAT(playback.traces, ElementsAre("_root"));
+  EXPECT_THAT(playback.limits, IsEmpty());
+}
+
+TEST(Scopes, CallingAFrameDisturbsNeitherTheStackNorThis) {
+  const Actions call = Actions("kept").Then("sub").Do(kCall).Do(kTrace).Trace(Var("this"));
+  const Actions actions =
+      Actions().Function("f", {}, call).Then(call).Then("outer").Run(CallOf("f")).Do(kTrace);
+  const auto movie =
+      MovieBuilder().Do(actions).ShowFrame().Label("sub").Do(Actions().Pop().Trace("sub")).ShowFrame();
+  EXPECT_THAT(Play(movie).traces, ElementsAre("sub", "kept", "_root", "sub", "kept", "_root", "outer"));
+}
+
+TEST(Variables, AreSetWhereTheirPathLeads) {
+  const Actions inA =
+      Actions().Set("../up", 1).Set("/b:across", 2).Set("o", ObjectOf({{"p", ObjectOf({})}})).Set("o.p.q", 3);
+  ExpectValues({{After(Actions().With(Var("a"), inA), Var("_root.up")), "1i"},
+                {Var("b.across"), "2i"},
+                {Var("/a/o/p/:q"), "3i"},
+                {After(Actions().Set("a._x", 5), Var("a:_x")), "5"},
+                {After(Actions().Set("Infinity", 1), Var("_root.Infinity")), "undefined"},
+                {Apply(kGetVariable, 5), "undefined"}},
+               ClipsAAndB());
+}
+
+TEST(Variables, DeleteTakesTheOneInScopeAndSparesTheBuiltIns) {
+  const Actions deleteLocal = Actions().Local("v", 2).Run(Apply(kDelete2, "v")).Return(Var("v"));
+  ExpectValues({
+      {After(Actions().Set("v", 1).Function("f", {}, deleteLocal), CallOf("f")), "1i"},
+      {After(Actions().Run(Apply(kDelete2, "v")), Var("v")), "undefined"},
+      {Apply(kDelete2, "MATH"), "true"},
+      {MethodOf(Var("Math"), "abs", {-1}), "1"},
+  });
+}
+
+TEST(Functions, HaveLocalsAndArgumentsButNoClosures) {
+  const Actions factorial =
+      Actions()
+          .If(Apply(kLess2, Var("n"), 2), Actions().Return(1))
+          .Return(Apply(kMultiply, Var("n"),
+                        MethodOf(Var("arguments"), "callee", {Apply(kDecrement, Var("n"))})));
+  const Actions definitions =
+      Actions()
+          .Function("inner", {}, Actions().Return(Var("mine")))
+          .Function("outer", {}, Actions().Local("mine", 1).Set("shared", 2).Return(CallOf("inner")))
+          .Function("second", {"a", "b"},
+                    Actions().Set("a", 0).Return(
+                        ArrayOf({Var("b"), Var("arguments.length"), MemberOf(Var("arguments"), 0)})))
+          .Function("factorial", {"n"}, factorial)
+          .Function("registers", {}, Actions().PushRegister(0).Do(kReturn))
+          .Function("parseInt", {}, Actions().Return("mine"))
+          .Function("escape", {}, Actions().Return("mine"))
+          .Function("Point", {"x"},
+                    Actions()
+                        .Set("this.x", Var("x"))
+                        .SetMember(Var("this"), "get", Lambda({}, Actions().Return(Var("x")))));
+  ExpectValues({{CallOf("outer"), "undefined"},
+                {Var("shared"), "2i"},
+                {CallOf("second", {1}), "[,1,1]"},
+                {CallOf("second", {1, 2, 3}), "[2,3,1]"},
+                {CallOf("factorial", {10}), "3628800i"},
+                {Actions(1).StoreRegister(0).Pop().Then(CallOf("registers")), "undefined"},
+                {CallOf("parseInt", {"1"}), "1i"},
+                {CallOf("escape"), "'mine'"},
+                {MethodOf(New("Point", {4}), "get"), "4i"},
+                {Apply(kCallFunction, 0, Lambda({}, Actions(5))), "true"},
+                {Apply(kCallFunction, 0, Lambda({}, Actions().Raw({0x96}))), "false"}},
+               MovieBuilder().Do(definitions));
+}
+
+TEST(Functions, AFailingCallTakesItsOperandsAndLeavesOneResult) {
+  ExpectValues({
+      {CallOf("missing", {1, 2}), "undefined"},
+      {CallOf("Infinity", {1, 2}), "undefined"},
+      {MethodOf(ObjectOf({}), "missing", {1, 2}), "false"},
+      {MethodOf(ObjectOf({{"p", 1}}), "p", {1, 2}), "false"},
+      {New("missing", {1, 2}), "undefined"},
+      {Actions(7).Then(Apply(kNewObject, 1, 5)), "undefined"},
+      {Actions(7).Then(1).Then(Apply(kNewMethod, ObjectOf({}), "m")), "undefined"},
+      {Apply(kGetProperty, "missing", 0), "undefined"},
+      {Apply(kGetProperty, "", 99), "NaN"},
+      {MethodOf(ArrayOf({}), "shift"), "undefined"},
+      {CallOf("hitTest", {1}), "false"},
+      {CallOf("unloadMovie", {1}), "undefined"},
+  });
+}
+
+TEST(Functions, ReadThePoolThatWasInForceWhenTheyWereDefined) {
+  const Actions constant = Actions().PushConstant(0);
+  const Actions actions = Actions()
+                              .ConstantPool({"first"})
+                              .Function("f", {}, Actions().Trace(constant))
+                              .Function("g", {}, Actions().Trace(constant))
+                              .ConstantPool({"second"})
+                              .Run(CallOf("f"))
+                              .Trace(constant)
+                              .SetMember(Var("g"), "__dicLookup", 9999)
+                              .Run(CallOf("g"))
+                              .Set("__dicLookup", -7);
+  const auto movie = MovieBuilder().Do(actions).ShowFrame().Do(Actions().Trace(constant)).ShowFrame();
+  EXPECT_THAT(Play(movie, {.frames = 2}).traces, ElementsAre("first", "second", "second", "first"));
+}
+
+}  // namespace
+}  // namespace reelpane
