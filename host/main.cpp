@@ -5,7 +5,7 @@
 
 #include "host/options.h"
 #include "host/playback.h"
-#include "host/window.h"
+#include "host/real_time.h"
 
 namespace reelpane::host {
 namespace {

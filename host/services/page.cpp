@@ -34,6 +34,10 @@ bool CommandPrinter::Invoke(IMessage* message, ISceneService*) {
   return true;
 }
 
+IUnknown* CommandPrinter::FindObject(const char* name) {
+  return std::string_view(name) == IKvqCallbackInterface::kName ? callback_.Get() : nullptr;
+}
+
 Result ScriptPrinter::SetScript(const char* script, ScriptLanguage) {
   script_ = script;
   return kOk;

@@ -30,6 +30,9 @@ class CommandPrinter : public ICommandTarget, public IScriptObject {
   /// Lets an embedder act on a command, given as "NAME name=value ...", after it has been printed.
   void SetListener(std::function<void(const std::string&)> listener) { listener_ = std::move(listener); }
 
+  /// Has the component give its commands to `callback` instead.
+  void SetCallback(IKvqCallbackInterface* callback) { callback_ = callback; }
+
   IUnknown* FindInterface(const Guid&) { return nullptr; }
 
   int32_t FindCommand(const char* name) override;
@@ -40,12 +43,13 @@ class CommandPrinter : public ICommandTarget, public IScriptObject {
   void EndInvoke() override {}
   const char* FindText(const char*) override { return nullptr; }
   bool FindInteger(const char*, int32_t*) override { return false; }
-  IUnknown* FindObject(const char*) override { return nullptr; }
+  IUnknown* FindObject(const char* name) override;
 
  private:
   Transcript& transcript_;
   std::string command_;
   std::function<void(const std::string&)> listener_;
+  RefPtr<IKvqCallbackInterface> callback_;
 };
 
 class ScriptPrinter : public IPageScriptEngine, public IEventTarget {

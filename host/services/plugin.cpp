@@ -5,7 +5,7 @@
 namespace reelpane::host {
 
 std::unique_ptr<Plugin> Plugin::Load(const std::filesystem::path& library, std::string& problem) {
-  void* handle = dlopen(library.c_str(), RTLD_LAZY | RTLD_LOCAL);
+  void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
     problem = dlerror();
     return nullptr;

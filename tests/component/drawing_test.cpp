@@ -67,7 +67,7 @@ TEST_F(Drawing, ActivationWaitsForATickAndDeactivationErases) {
   EXPECT_THAT(Take("trace"), ElementsAre("one"));
 
   Component().SetActive(true);
-  Component().Tick(&stage_->GetSurface(), NextTime());
+  Component().Tick(&stage_->GetSurface(), NextTime() + 0.01);
   EXPECT_THAT(Take("trace"), ElementsAre("two"));
   host_.GetScene().TakeDirtyRect();
   Component().SetActive(false);

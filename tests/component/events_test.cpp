@@ -1,4 +1,5 @@
 #include "component/component_fixture.h"
+#include "framework/host/time_source.h"
 #include "framework/reflection/property_ref.h"
 
 namespace reelpane {
@@ -103,6 +104,29 @@ TEST_F(Events, CommandsBecomeMessagesOrPageScript) {
     Step();
     EXPECT_EQ(output_.str(), printed) << command;
   }
+}
+
+TEST_F(Events, TheReceiversCallbackTakesPrecedence) {
+  struct Callback : IKvqCallbackInterface {
+    IUnknown* FindInterface(const Guid& id) { return FindFace<IKvqCallbackInterface>(this, id); }
+    bool CallCommand(IMessage*, ISceneService*, int32_t version) override {
+      calls.push_back("command of version " + std::to_string(version));
+      return true;
+    }
+    bool CallHandler(IMessage*, ISceneService*, IUnknown* clock) override {
+      calls.push_back(Query<TimeControllerInterface>(clock) ? "handler" : "handler without a clock");
+      return true;
+    }
+    std::vector<std::string> calls;
+  };
+  const auto callback = MakeComObject<Callback>();
+  host_.GetScene().Commands().SetCallback(callback.Get());
+  Play(MovieBuilder().Do(Actions().GetUrl("FSCommand:go")).ShowFrame(), {{"FromXMLversion", "310"}});
+  stage_->Set("Path", UrlOf("drawing", BoxDrawing("onmousedown='down()'")));
+  Step();
+  stage_->Send({"MouseLeftDown", 10, 10});
+  EXPECT_THAT(callback->calls, ElementsAre("command of version 310", "handler"));
+  EXPECT_THAT(Take("command"), ElementsAre());
 }
 
 TEST_F(Bridge, VariablesAreReadAndWrittenAndFunctionsCalled) {

@@ -150,6 +150,7 @@ std::string BlockFont() {
   };
   put(1, 6);
   file += "Block\0"s;
+  put(4, 4, 400.0f);  // The normal weight.
   put(8, 4, '!' + 1, 9, 0);
   for (int code = 0; code < '!'; ++code) put(0, 0.0f, 0.0f);
   put(4, '\1', '\2', '\2', '\x12', 0.0f, 0.0f, 0.0f, -1.0f, 1.0f, -1.0f, 1.0f, 0.0f, 2048.0f, 0.0f);

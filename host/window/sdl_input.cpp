@@ -1,4 +1,4 @@
-#include "host/sdl_input.h"
+#include "host/window/sdl_input.h"
 
 #include <cctype>
 #include <string_view>
