@@ -29,6 +29,11 @@ bool SetUpGradient(RenderDevice& device, PaintStyle& style, const ColorTransform
   return true;
 }
 
+void ClearPaint(RenderDevice& device) {
+  device.SetTexture(nullptr);
+  device.SetRenderState(RenderState::kBlendAlways, false);
+}
+
 bool TakeProbePixel(RenderDevice& device) {
   const PixelBuffer& probe = device.GetTarget();
   if (!probe.valid || probe.bitsPerPixel != 32) return false;
@@ -88,8 +93,7 @@ void ShapePainter::Fill(PaintStyle& style, bool isBaseStyle) {
   } else if (hasFill && alpha != 0 && SetUpFill(style)) {
     device_->SetOpacity(flags.Has(DriverFlag::kQuarterOpacity) ? alpha / 4 : alpha);
     device_->FillXYZ(*style.path);
-    // The device only borrows the texture, which may not outlive this shape.
-    device_->SetTexture(nullptr);
+    ClearPaint(*device_);
   }
 }
 

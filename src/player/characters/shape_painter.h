@@ -12,6 +12,10 @@ class RenderDriver;
 /// False when there is nothing to paint with.
 bool SetUpGradient(RenderDevice& device, PaintStyle& style, const ColorTransform* transform);
 
+/// Follows each textured fill. The device only borrows the texture, and would go on blending plain colours
+/// as it did the texture's, so that a pixel would depend on what was drawn elsewhere.
+void ClearPaint(RenderDevice& device);
+
 /// Whether the centre of a hit test's probe was painted, which it then no longer is.
 bool TakeProbePixel(RenderDevice& device);
 

@@ -176,7 +176,7 @@ void SvgText::FillText(RenderDriver& driver, RenderDevice& device) {
     device.PaintScaleUniform(1 / fontSize_);
   }
   DrawTextInto(device, DrawMode::kFill);
-  device.ClearTexture();
+  ClearPaint(device);
 }
 
 void SvgText::StrokeText(RenderDevice& device) {

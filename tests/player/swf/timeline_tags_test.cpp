@@ -1,0 +1,169 @@
+#include "player/swf/loaded_movie.h"
+#include "support/movie_player.h"
+#include "support/pixel_matchers.h"
+
+namespace reelpane {
+namespace {
+
+using namespace swf;
+using testing::Contains;
+using testing::ElementsAre;
+
+constexpr uint32_t kRed = 0xFF0000;
+constexpr uint32_t kBlue = 0x0000FF;
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr Tint kToBlack = {.multiply = {0, 0, 0, 256}};
+
+/// Character 1 is a red square of 10 pixels, 2 a blue one.
+MovieBuilder Squares() {
+  return MovieBuilder().DefineBox(1, {0, 0, 10, 10}, kRed).DefineBox(2, {0, 0, 10, 10}, kBlue);
+}
+
+TEST(Placement, MovesKeepTheTintAndANewCharacterKeepsOnlyTheMatrix) {
+  MovieBuilder movie = Squares();
+  movie.Place({.id = 1, .tint = kToBlack}).ShowFrame().Place({.matrix = At(20, 0)}).ShowFrame();
+  MoviePlayer player(movie.Place({.id = 2}).ShowFrame().Remove(1).ShowFrame());
+  EXPECT_THAT(player.Step().ColorAt(5, 5), IsColor(0));
+  EXPECT_THAT(player.Step().ColorAt(25, 5), IsColor(0));
+  EXPECT_THAT(player.Step().ColorAt(25, 5), IsColor(kBlue));
+  EXPECT_THAT(player.Step().ColorAt(25, 5), IsColor(kWhite));
+}
+
+TEST(Placement, TheOldTagsPlaceTintAndRemove) {
+  MovieBuilder movie = Squares().DefineField(3, {.area = {0, 0, 20, 20}, .border = true}).Background(kBlue);
+  movie.PlaceById(1, 1)
+      .PlaceById(3, 2, At(50, 50))
+      .ShowFrame()
+      .PlaceById(1, 1, At(20, 0), kToBlack)
+      .ShowFrame();
+  MoviePlayer player(movie.RemoveById(1, 9).RemoveById(3, 2).ShowFrame());
+  EXPECT_THAT(player.Step().ColorAt(5, 5), IsColor(kRed));
+  EXPECT_THAT(player.Step().ColorAt(25, 5), IsColor(0));
+  EXPECT_THAT(player.ColorAt(60, 60), IsColor(kWhite));
+  EXPECT_THAT(player.Step().ColorAt(25, 5), IsColor(kBlue));
+  EXPECT_THAT(player.ColorAt(60, 60), IsColor(kBlue));
+}
+
+TEST(Placement, EachSpriteIsACopyWithANameAndRestartsWhenPlacedAgain) {
+  MovieBuilder movie;
+  movie.DefineSprite(1, MovieBuilder().Do(Actions().Trace(Var("_name"))).ShowFrame(9));
+  movie.Place({.depth = 1, .id = 1}).Place({.depth = 2, .id = 1, .name = "b"}).ShowFrame(2);
+  MoviePlayer player(movie.Remove(1).Place({.depth = 1, .id = 1}).ShowFrame(2));
+  EXPECT_THAT(player.Step(2).TakeTraces(), ElementsAre("instance1", "b"));
+  EXPECT_EQ(player.Clip("_root.b")->GetCharacterId(), 900'001);
+  EXPECT_THAT(player.Step(2).TakeTraces(), ElementsAre("instance2"));
+}
+
+TEST(Placement, AClipEventRecordRunsForEachOfItsEventsInBothLayouts) {
+  for (int version : {5, 6}) {
+    MovieBuilder movie;
+    movie.Version(version).DefineSprite(1, MovieBuilder().ShowFrame());
+    movie.Place(
+        {.id = 1,
+         .events = {{kOnLoad | kOnMouseUp, Actions().Trace("a")}, {kOnMouseDown, Actions().Trace("b")}}});
+    EXPECT_THAT(MoviePlayer(movie.ShowFrame()).Step().Click(1, 1).traces, ElementsAre("a", "b", "a"))
+        << version;
+  }
+}
+
+TEST(TimelineTags, ActionsRunInOrderAndInitActionsOnceBeforeThem) {
+  const auto movie =
+      MovieBuilder().Trace("a").Do({}).DoInit(1, Actions().Trace("init")).Trace("b").ShowFrame(2);
+  EXPECT_THAT(Play(movie, {.frames = 3}).traces, ElementsAre("init", "a", "b", "a", "b"));
+}
+
+TEST(TimelineTags, ALabelDoesNotDisturbASpritesLabelOfTheSameName) {
+  MovieBuilder movie;
+  movie.DefineSprite(1, MovieBuilder().ShowFrame().Label("x").ShowFrame()).Place({.id = 1});
+  const LoadedMovie loaded(movie.ShowFrame(3).Label("x").ShowFrame());
+  EXPECT_EQ(loaded.GetDoc().FindLabel("x")->frame, 3);
+  EXPECT_EQ(loaded.Find<Doc>(900'000)->FindLabel("x")->frame, 1);
+}
+
+class Instantiation : public testing::Test {
+ protected:
+  MoviePlayer& PlayWith(const Actions& actions) {
+    MovieBuilder movie =
+        Squares().DefineSprite(3, MovieBuilder().Place({.id = 1}).ShowFrame()).Export(3, "red");
+    movie.Place(
+        {.id = 3, .matrix = At(20, 0), .name = "a", .events = {{kOnLoad, Actions().Trace(Var("_name"))}}});
+    return player_.emplace(movie.Do(actions).ShowFrame(9)).Step(2);
+  }
+
+  const Actions duplicate_ = Actions().Run(MethodOf(Var("a"), "duplicateMovieClip", {"b", 5}));
+  std::optional<MoviePlayer> player_;
+};
+
+TEST_F(Instantiation, AnExportedSpriteCanBeAttached) {
+  MoviePlayer& player = PlayWith(Actions().Run(MethodOf(Var("_root"), "attachMovie", {"red", "b", 5})));
+  EXPECT_THAT(player.ColorAt(5, 5), IsColor(kRed));
+}
+
+TEST_F(Instantiation, ADuplicateRepeatsThePlacementWithItsEvents) {
+  MoviePlayer& player = PlayWith(duplicate_);
+  ASSERT_NE(player.Clip("_root.b"), nullptr);
+  EXPECT_EQ(player.Clip("_root.b")->GetDepth(), 16389);
+  EXPECT_NE(player.Clip("_root.b")->GetCharacter(), player.Clip("_root.a")->GetCharacter());
+  EXPECT_THAT(player.traces, ElementsAre("a", "b"));
+}
+
+TEST_F(Instantiation, AnOverwrittenLoaderMemberCountsAsMissing) {
+  MoviePlayer& player = PlayWith(Actions().SetMember(Var("a"), "~GlintPlayer~", 0x7FFFFFFF).Then(duplicate_));
+  EXPECT_EQ(player.Clip("_root.b"), nullptr);
+}
+
+TEST(SelfReference, SpritesThatPlaceEachOtherAreEmptyTheSecondTimeRound) {
+  MovieBuilder movie = Squares();
+  movie.DefineSprite(3, MovieBuilder().Place({.id = 4}).Trace("three").ShowFrame());
+  movie.DefineSprite(4, MovieBuilder().Place({.id = 3}).Place({.depth = 2, .id = 1}).ShowFrame());
+  const Playback played = Play(movie.Place({.id = 3}).ShowFrame());
+  EXPECT_THAT(played.ColorAt(5, 5), IsColor(kRed));
+  EXPECT_THAT(played.traces, ElementsAre("three"));
+  EXPECT_THAT(played.limits, ElementsAre());
+}
+
+TEST(SelfReference, AButtonInsideItselfIsLeftOut) {
+  const std::vector<ButtonFace> faces = {{.id = 5}, {.id = 4, .depth = 2}, {.id = 1, .depth = 3}};
+  const Actions release = Actions().Trace("released");
+  const MovieBuilder base = Squares().DefineSprite(4, MovieBuilder().Place({.id = 5}).ShowFrame());
+  for (MovieBuilder movie :
+       {MovieBuilder(base).DefineSimpleButton(5, faces, release),
+        MovieBuilder(base).DefineButton(5, faces, {{kOnRelease | kOnReleaseOutside, release}})}) {
+    MoviePlayer player(movie.Place({.id = 5}).ShowFrame());
+    EXPECT_THAT(player.Step().Click(5, 5).traces, ElementsAre("released"));
+    EXPECT_THAT(player.limits, ElementsAre());
+  }
+}
+
+/// Sprites that each place the one before them `fanOut` times, beside a blue square.
+MovieBuilder Nested(int levels, int fanOut, const MovieBuilder& innermost = MovieBuilder()) {
+  MovieBuilder movie = Squares().DefineSprite(10, innermost).Place({.depth = 2, .id = 2});
+  for (uint16_t id = 11; id <= 10 + levels; ++id) {
+    MovieBuilder timeline;
+    for (uint16_t depth = 1; depth <= fanOut; ++depth) timeline.Place({.depth = depth, .id = id - 1});
+    movie.DefineSprite(id, timeline.ShowFrame());
+  }
+  return movie.ShowFrame().Place({.id = 10 + levels}).ShowFrame();
+}
+
+TEST(LoadLimits, WhatExceedsOneIsDroppedAndTheRestPlays) {
+  const Writer manyGlyphs = Writer().U16(9).U16(0).U8(0).U16(65535);
+  MovieBuilder fonts = Squares().Place({.id = 2}).ShowFrame();
+  for (int i = 0; i < 20; ++i) fonts.Tag(kDefineFont2, manyGlyphs);
+
+  const std::pair<const char*, MovieBuilder> attacks[] = {
+      {"definition nesting", Nested(1000, 1)},
+      {"display instances", Nested(40, 2)},
+      {"movie parsing", Nested(12, 2, MovieBuilder().Tag(777, Bytes(1 << 20)))},
+      {"definition memory", fonts},
+      {"movie size", Squares().Place({.id = 2}).ShowFrame().Tag(777, Bytes(kMaxMovieBytes)).Compressed()},
+  };
+  for (const auto& [limit, movie] : attacks) {
+    const Playback played = Play(movie);
+    EXPECT_THAT(played.limits, Contains(limit));
+    EXPECT_THAT(played.ColorAt(5, 5), IsColor(kBlue)) << limit;
+  }
+}
+
+}  // namespace
+}  // namespace reelpane
