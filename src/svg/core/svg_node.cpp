@@ -74,8 +74,9 @@ void SvgNode::UpdateNode() {
 }
 
 void SvgNode::PostRepaints(SvgRepaintPass& pass) {
-  const bool isChanged = HasChange({SvgChange::kGeometryChanged, SvgChange::kTransformChanged}) ||
-                         (HasChange(SvgChange::kRepaintPending) && IsDrawable());
+  const bool isMoved =
+      pass.isInMovedNode || HasChange({SvgChange::kGeometryChanged, SvgChange::kTransformChanged});
+  const bool isChanged = isMoved || (HasChange(SvgChange::kRepaintPending) && IsDrawable());
   changes_.Clear(kVisibleChanges);
   if (pass.isInMask) {
     pass.hasMaskChanged |= isChanged;
@@ -84,7 +85,10 @@ void SvgNode::PostRepaints(SvgRepaintPass& pass) {
   } else {
     paintedRect_ = CurrentRect();
   }
-  if (!IsHidden()) ForEachChild([&pass](SvgNode& child) { child.PostRepaints(pass); });
+  if (IsHidden() && !isMoved) return;
+  const bool wasInMovedNode = std::exchange(pass.isInMovedNode, isMoved);
+  ForEachChild([&pass](SvgNode& child) { child.PostRepaints(pass); });
+  pass.isInMovedNode = wasInMovedNode;
 }
 
 void SvgNode::Repaint() {

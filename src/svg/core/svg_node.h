@@ -25,6 +25,7 @@ enum class SvgChange : uint32_t {
 struct SvgRepaintPass {
   bool isInMask = false;
   bool hasMaskChanged = false;
+  bool isInMovedNode = false;
   std::vector<SvgNode*> maskedNodes;
 };
 
@@ -102,6 +103,8 @@ class SvgNode : public DisplayInstance, public Reflected {
   bool TakeChange(SvgChange change);
   /// Notes where the node is about to be drawn, which a change of zoom moves without a time step.
   void NotePainted();
+  /// The pixels that the node and its children may touch.
+  virtual IntRect CurrentRect();
   /// False for a node whose paint shows only through others.
   virtual bool IsDrawable() const { return true; }
 
@@ -120,7 +123,6 @@ class SvgNode : public DisplayInstance, public Reflected {
       SvgChange::kRepaintPending, SvgChange::kGeometryChanged, SvgChange::kTransformChanged};
 
   static void AddMembers(SvgNode& first, ClassDefinition& definition);
-  IntRect CurrentRect();
 
   SvgNodeInterface interface_{*this};
   CountedPtr<SvgIdMap> idMap_;

@@ -45,6 +45,12 @@ void SvgGradient::BuildStops() {
   ForEachChild<SvgStop>([&stops](const SvgStop& stop) {
     if (stops.stopCount < PaintStyle::kMaxStops) stop.AppendTo(stops);
   });
+  if (stops.stopCount < 2) return;
+
+  // The ramp passes over a pair of stops in one place, which at either end would lose the outer colour.
+  const std::span positions(stops.stopPositions.data(), stops.stopCount);
+  if (positions.front() == positions[1] && positions.front() > 0) --positions.front();
+  if (positions.back() == positions.end()[-2] && positions.back() < kLastRampIndex) ++positions.back();
 }
 
 void SvgGradient::ApplyToShape(SvgShape& shape) {

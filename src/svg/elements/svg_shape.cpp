@@ -1,5 +1,7 @@
 #include "svg/elements/svg_shape.h"
 
+#include <cmath>
+
 #include "player/characters/shape.h"
 #include "player/core/character_dictionary.h"
 #include "player/render/render_driver.h"
@@ -88,6 +90,18 @@ void SvgShape::UpdateBounds() {
 void SvgShape::PostRepaints(SvgRepaintPass& pass) {
   if (GetMask() && !pass.isInMask) pass.maskedNodes.push_back(this);
   SvgNode::PostRepaints(pass);
+}
+
+IntRect SvgShape::CurrentRect() {
+  const IntRect rect = SvgNode::CurrentRect();
+  if (!style_->hasLine || rect.IsEmpty()) return rect;
+  // The device strokes with a round pen, scaled as the x axis is. Where the transform squashes the shape,
+  // that reaches beyond its transformed bounds.
+  const Point3 x = GetWorldMatrix().Row(0), y = GetWorldMatrix().Row(1);
+  const float excess = std::hypot(x.x, x.y) - std::min(std::hypot(x.x, y.x), std::hypot(x.y, y.y));
+  const double reach = std::max(0.0f, std::round(excess * style_->lineWidth));
+  return {TruncToInt(rect.left - reach), TruncToInt(rect.top - reach), TruncToInt(rect.right + reach),
+          TruncToInt(rect.bottom + reach)};
 }
 
 bool SvgShape::GetDefinitionBounds(Box& bounds) {

@@ -86,6 +86,8 @@ class SvgShape : public SvgNode {
   static constexpr SvgAttribute Handler(const char* name);
   static void AddMembers(SvgNode& first, ClassDefinition& definition);
 
+  IntRect CurrentRect() override;
+
   SvgVisibility GetVisibility() const;
   void SetVisibility(SvgVisibility visibility);
   SvgPaint GetFill() const { return {style_->fillColor, style_->fillKind == PaintKind::kNone}; }

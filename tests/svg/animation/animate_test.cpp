@@ -63,8 +63,8 @@ TEST(SvgAnimate, MovesAGradientWithoutChangingItsOwnTransform) {
                           <animateTransform type='translate' values='0;.5' dur='1' additive='sum'/>
                         </linearGradient>)svg");
   for (double time : {1, 2}) drawing.Show(time);
-  EXPECT_THAT(drawing.Pixel(45, 5), Shows(kRed));
-  EXPECT_THAT(drawing.Pixel(65, 5), Shows(kBlue));
+  EXPECT_THAT(drawing.Pixel(45, 5), IsColor(kRed));
+  EXPECT_THAT(drawing.Pixel(65, 5), IsColor(kBlue));
   EXPECT_EQ(drawing.Get("a", "gradientTransform"), "matrix(1 0 0 1 0 0)");
 }
 

@@ -38,8 +38,8 @@ TEST(SvgNode, ReflectsAttributesAsText) {
     EXPECT_FALSE(drawing.Set("r", name, "zzz")) << name;
   }
   EXPECT_EQ(drawing.Get("r", "mask"), std::nullopt);
-  EXPECT_EQ(drawing.Get("r", "bounds.bottom"), "6");
-  EXPECT_EQ(drawing.Get("SVG", "SceneChilds.count"), "2");
+  EXPECT_EQ(drawing.Get("r", "bounds.bottom"), "6.000000");
+  EXPECT_EQ(drawing.Get("SVG", "SceneChilds.count"), "2.000000");
   EXPECT_EQ(drawing.Get("SVG", "SceneChilds[1].x2"), "1");
 }
 
@@ -93,13 +93,25 @@ TEST(SvgNode, EveryChangeRepaintsAllThatItTouched) {
                                                          {"text", "stroke-width", "9"}}) {
     SCOPED_TRACE(std::string(id) + " " + name);
     Drawing drawing(content);
-    const std::vector<uint32_t> before = drawing.Pixels();
+    const TestSurface before = drawing.Surface();
     ASSERT_TRUE(drawing.Set(id, name, value));
     drawing.HitTest(25, 25);  // Draws too, and must not use the change up.
     drawing.Show(1);
-    EXPECT_FALSE(drawing.Pixels() == before);
-    EXPECT_TRUE(drawing.IsUpToDate());
+    const TestSurface repainted = drawing.Surface();
+    EXPECT_THAT(repainted, testing::Not(HasPixelsOf(before, 2)));
+    drawing.ShowAfresh();
+    EXPECT_THAT(repainted, HasPixelsOf(drawing.Surface(), 2));
   }
+}
+
+TEST(SvgNode, ASquashedStrokeLeavesNoTrail) {
+  Drawing drawing(
+      R"svg(<g id='g'><line x2='50' stroke='red' stroke-width='20' transform='translate(20 20) scale(1 .1)'/></g>)svg");
+  drawing.Set("g", "transform", "translate(0 50)");
+  drawing.Show(1);
+  const TestSurface repainted = drawing.Surface();
+  drawing.ShowAfresh();
+  EXPECT_THAT(repainted, HasPixelsOf(drawing.Surface(), 2));
 }
 
 TEST(SvgNode, AStillDrawingAsksForNoRepaint) {

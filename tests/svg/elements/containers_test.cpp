@@ -39,9 +39,9 @@ TEST(SvgMask, LetsContentThroughByLuminanceAndNests) {
         <rect id='inner' width='100' height='60' mask='url(#top)'/>
         <rect y='80' width='100' height='20' fill='red' mask='url(#left)'/>
       </g>)svg");
-  EXPECT_THAT(drawing.Pixel(10, 10), Shows(kBlack));
-  EXPECT_THAT(drawing.Pixel(40, 10), Shows(0x808080));
-  EXPECT_THAT(drawing.Pixel(40, 90), Shows(0xFFC0C0));
+  EXPECT_THAT(drawing.Pixel(10, 10), IsColor(kBlack));
+  EXPECT_THAT(drawing.Pixel(40, 10), IsColor(0x808080));
+  EXPECT_THAT(drawing.Pixel(40, 90), IsColor(0xFFC0C0));
   EXPECT_EQ(drawing.Pixel(10, 40), kWhite);
   EXPECT_EQ(drawing.Pixel(70, 10), kWhite);
   EXPECT_EQ(drawing.HitTest(10, 10), "inner");

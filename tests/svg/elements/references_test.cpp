@@ -19,16 +19,16 @@ TEST(SvgImage, ShowsItsFillUntilTheFileIsStretchedOverIt) {
   Drawing drawing(R"(<image id='i' x='10' width='80' height='20' xlink:href='pics/flag.jpg'/>
                      <image y='50' width='20' height='20' xlink:href='other.txt'/>)");
   drawing.host->files = {{"http://site/art/pics/flag.jpg", Flag()}, {"http://site/art/other.txt", {1, 2, 3}}};
-  EXPECT_THAT(drawing.Pixel(30, 10), Shows(kBlack));
+  EXPECT_THAT(drawing.Pixel(30, 10), IsColor(kBlack));
   drawing.host->Deliver();
   drawing.Show(1);
-  EXPECT_THAT(drawing.Pixel(40, 10), Shows(kRed, 8));
-  EXPECT_THAT(drawing.Pixel(60, 10), Shows(kBlue, 8));
-  EXPECT_THAT(drawing.Pixel(10, 60), Shows(kBlack));
+  EXPECT_THAT(drawing.Pixel(40, 10), IsColor(kRed, 8));
+  EXPECT_THAT(drawing.Pixel(60, 10), IsColor(kBlue, 8));
+  EXPECT_THAT(drawing.Pixel(10, 60), IsColor(kBlack));
 
   drawing.Set("i", "width", "40");
   drawing.Show(2);
-  EXPECT_THAT(drawing.Pixel(40, 10), Shows(kBlue, 8));
+  EXPECT_THAT(drawing.Pixel(40, 10), IsColor(kBlue, 8));
 }
 
 TEST(SvgImage, ADownloadMayOutliveItsImage) {

@@ -31,8 +31,8 @@ TEST(SvgShapes, InheritWhatTheyDoNotSetThemselves) {
                        <rect x='50' y='10' width='20' height='20' fill='black' visibility='visible'/>
                        <text id='text'/><text id='refused' font-size='0'/><image id='image'/>
                      </g></g>)");
-  EXPECT_THAT(drawing.Pixel(20, 20), Shows(kRed));
-  EXPECT_THAT(drawing.Pixel(10, 20), Shows(kBlue));
+  EXPECT_THAT(drawing.Pixel(20, 20), IsColor(kRed));
+  EXPECT_THAT(drawing.Pixel(10, 20), IsColor(kBlue));
   EXPECT_EQ(drawing.Get("text", "font-size"), "20");
   EXPECT_EQ(drawing.Get("refused", "font-size"), "10");
   EXPECT_EQ(drawing.Get("image", "stroke"), "none");
@@ -40,7 +40,7 @@ TEST(SvgShapes, InheritWhatTheyDoNotSetThemselves) {
   drawing.Set("g", "visibility", "hidden");
   drawing.Show(1);
   EXPECT_EQ(drawing.Pixel(20, 20), kWhite);
-  EXPECT_THAT(drawing.Pixel(60, 20), Shows(kBlack));
+  EXPECT_THAT(drawing.Pixel(60, 20), IsColor(kBlack));
 }
 
 TEST(SvgGradients, AreFittedToTheShape) {
@@ -59,6 +59,9 @@ TEST(SvgGradients, AreFittedToTheShape) {
            {"<radialGradient id='a' r='9'>" + stops + "</radialGradient>", {kRed, kBlue, kBlue}},
            {"<radialGradient id='a'><stop stop-opacity='.5'/></radialGradient>",
             {0x808080, 0x808080, 0x808080}},
+           {"<linearGradient id='a'><stop offset='.2' stop-color='red'/><stop offset='.2' stop-color='blue'/>"
+            "<stop offset='.4' stop-color='blue'/><stop offset='.4'/></linearGradient>",
+            {kBlack, kRed, kBlack}},
            {"<linearGradient id='a'/>", {kWhite, kWhite, kWhite}},
            {"<linearGradient id='a'><stop/><stop/><stop/><stop/><stop/><stop/><stop/>" + stops.substr(0, 24) +
                 "<stop offset='1'/></linearGradient>",
@@ -66,9 +69,9 @@ TEST(SvgGradients, AreFittedToTheShape) {
        }) {
     SCOPED_TRACE(gradient);
     Drawing drawing("<g fill='url(#a)'><rect x='10' y='20' width='80' height='60'/></g>" + gradient);
-    EXPECT_THAT(drawing.Pixel(50, 50), Shows(colors[0], 8));
-    EXPECT_THAT(drawing.Pixel(10, 50), Shows(colors[1], 8));
-    EXPECT_THAT(drawing.Pixel(50, 20), Shows(colors[2], 8));
+    EXPECT_THAT(drawing.Pixel(50, 50), IsColor(colors[0], 8));
+    EXPECT_THAT(drawing.Pixel(10, 50), IsColor(colors[1], 8));
+    EXPECT_THAT(drawing.Pixel(50, 20), IsColor(colors[2], 8));
   }
 }
 

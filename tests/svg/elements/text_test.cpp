@@ -27,8 +27,8 @@ TEST(SvgText, OneGradientSpansTheGlyphsWhichAloneAreHit) {
       R"svg(<linearGradient id='a'><stop offset='.4' stop-color='red'/><stop offset='.6' stop-color='blue'/></linearGradient>
                         <text id='text' x='20' y='80' font-size='70' font-weight='bold' fill='url(#a)'>l l</text>)svg");
   const IntRect inked = drawing.InkedRect();
-  EXPECT_THAT(drawing.Pixel(inked.left + 4, 60), Shows(kRed));
-  EXPECT_THAT(drawing.Pixel(inked.right - 5, 60), Shows(kBlue));
+  EXPECT_THAT(drawing.Pixel(inked.left + 4, 60), IsColor(kRed));
+  EXPECT_THAT(drawing.Pixel(inked.right - 5, 60), IsColor(kBlue));
   EXPECT_EQ(drawing.HitTest(inked.left + 4, 60), "text");
   EXPECT_EQ(drawing.HitTest((inked.left + inked.right) / 2, 60), "");
 }

@@ -123,7 +123,7 @@ TEST(SvgLoader, DropsWhatExceedsALimitAndBuildsTheRest) {
         {Repeat("<rect attach='a'/>", kMaxSvgAttachSearches + 1), "attached elements"}}) {
     Drawing drawing("<rect width='9' height='9'/>" + content);
     EXPECT_THAT(drawing.limits, ElementsAre(limit));
-    EXPECT_THAT(drawing.Pixel(5, 5), Shows(kBlack));
+    EXPECT_THAT(drawing.Pixel(5, 5), IsColor(kBlack));
   }
 }
 

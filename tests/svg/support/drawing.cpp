@@ -49,14 +49,6 @@ std::string InSvg(const std::string& content) {
 
 }  // namespace
 
-testing::Matcher<uint32_t> Shows(uint32_t rgb, int tolerance) {
-  const auto channel = [=](int shift) {
-    const auto of = [shift](uint32_t color) { return static_cast<double>(color >> shift & 0xFF); };
-    return testing::ResultOf(of, testing::DoubleNear(of(rgb), tolerance));
-  };
-  return testing::AllOf(channel(16), channel(8), channel(0));
-}
-
 Result DrawingHost::CreateObject(const Guid& classId, const Guid& interfaceId, void** out) {
   if (classId == IStream::kClassId)
     return MakeComObject<MemoryStream>(*this)->QueryInterface(interfaceId, out);
@@ -77,9 +69,7 @@ bool DrawingHost::Convert(void* output, const void* input, uint32_t inputSize, u
 Drawing::Drawing() {
   reportedLimits = &limits;
   SetLimitListener([](const char* limit) { reportedLimits->push_back(limit); });
-  PixelBuffer target;
-  target.SetSameDepth(pixels_.data(), kSize * 4, kSize, kSize, 32, 4, true);
-  device_.SetTarget(target);
+  device_.SetTarget(surface_.Pixels());
   driver_.SetSurface(&device_);
 
   doc = CountedPtr<Doc>(SvgDocumentLoader().GetRootInterface());
@@ -143,22 +133,9 @@ void Drawing::Paint() {
   doc->DrawFrame(driver_);
 }
 
-IntRect Drawing::InkedRect() const {
-  std::optional<IntRect> inked;
-  for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) {
-      const IntRect pixel{x, y, x + 1, y + 1};
-      if (Pixel(x, y) != kWhite) inked = pixel.Union(inked.value_or(pixel));
-    }
-  }
-  return inked.value_or(IntRect());
-}
-
-bool Drawing::IsUpToDate() {
-  const std::vector<uint32_t> shown = pixels_;
+void Drawing::ShowAfresh() {
   doc->InvalidateRect(kWholeArea);
   Paint();
-  return shown == pixels_;
 }
 
 std::string Drawing::HitTest(int x, int y) {

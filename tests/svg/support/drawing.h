@@ -13,14 +13,12 @@
 #include "framework/host/stream.h"
 #include "host/services/transcript.h"
 #include "player/render/render_driver.h"
+#include "support/pixel_matchers.h"
 #include "svg/loader/document_loader.h"
 
 namespace reelpane {
 
 inline constexpr uint32_t kWhite = 0xFFFFFF, kBlack = 0, kRed = 0xFF0000, kBlue = 0x0000FF;
-
-/// Matches an 0xRRGGBB colour whose channels are all within `tolerance` of those of `rgb`.
-testing::Matcher<uint32_t> Shows(uint32_t rgb, int tolerance = 3);
 
 /// A host with an XML parser, streams over files in memory, and a converter that drops a file's first
 /// three bytes.
@@ -63,12 +61,11 @@ class Drawing {
 
   /// Steps to that time and draws what the document reports as changed.
   void Show(double seconds = 0);
-  const std::vector<uint32_t>& Pixels() const { return pixels_; }
-  uint32_t Pixel(int x, int y) const { return pixels_[y * kSize + x] & 0xFFFFFF; }
+  const TestSurface& Surface() const { return surface_; }
+  uint32_t Pixel(int x, int y) const { return surface_.RgbAt(x, y); }
   /// The bounds of the pixels that are not white.
-  IntRect InkedRect() const;
-  /// Whether drawing everything afresh would leave the surface as it is.
-  bool IsUpToDate();
+  IntRect InkedRect() const { return surface_.PaintedBounds(kWhite); }
+  void ShowAfresh();
   /// The id of the element under the pixel; empty when there is none.
   std::string HitTest(int x, int y);
 
@@ -88,7 +85,7 @@ class Drawing {
  private:
   void Paint();
 
-  std::vector<uint32_t> pixels_ = std::vector<uint32_t>(kSize * kSize);
+  TestSurface surface_{kSize, kSize};
   RenderDevice device_;
   RenderDriver driver_;
 };
