@@ -19,6 +19,7 @@ struct Section {
 
 constexpr Section kSections[] = {
     {"drawing", MeasureDrawing},
+    {"scripts", MeasureScripts},
 };
 
 int Usage() {

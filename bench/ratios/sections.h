@@ -6,5 +6,7 @@ namespace reelpane::bench {
 
 /// Five scenes against Cairo.
 void MeasureDrawing();
+/// Four programs against MuJS.
+void MeasureScripts();
 
 }  // namespace reelpane::bench

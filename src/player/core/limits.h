@@ -75,11 +75,11 @@ inline constexpr size_t kMaxArrayLength = size_t{4} << 20;
 inline constexpr size_t kMaxScriptMemory = size_t{256} << 20;
 
 /// What scripts are charged, in actions, for work that costs far more than one.
-inline constexpr int64_t kWorkPerAllocation = 6;
-inline constexpr int64_t kWorkPerCall = 6;
-inline constexpr int64_t kWorkPerNumberText = 20;
+inline constexpr int64_t kWorkPerAllocation = 2;
+inline constexpr int64_t kWorkPerCall = 2;
+inline constexpr int64_t kWorkPerNumberText = 8;
 inline constexpr int64_t kWorkPerDateOperation = 100;
-inline constexpr int64_t kWorkPerClipOperation = 40;
+inline constexpr int64_t kWorkPerClipOperation = 16;
 inline constexpr int64_t kWorkPerNewClip = 1'000;
 inline constexpr int64_t kWorkPerHitTest = 1'000;
 inline constexpr int64_t kWorkPerHostMessage = 500;

@@ -108,7 +108,7 @@ PathMatch ScriptActivation::SearchScopes(const ScriptString& path, LookUp lookUp
 
   if (IsCall() && foundIn(variables_)) return result;
   for (ScriptActivation* activation = this; activation; activation = activation->caller_) {
-    WorkBudget::Spend(1);
+    if (activation != this) WorkBudget::Spend(1);
     if (ScriptValue* self = activation->ThisObject()) {
       if (foundIn(*self)) return result;
       if (std::optional<ScriptValue> length = SpecialProperty(*this, *self, path)) {

@@ -52,7 +52,7 @@ CallResult RunFunction(ScriptActivation& caller, const ScriptValue& function, co
                        const ScriptValue* self) {
   if (!function.Is(ValueKind::kFunction) || !function.GetObject()) return {.found = false};
   auto& body = *static_cast<DecodedActions*>(function.GetObject()->GetCode());
-  ChargeSteps(kWorkPerCall + 2 * body.Parameters().size());
+  ChargeSteps(kWorkPerCall + body.Parameters().size());
 
   ScriptActivation activation(caller, function, args);
   size_t index = 0;

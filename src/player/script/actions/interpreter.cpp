@@ -128,7 +128,6 @@ void Interpreter::RunHandler(ActionCode code) {
   const ActionHandler* handler = FindHandler(code);
   if (!handler) return;
   if (stack_.Count() < handler->requiredValues) return stack_.Drop(stack_.Count());
-  WorkBudget::Spend(1);
   handler->run(scope_);
 }
 

@@ -92,7 +92,7 @@ void ScriptString::Body::Destroy(Body* body) {
 }
 
 ScriptString::Body* ScriptString::Body::Intern() {
-  ChargeSteps(kWorkPerAllocation + length);
+  ChargeSteps(kWorkPerAllocation + length / 4);
   hash = KeyTable::Hash(Text());
   if ((key = KeyTable::Find(Text(), hash))) {
     ++key->references;
