@@ -10,8 +10,6 @@
 namespace reelpane::host {
 namespace {
 
-constexpr FourCC kRepoCast = "repo"_cc;
-
 RefPtr<ElementInterface> NewEventElement(const InputEvent& event) {
   RefPtr<ElementInterface> element = NewElement(event.name.c_str());
   AddInteger(*element, event.IsKey() ? "char"_cc : "ucrd"_cc, event.a);
@@ -40,14 +38,15 @@ bool PostedEvent::SetName(const char* name) {
 }
 
 ElementInterface* ElementFinder::Find() {
-  return static_cast<RepoInterface*>(scene_->SceneRoot()->CastByCode(kRepoCast))->FindElement(name_.c_str());
+  return static_cast<RepoInterface*>(scene_->SceneRoot()->CastByCode(RepoInterface::kCast))
+      ->FindElement(name_.c_str());
 }
 
 /// The element that all others are linked to.
 class Scene::Root : public KVQ_TimeBase, public RepoInterface {
  public:
   void* CastByCode(FourCC code) override {
-    return code == kRepoCast ? static_cast<RepoInterface*>(this) : KVQ_TimeBase::CastByCode(code);
+    return code == RepoInterface::kCast ? static_cast<RepoInterface*>(this) : KVQ_TimeBase::CastByCode(code);
   }
 
   int32_t AddElement(ElementInterface* element) override {

@@ -129,6 +129,49 @@ TEST_F(Zoom, ButtonsHearWhatBecomesPossibleAndImpossible) {
   EXPECT_EQ(Get("Zoom"_cc), 8);
 }
 
+TEST_F(Zoom, WhatAnEventHandlerWritesWhileTheQueueIsAppliedWaitsForTheNextTurn) {
+  Set("Zoom"_cc, 2.0f);
+  Frame();
+  scene->onEvent = [&] { Set("ZMax"_cc, 3.0f); };
+  Set("Init"_cc, true);
+  zoom.ApplyQueue();
+  EXPECT_EQ(Get("ZMax"_cc), 8);
+  EXPECT_TRUE(zoom.ApplyQueue());
+  EXPECT_EQ(Get("ZMax"_cc), 3);
+}
+
+TEST_F(Zoom, ALimitThatCutsAnAnimatedZoomShortCutsItsPanAsMuch) {
+  const auto animate = [&](float u, float target, float time) {
+    Set("TarU"_cc, u);
+    Set("TarZ"_cc, target);
+    Set("TimT"_cc, 1.0f);
+    Frame(time);
+    Frame(time + 1);
+  };
+  Set("Zoom"_cc, 4.0f);
+  Frame();
+  animate(0.7f, 12, 1);
+  EXPECT_EQ(Get("Zoom"_cc), 8);
+  EXPECT_NEAR(Get("PosU"_cc), 0.6, 0.001);
+
+  // Here the zoom had no way to go, so there is no share of it to take.
+  Set("ZMax"_cc, 4.0f);
+  animate(0.4f, 8, 3);
+  EXPECT_EQ(Get("Zoom"_cc), 4);
+  EXPECT_NEAR(Get("PosU"_cc), 0.4, 0.001);
+}
+
+TEST_F(Zoom, BelowTheFitTheContentDriftsToTheFocusAndCannotBePanned) {
+  Set("ZMin"_cc, 0.25f);
+  Set("UMin"_cc, 0.25f);
+  Set("Zoom"_cc, 0.1f);
+  Frame();
+  EXPECT_NEAR(Get("PosU"_cc), 1, 0.001) << "the content's centre is a quarter of the way across";
+  EXPECT_EQ(Get("Zoom"_cc), 0.25f);
+  EXPECT_THAT(scene->events, ElementsAre("ReelpanePanLeftOFF:Reelpane", "ReelpanePanRightOFF:Reelpane",
+                                         "ReelpanePanTopOFF:Reelpane", "ReelpanePanBottomOFF:Reelpane"));
+}
+
 TEST_F(Zoom, ConvertsBetweenContentAndViewport) {
   Set("zi_y"_cc, 200.0f);
   Set("iz_x"_cc, 50.0f);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ class FakeRoot : public KVQ_TimeBase, public RepoInterface {
     return KVQ_TimeBase::FindInterface(id == kParentId ? ElementInterface::kId : id);
   }
   void* CastByCode(FourCC code) override {
-    return code == "repo"_cc ? static_cast<RepoInterface*>(this) : KVQ_TimeBase::CastByCode(code);
+    return code == RepoInterface::kCast ? static_cast<RepoInterface*>(this) : KVQ_TimeBase::CastByCode(code);
   }
   int32_t AddElement(ElementInterface* element) override {
     if (refuses) return -1;
@@ -66,6 +67,7 @@ class FakeScene : public IHostObject, public ISceneService, public IConverterSer
   bool SetProperty(FourCC, const void*, uint32_t) override { return false; }
   bool PostEvent(IEvent* event, float) override {
     events.push_back(static_cast<Event*>(event)->text);
+    if (onEvent) onEvent();
     return true;
   }
   ElementInterface* CurrentEvent() override { return nullptr; }
@@ -91,6 +93,7 @@ class FakeScene : public IHostObject, public ISceneService, public IConverterSer
   RefPtr<FakeRoot> root = MakeElement<FakeRoot>();
   /// The names of the events posted, each followed by the values of its integer properties.
   std::vector<std::string> events;
+  std::function<void()> onEvent;
   int32_t version = 0;
   uint32_t componentType = 0;
 

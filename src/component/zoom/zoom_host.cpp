@@ -8,8 +8,7 @@ constexpr const char* kViewName = "Reelpane";
 constexpr const char* kButtonNames[] = {"In", "Out", "PanLeft", "PanRight", "PanTop", "PanBottom"};
 
 ElementInterface* FindServiceElement(ISceneService* scene) {
-  ElementInterface* root = scene ? scene->SceneRoot() : nullptr;
-  auto* repo = root ? static_cast<RepoInterface*>(root->CastByCode("repo"_cc)) : nullptr;
+  RepoInterface* repo = RepoOf(scene ? scene->SceneRoot() : nullptr);
   return repo ? repo->FindElement("KVQBaseComponent") : nullptr;
 }
 
@@ -42,9 +41,8 @@ void ZoomAnimProperties::PostButtonEvent(Button button, bool possible) {
 bool ZoomAnimProperties::PollServiceMode() {
   if (!serviceElement_) serviceElement_ = FindServiceElement(scene_.Get());
   uint32_t mode = 0;
-  if (!serviceElement_ || !serviceElement_->ReadProperty("smod"_cc, mode) || mode == serviceMode_)
-    return false;
-  serviceMode_ = mode;
+  if (!serviceElement_ || !serviceElement_->ReadProperty("smod"_cc, mode)) return false;
+  if (std::exchange(serviceMode_, mode) == mode) return false;
   if (mode != 0) serviceElement_->ReadProperty("hyrt"_cc, serviceRect_);
   return true;
 }

@@ -113,10 +113,9 @@ void ZoomAnimProperties::CacheFitZoom() {
   if (fitZoomCache_ != 0 || !(minZoom_ > 0)) return;
   SetIfFinite(fitZoomCache_, FitZoom(FitMode::kInside, viewport_));
   const ViewPose farthest{.zoom = minZoom_};
-  if (const auto u = ScreenXToU(viewport_.Width() * focusFraction_.x, farthest))
-    SetIfFinite(zoomOutFocus_.x, *u);
-  if (const auto v = ScreenYToV(viewport_.Height() * focusFraction_.y, farthest))
-    SetIfFinite(zoomOutFocus_.y, *v);
+  const Point2 focus{viewport_.Width() * focusFraction_.x, viewport_.Height() * focusFraction_.y};
+  if (const auto u = ScreenXToU(focus.x, farthest)) SetIfFinite(zoomOutFocus_.x, *u);
+  if (const auto v = ScreenYToV(focus.y, farthest)) SetIfFinite(zoomOutFocus_.y, *v);
 }
 
 bool ZoomAnimProperties::IsBelowFit(float zoom) const {

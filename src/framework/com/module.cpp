@@ -3,7 +3,7 @@
 #include <atomic>
 #include <string>
 
-#include "framework/com/com_object.h"
+#include "framework/com/embedded_object.h"
 #include "platform/module_file.h"
 
 namespace reelpane {
@@ -47,18 +47,9 @@ class OwnIdentity final : public ModuleIdentity {
 
 constinit OwnIdentity ownIdentity;
 
-class OwnModuleObject final : public ModuleObject, public OuterUnknown {
+class OwnModuleObject final : public EmbeddedObject<ModuleObject, ModuleObject::kId> {
  public:
-  Result QueryInterface(const Guid& id, void** out) override {
-    return QueryInThreeSteps(static_cast<OuterUnknown*>(this), id, out,
-                             [this](const Guid& wanted) { return FindFace<ModuleObject>(this, wanted); });
-  }
-  uint32_t AddRef() override { return count_.Increment(); }
-  uint32_t Release() override { return count_.Decrement(); }
   ModuleIdentity* GetIdentity() override { return &ownIdentity; }
-
- private:
-  ModuleRefCount count_;
 };
 
 constinit OwnModuleObject ownModuleObject;

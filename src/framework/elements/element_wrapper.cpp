@@ -20,10 +20,12 @@ bool RemoveEveryOccurrence(ElementInterface& parent, ElementInterface* child) {
 
 IUnknown* KVQTimeBaseZPXSceneElemWrap::FindInterface(const Guid& id) {
   if (ElementInterface::HasId(id)) return static_cast<ElementInterface*>(this);
-  if (id == ObjectInterface::kId || SceneNodeInterface::HasId(id))
+  if (id == ObjectInterface::kId || SceneNodeInterface::HasId(id)) {
     return static_cast<SceneNodeInterface*>(this);
-  if (id == AnimatorCoreInterface::kId)
+  }
+  if (id == AnimatorCoreInterface::kId) {
     return innerCore_ ? static_cast<AnimatorCoreInterface*>(this) : nullptr;
+  }
   // The wrapper's references lock this module, whichever module the inner element is from.
   if (id == ModuleObject::kId) return nullptr;
   IUnknown* face = QueryInterfaceNoRef(innerObject_.Get(), id);

@@ -1,19 +1,12 @@
 #include "framework/elements/parent_link.h"
 
 namespace reelpane {
-namespace {
-
-RepoInterface* RepoOf(ElementInterface& parent) {
-  return static_cast<RepoInterface*>(parent.CastByCode("repo"_cc));
-}
-
-}  // namespace
 
 bool ParentLink::LinkParent(ElementInterface& element, ElementInterface* parent, bool keepAlive) {
   RefPtr<ElementInterface> newParent = parent;
   int32_t index = kNoIndex;
   if (parent) {
-    RepoInterface* repo = RepoOf(*parent);
+    RepoInterface* repo = RepoOf(parent);
     if (repo) index = repo->AddElement(&element);
     if (index == kNoIndex) return false;
     element.AddRef();
@@ -42,7 +35,7 @@ void ParentLink::Drop(ElementInterface& element) {
 }
 
 void ParentLink::LeaveParent(ElementInterface& element) {
-  if (RepoInterface* repo = RepoOf(*parent_)) repo->RemoveElement(&element);
+  if (RepoInterface* repo = RepoOf(parent_.Get())) repo->RemoveElement(&element);
   parent_.Release();
 }
 

@@ -9,9 +9,11 @@ namespace {
 
 /// Calls the reflected `method` of `node`, and answers whether the call goes on beyond it.
 bool CallAndGoOn(SceneNodeInterface& node, const char* method, std::span<const TypedRef> arguments) {
-  bool goOn = true;
-  Variant result = FindMethodRef(GetObjectInfo(&node), method).Invoke(arguments);
-  return !result.MoveTo(&goOn) || goOn;
+  // A byte, because to a host's method any byte but 0 is true.
+  uint8_t goOn = 1;
+  PointerType pointer(BuiltinType("boo_"_cc));
+  FindMethodRef(GetObjectInfo(&node), method).Invoke(arguments).MoveTo({&goOn, &pointer});
+  return goOn != 0;
 }
 
 bool RemoveFirstChild(SceneNodeInterface& parent, SceneNodeInterface* child) {

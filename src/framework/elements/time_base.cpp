@@ -247,8 +247,8 @@ RefPtr<IEvent> KVQ_TimeBase::MakeEvent(std::string_view prefix) {
   RefPtr<IEvent> event;
   String name;
   if (!factory || Failed(factory->Create(event)) || !event) return nullptr;
-  return name.Assign(prefix) && name.TryAppend(*NameString()) && event->SetName(name.Text()) ? event
-                                                                                             : nullptr;
+  const bool named = name.Assign(prefix) && name.TryAppend(*NameString()) && event->SetName(name.Text());
+  return named ? event : nullptr;
 }
 
 void KVQ_TimeBase::OnAnimationEnd() {

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "framework/elements/element_base.h"
+#include "framework/elements/element_part.h"
 #include "framework/elements/scene_node.h"
 #include "framework/host/scene_service.h"
 #include "framework/host/time_source.h"
@@ -11,21 +12,8 @@ namespace reelpane {
 
 class IEvent;
 
-/// The scene node of a time base. Its identity, count and reflection are the element's.
-class TimeBaseSceneElem final : public ZPXSceneElem {
- public:
-  explicit TimeBaseSceneElem(ElementInterface& owner) : owner_(owner) {}
-
-  Result QueryInterface(const Guid& id, void** out) override { return owner_.QueryInterface(id, out); }
-  uint32_t AddRef() override { return owner_.AddRef(); }
-  uint32_t Release() override { return owner_.Release(); }
-  bool Dispatch(void* out, FourCC selector, uintptr_t argument, uint32_t flags) override {
-    return owner_.Dispatch(out, selector, argument, flags);
-  }
-
- private:
-  ElementInterface& owner_;
-};
+/// The scene node of a time base, which holds its children.
+using TimeBaseSceneElem = ElementPart<ZPXSceneElem>;
 
 /// An element with a clock, a play state and children. Until it is connected its time reads 0.
 ///

@@ -7,6 +7,9 @@
 namespace reelpane {
 namespace {
 
+/// As the index of a new child: append it.
+constexpr uint32_t kAfterLastChild = 0xFFFFFFFF;
+
 void TearDownNode(SceneNodeInterface& node) {
   ReflectClearDynamic(&node);
   TakeChildren(node, [](SceneNodeInterface& child) {
@@ -35,13 +38,14 @@ bool KVQ_TimeBase::SetParent(ElementInterface* parent) {
 }
 
 bool KVQ_TimeBase::AddChild(ElementInterface* child, ElementInterface* parent) {
-  return InsertChildElement(child, parent, node_.ChildCount());
+  return InsertChildElement(child, parent, kAfterLastChild);
 }
 
 bool KVQ_TimeBase::InsertChildElement(ElementInterface* child, ElementInterface* parent, uint32_t index) {
   if (!child || child == this) return false;
   RefPtr<SceneNodeInterface> node = Query<SceneNodeInterface>(child);
   if (!node) node = MakeElement<KVQTimeBaseZPXSceneElemWrap>(*child);
+  if (index == kAfterLastChild) index = node_.ChildCount();
   if (!node_.InsertChildAt(node.Get(), index)) return false;
   if (!parent) parent = GetParent();
   if (parent) child->SetParent(parent);

@@ -64,6 +64,8 @@ class DynamicObject {
 /// The list of linked elements that a parent offers as CastByCode("repo"). It takes no references.
 class RepoInterface {
  public:
+  static constexpr FourCC kCast = "repo"_cc;
+
   /// Answers the element's index, or -1 to refuse it.
   virtual int32_t AddElement(ElementInterface* element) = 0;
   virtual void RemoveElement(ElementInterface* element) = 0;
@@ -233,5 +235,10 @@ class ElementInterface : public IUnknown {
 };
 
 inline RefPtr<ElementInterface> QueryElement(IUnknown* object) { return Query<ElementInterface>(object); }
+
+/// Null when `parent` is null or takes no links.
+inline RepoInterface* RepoOf(ElementInterface* parent) {
+  return parent ? static_cast<RepoInterface*>(parent->CastByCode(RepoInterface::kCast)) : nullptr;
+}
 
 }  // namespace reelpane

@@ -27,26 +27,23 @@ class BasePartTable : public EmbeddedObject<IUnknown> {
   std::vector<BaseRow> rows_;
 };
 
-/// One aggregated part of a class.
-class PartRef final : public EmbeddedObject<ObjectLink> {
- public:
-  static constexpr Guid kId = MakeGuid("0A846626-4EAB-42E2-92FC-26C7F9798C77");
-  static constexpr Guid kAlternateId = MakeGuid("ABA2E51C-EF9F-4FC9-BE4A-132CE2DE7B52");
+inline constexpr Guid kPartRefId = MakeGuid("0A846626-4EAB-42E2-92FC-26C7F9798C77");
+inline constexpr Guid kAlternatePartRefId = MakeGuid("ABA2E51C-EF9F-4FC9-BE4A-132CE2DE7B52");
 
+/// One aggregated part of a class.
+class PartRef final : public EmbeddedObject<ObjectLink, kPartRefId, kAlternatePartRefId> {
+ public:
   explicit PartRef(PartRow row) : row_(std::move(row)) {}
 
   const char* GetName() override { return row_.name; }
   ObjectInfo* ObjectInfoOf(ObjectInfo* holder) override;
+  virtual bool Reserved5() { return false; }
   virtual bool IsEmbedded() { return static_cast<bool>(row_.embedded); }
 
   /// Passes a request to the part of `holder`.
   bool Dispatch(ObjectInfo* holder, void* out, FourCC selector, uintptr_t argument, uint32_t flags);
 
  private:
-  IUnknown* FindInterface(const Guid& id) override {
-    return id == kId || id == kAlternateId ? this : nullptr;
-  }
-
   PartRow row_;
 };
 
@@ -58,6 +55,8 @@ class AggregatedPartList : public EmbeddedObject<IUnknown> {
   virtual uint32_t Count() { return static_cast<uint32_t>(parts_.size()); }
   /// Null past the end.
   virtual PartRef* At(uint32_t index) { return index < parts_.size() ? &parts_[index] : nullptr; }
+  /// Parts are not indexed by name, so this finds none.
+  virtual std::span<PartRef* const> Find(const char* /*name*/) { return {}; }
 
  private:
   std::deque<PartRef> parts_;

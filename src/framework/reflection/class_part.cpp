@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "framework/reflection/member_factories.h"
 #include "framework/reflection/member_lookup.h"
 #include "framework/reflection/property_ref.h"
 
@@ -149,7 +148,11 @@ bool ClassPart::FindPropertyById(MemberSink& sink, uint32_t id) {
 uint32_t ClassPart::PropertyCount() { return CountMembers<PropertyMemberInterface, PropertyRef>(*this); }
 
 bool ClassPart::AddValue(const char* name, TypeDescriptor* type) {
-  return name && *name && AddDynamicProperty(this, CreateDynamicValue(name, type).Get());
+  if (!name || !*name) return false;
+  return GetClassLock().Write([&] {
+    DynamicPropertyList& list = GetDynamicProperties();
+    return list.Add(list.NewValue(name, type, 0).Get());
+  });
 }
 
 bool ClassPart::AddValueByCode(const char* name, FourCC typeCode) {

@@ -53,8 +53,9 @@ class ElementPropertyAccessor : public ElementPropertyMember {
   bool GetText(String& destination) {
     String buffer;
     const uint32_t size = element_->PropertySize(id_, 0);
-    if (size > 0 && !(buffer.Fill(' ', size, 0) && element_->GetProperty(id_, buffer.Buffer(), size)))
+    if (size > 0 && !(buffer.Fill(' ', size, 0) && element_->GetProperty(id_, buffer.Buffer(), size))) {
       return false;
+    }
     return destination.Assign(buffer.Text());
   }
 

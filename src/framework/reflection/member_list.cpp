@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "framework/reflection/member_factories.h"
+
 namespace reelpane {
 
 void HoldEntry(IUnknown* entry, Holding holding) {
@@ -52,8 +54,9 @@ void NameIndex<Entry>::RemoveMember(Entry* entry) {
     return std::find(group.second.begin(), group.second.end(), entry) != group.second.end();
   };
   auto group = groups_.find(KeyOf(entry->GetName()));
-  if (group == groups_.end() || !holdsEntry(*group))
+  if (group == groups_.end() || !holdsEntry(*group)) {
     group = std::find_if(groups_.begin(), groups_.end(), holdsEntry);
+  }
   if (group == groups_.end()) return;
 
   std::vector<Entry*>& entries = group->second;
@@ -110,6 +113,11 @@ bool DynamicList<Entry>::Remove(const char* name) {
   uint32_t index = 0;
   while (this->At(index) != group.back()) ++index;
   return this->Erase(index);
+}
+
+RefPtr<PropertyMemberInterface> DynamicPropertyList::NewValue(const char* name, TypeDescriptor* type,
+                                                              uint32_t flags) {
+  return CreateDynamicValue(name, type, flags);
 }
 
 template class NameIndex<PropertyMemberInterface>;

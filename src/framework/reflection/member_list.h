@@ -20,7 +20,13 @@ namespace reelpane {
 class MemberFlagWord {
  public:
   Flags<MemberFlag> Get() const { return Flags<MemberFlag>::FromBits(bits_); }
-  void Set(Flags<MemberFlag> flag, bool on = true) { on ? bits_ |= flag.Bits() : bits_ &= ~flag.Bits(); }
+  void Set(Flags<MemberFlag> flag, bool on = true) {
+    if (on) {
+      bits_ |= flag.Bits();
+    } else {
+      bits_ &= ~flag.Bits();
+    }
+  }
 
  private:
   std::atomic<uint32_t> bits_ = 0;
@@ -94,6 +100,14 @@ class DynamicList : public MemberList<Entry> {
   virtual bool Remove(const char* name);
   /// Leaves the owner's flag as it is.
   virtual void Clear() { this->EraseAll(); }
+};
+
+class DynamicPropertyList final : public DynamicList<PropertyMemberInterface> {
+ public:
+  using DynamicList::DynamicList;
+
+  /// A value member that the list's own module made, not yet added; null when it cannot be made.
+  virtual RefPtr<PropertyMemberInterface> NewValue(const char* name, TypeDescriptor* type, uint32_t flags);
 };
 
 }  // namespace reelpane

@@ -10,6 +10,7 @@ namespace reelpane {
 
 class ClassInfo;
 class DispatchHookHolder;
+class DynamicPropertyList;
 class RegistryLock;
 template <typename Entry>
 class DynamicList;
@@ -41,7 +42,6 @@ class ObjectLink : public NamedEntry {
   virtual ObjectInfo* ObjectInfoOf(ObjectInfo* holder) = 0;
 };
 
-using DynamicPropertyList = DynamicList<PropertyMemberInterface>;
 using DynamicMethodList = DynamicList<MethodMemberInterface>;
 using AttachedObjectList = DynamicList<ObjectLink>;
 

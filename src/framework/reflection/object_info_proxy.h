@@ -9,8 +9,7 @@ namespace reelpane {
 /// Stands in for the ObjectInfo of an owner that answers property lookups by name itself. The owner embeds
 /// one and sends its requests through it:
 ///
-///     ObjectInfoProxy proxy_{*this, [this](MemberSink& sink, const char* name) { return Find(sink, name);
-///     }};
+///     ObjectInfoProxy proxy_{*this, std::bind_front(&Owner::FindProperty, this)};
 ///
 ///     bool Dispatch(void* out, FourCC selector, uintptr_t argument, uint32_t flags) override {
 ///       return proxy_.GetInterface(out, selector, argument, flags);

@@ -135,7 +135,7 @@ class PathWalk {
   MemberSink& sink_;
 };
 
-class PathService final : public EmbeddedObject<PropertyPathService> {
+class PathService final : public EmbeddedObject<PropertyPathService, PropertyPathService::kId> {
  public:
   bool ResolveMethodPath(ObjectInfo* object, const char* path, MemberSink& sink) override {
     return reelpane::ResolveMethodPath(object, path, sink);
@@ -143,9 +143,6 @@ class PathService final : public EmbeddedObject<PropertyPathService> {
   bool ResolvePropertyPath(ObjectInfo* object, const char* path, MemberSink& sink) override {
     return reelpane::ResolvePropertyPath(object, path, sink);
   }
-
- private:
-  IUnknown* FindInterface(const Guid& id) override { return FindFace<PropertyPathService>(this, id); }
 };
 
 }  // namespace

@@ -132,8 +132,9 @@ Variant MethodRef::Invoke(std::span<const TypedRef> arguments) const {
   if (!member || arguments.size() > kMaxArguments) return result;
   MethodSignature* signature = member->GetSignature();
   const auto invoke = signature->ParamCount() == MethodSignature::kVariadic ? InvokeVariadic : InvokeFixed;
-  if (result.Construct(signature->ResultType()) && !invoke(*this, arguments, result.Value()))
+  if (result.Construct(signature->ResultType()) && !invoke(*this, arguments, result.Value())) {
     result.Destroy();
+  }
   return result;
 }
 

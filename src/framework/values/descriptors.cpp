@@ -17,10 +17,6 @@ TypeConverter* ValueType::GetConverter() { return ValueConverter::Instance(); }
 
 FieldAccessor* ValueType::GetFieldAccessor() { return FieldAccessor::Instance(); }
 
-IUnknown* ValueType::FindInterface(const Guid& id) {
-  return id == kId || id == kAlternateId ? this : nullptr;
-}
-
 void InterfaceType::Hold(IUnknown* object, void* storage) {
   if (object) object->AddRef();
   IUnknown* old = LoadValue<IUnknown*>(storage);
@@ -33,9 +29,11 @@ bool InterfaceType::Copy(const void* source, void* destination) {
   return true;
 }
 
-IUnknown* InterfaceType::FindInterface(const Guid& id) {
-  IUnknown* face = FindFace<InterfaceTypeInfo>(this, id);
-  return face ? face : ValueType::FindInterface(id);
+Result InterfaceType::QueryInterface(const Guid& id, void** out) {
+  if (!out || id != InterfaceTypeInfo::kId) return ValueType::QueryInterface(id, out);
+  *out = static_cast<InterfaceTypeInfo*>(this);
+  AddRef();
+  return kOk;
 }
 
 void ArrayType::Destroy(void* value) {

@@ -26,7 +26,7 @@ requires std::is_trivially_copyable_v<T>
 void StoreValue(const T& value, void* storage) { std::memcpy(storage, &value, sizeof value); }
 
 /// A type whose values are plain bytes, zero to begin with; the base of all of this module's descriptors.
-class ValueType : public EmbeddedObject<TypeDescriptor> {
+class ValueType : public EmbeddedObject<TypeDescriptor, TypeDescriptor::kId, TypeDescriptor::kAlternateId> {
  public:
   constexpr ValueType(FourCC code, uint32_t size, TypeDescriptor* element = nullptr)
       : code_(code), size_(size), element_(element) {}
@@ -40,9 +40,6 @@ class ValueType : public EmbeddedObject<TypeDescriptor> {
   bool Copy(const void* source, void* destination) override;
   TypeConverter* GetConverter() override;
   FieldAccessor* GetFieldAccessor() override;
-
- protected:
-  IUnknown* FindInterface(const Guid& id) override;
 
  private:
   FourCC code_;
@@ -76,7 +73,7 @@ class InterfaceType final : public ValueType, public InterfaceTypeInfo {
   /// Makes the value at `storage` hold `object`, and releases what it held.
   static void Hold(IUnknown* object, void* storage);
 
-  Result QueryInterface(const Guid& id, void** out) override { return ValueType::QueryInterface(id, out); }
+  Result QueryInterface(const Guid& id, void** out) override;
   uint32_t AddRef() override { return ValueType::AddRef(); }
   uint32_t Release() override { return ValueType::Release(); }
 
@@ -85,8 +82,6 @@ class InterfaceType final : public ValueType, public InterfaceTypeInfo {
   const Guid* GetInterfaceId() override { return &interfaceId_; }
 
  private:
-  IUnknown* FindInterface(const Guid& id) override;
-
   Guid interfaceId_;
 };
 

@@ -50,8 +50,9 @@ using Numbers = std::array<double, kMaxComponents>;
 template <typename T>
 Numbers LoadAll(const void* value, size_t count) {
   Numbers numbers{};
-  for (size_t i = 0; i < count; ++i)
+  for (size_t i = 0; i < count; ++i) {
     numbers[i] = LoadValue<T>(static_cast<const char*>(value) + i * sizeof(T));
+  }
   return numbers;
 }
 
@@ -89,8 +90,9 @@ T Narrow(double number) {
 
 template <typename T>
 void StoreAll(const Numbers& numbers, void* value, size_t count) {
-  for (size_t i = 0; i < count; ++i)
+  for (size_t i = 0; i < count; ++i) {
     StoreValue(Narrow<T>(numbers[i]), static_cast<char*>(value) + i * sizeof(T));
+  }
 }
 
 void Store(const Numbers& numbers, void* value, const NumericType& type) {

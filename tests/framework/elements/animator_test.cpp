@@ -80,5 +80,17 @@ TEST_F(Animator, RemoveObjectDropsThatObjectsTargetsOnly) {
   EXPECT_EQ(animator->TargetElement(0), other.Get());
 }
 
+TEST_F(Animator, ReplacingTheWholeListKeepsTheBindingsUntilTheyAreMarkedStale) {
+  ASSERT_TRUE(AddTarget(lamp.Get(), "watt"_cc));
+  ASSERT_EQ(animator->TargetPropertyId(0), "watt"_cc);
+  String name("lamp.oldpropwrapper_time");
+  const ArrayValue names{&name, TypeOf<String>(), 1};
+  const PropertyRef targets = ReflectFindProperty(animator, "Targets");
+  ASSERT_TRUE(targets.SetValue({&names, targets.Type()}));
+  EXPECT_EQ(animator->TargetPropertyId(0), "watt"_cc);
+  animator->MarkTargetsStale();
+  EXPECT_EQ(animator->TargetPropertyId(0), "time"_cc);
+}
+
 }  // namespace
 }  // namespace reelpane

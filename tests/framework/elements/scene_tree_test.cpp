@@ -54,6 +54,42 @@ TEST_F(SceneTree, ListsResizedByReflectionStaySound) {
   EXPECT_EQ(parent->ChildCount() + NodeOf(child)->ParentCount(), 0u);
 }
 
+TEST_F(SceneTree, ReplacingAllChildrenKeepsParentEntriesInStepAndRefusesCycles) {
+  const auto top = NodeOf(scene->Make()), parent = NodeOf(scene->Make());
+  const auto a = NodeOf(scene->Make()), b = NodeOf(scene->Make());
+  top->AppendChild(parent.Get());
+  parent->AppendChild(a.Get());
+  const PropertyRef children = ReflectFindProperty(parent, "SceneChilds");
+  const auto replaceWith = [&](std::vector<RefPtr<SceneNodeInterface>> nodes) {
+    const ArrayValue array{nodes.data(), children.Type()->ElementType(), static_cast<uint32_t>(nodes.size())};
+    return children.SetValue({&array, children.Type()});
+  };
+  EXPECT_FALSE(replaceWith({b, top}));
+  EXPECT_EQ(parent->ChildNodeAt(0), a.Get());
+  EXPECT_EQ(b->ParentCount(), 0u);
+
+  EXPECT_TRUE(replaceWith({b, nullptr, b}));
+  EXPECT_EQ(parent->ChildCount(), 3u);
+  EXPECT_EQ(a->ParentCount(), 0u);
+  EXPECT_EQ(b->ParentCount(), 2u);
+}
+
+TEST_F(SceneTree, ChildrenAreTheValuesOfAProperty) {
+  const auto parent = scene->Make(), first = scene->Make(), second = scene->Make(), last = scene->Make();
+  ElementInterface* faces[] = {first.Get(), second.Get(), last.Get()};
+  constexpr uint32_t kSize = sizeof(ElementInterface*);
+  EXPECT_TRUE(parent->AddValue("chld"_cc, &faces[1], kSize));
+  EXPECT_TRUE(parent->SetValueAt("chld"_cc, 0, &faces[0], kSize));
+  EXPECT_TRUE(parent->SetValueAt("chld"_cc, -1, &faces[2], kSize));
+  std::vector<ElementInterface*> children(parent->ValueCount("chld"_cc) + 1, parent.Get());
+  for (uint32_t i = 0; i < children.size(); ++i) parent->GetValueAt("chld"_cc, i, &children[i], kSize);
+  EXPECT_THAT(children, ElementsAre(faces[0], faces[1], faces[2], nullptr));
+
+  EXPECT_TRUE(parent->RemoveValueAt("chld"_cc, 1));
+  EXPECT_TRUE(parent->SetParent(scene->root.Get()));
+  EXPECT_THAT(scene->root->linked, ElementsAre(faces[0], faces[2], parent.Get()));
+}
+
 struct Listener : KVQ_TimeBase {
   ClassBinding Reflect() override {
     static const ClassInfoHolder kClass(this, "Listener", reflect::Base<KVQ_TimeBase>(),

@@ -104,5 +104,22 @@ TEST(ElementProperties, AReflectedMemberWithTheIdComesFirst) {
   EXPECT_FALSE(ReflectBindProperty(marker, "none"_cc));
 }
 
+TEST(ElementProperties, ReadingAnInterfaceReleasesWhatTheDestinationHeld) {
+  struct Holder : KVQ_TimeBase {
+    FourCC PropertyType(FourCC) override { return "unkn"_cc; }
+    bool GetProperty(FourCC, void* buffer, uint32_t) override {
+      StoreValue(Query<IUnknown>(OwnerFace()).Detach(), buffer);
+      return true;
+    }
+  };
+  const auto holder = MakeElement<Holder>();
+  const PropertyRef property{CreateElementPropertyAccessor("self"_cc, holder.Get(), "self")};
+  RefPtr<IUnknown> value;
+  ASSERT_TRUE(property.GetValue(&value));
+  const uint32_t references = holder->GetRefCount();
+  ASSERT_TRUE(property.GetValue(&value));
+  EXPECT_EQ(holder->GetRefCount(), references);
+}
+
 }  // namespace
 }  // namespace reelpane::lamps

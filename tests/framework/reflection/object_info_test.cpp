@@ -32,7 +32,8 @@ TEST_F(Reflection, AClassRegistersOnceEvenFromSeveralThreads) {
         const auto object = MakeComObject<Chandelier>();
         start.arrive_and_wait();
         GetObjectInfo(object)->GetMemberQuery()->AddValueByCode("Own", "real"_cc);
-        level = TextOf(ReflectFindProperty(object, "Level"));
+        level = TextOf(BindPropertyPath(object, "Level"));
+        ReflectClearDynamic(object);
       });
     }
   }
@@ -89,6 +90,14 @@ TEST_F(Reflection, ANullNameIsTheEmptyName) {
       AddDynamicProperty(info, CreatePropertyMember(nullptr, TypeOf<int32_t>(), zero, nullptr).Get()));
   EXPECT_EQ(TextOf(Find("")), "0");
   EXPECT_TRUE(RemoveDynamicProperty(info, nullptr));
+}
+
+TEST_F(Reflection, AMemberThatWasRenamedCanStillBeRemoved) {
+  char name[] = "Old";
+  AddDynamicProperty(info, CreatePropertyMember(name, TypeOf<int32_t>(), nullptr, nullptr).Get());
+  name[0] = 'A';
+  EXPECT_TRUE(ClearDynamicProperties(info));
+  EXPECT_FALSE(Find("Old") || info->GetDynamicProperties().At(0));
 }
 
 struct Link : ObjectLink {
@@ -189,6 +198,11 @@ TEST_F(Reflection, AProxyAnswersNamesItselfAndForwardsTheRest) {
 
   lamp->plug = RefPtr<ObjectInterface>(object);
   EXPECT_EQ(TextOf(Find("Plug::Else")), "0");
+
+  // The search of an object of the same class must not hold the lock that the new member needs.
+  const auto holder = MakeComObject<Fixture>();
+  GetObjectInfo(holder)->GetAttachedObjects().Add(MakeComObject<Link>(object).Get());
+  EXPECT_EQ(TextOf(ReflectFindProperty(holder, "More")), "0");
 }
 
 }  // namespace

@@ -94,6 +94,10 @@ TEST_F(MemberReferences, ACallConvertsItsArgumentsOrIsNotMade) {
   bool result = false;
   EXPECT_TRUE(mark.Invoke(Arguments{number, text, point}).MoveTo(&result) && result);
   EXPECT_EQ(lamp->label, "7 at 2");
+
+  const String empty;
+  mark.Invoke(Arguments{empty, text, point});
+  EXPECT_EQ(lamp->label, " at 2") << "an empty text is no null pointer";
 }
 
 TEST_F(MemberReferences, ACallReachesOverridesAndItsResultIsOwned) {

@@ -44,6 +44,8 @@ TEST(Types, AnOutputMustBeWritableAndMustNotPointIntoTheSource) {
   auto classify = [](TypeDescriptor* output) { return ClassifyConversion(TypeOf<String>(), &output); };
   EXPECT_EQ(classify(TypeOf<String*>()), Conversion::kDirect);
   EXPECT_EQ(classify(TypeOf<float*>()), Conversion::kConverted);
+  ArrayType texts(TypeOf<String>());
+  EXPECT_EQ(classify(&texts), Conversion::kImpossible);
   for (auto* output :
        {TypeOf<String>(), TypeOf<const String*>(), TypeOf<String**>(), TypeOf<const char**>()}) {
     EXPECT_EQ(classify(output), Conversion::kImpossible);
