@@ -8,7 +8,7 @@
 namespace reelpane {
 
 /// Paint work for each call from the host; see PaintBudget. A unit is about a nanosecond of a current
-/// processor, so this is several thousand screens of solid colour, and far beyond what can be animated.
+/// processor, so this is about a second: thousands of screens of solid colour, or millions of small shapes.
 inline constexpr int64_t kPaintWorkPerHostCall = 800'000'000;
 /// What a shape is charged for looking at one of its styles, and a text for one of its glyphs.
 inline constexpr int64_t kPaintWorkPerStyle = 20;

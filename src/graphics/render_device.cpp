@@ -9,13 +9,16 @@
 namespace reelpane {
 namespace {
 
-/// Clearing this many pixels is a unit of paint work.
+/// Paint work for clearing: some for each row, and a unit for so many of its pixels.
+constexpr int64_t kClearedRowWork = 6;
 constexpr int64_t kClearedPixelsPerUnit = 4;
 
 }  // namespace
 
 uint32_t ColorFloatToRGB(FloatColor color) {
-  const auto byte = [](float channel) -> uint32_t { return SaturateToByte(RoundToInt(channel * 65536.0) >> 8); };
+  const auto byte = [](float channel) -> uint32_t {
+    return SaturateToByte(RoundToInt(channel * 65536.0) >> 8);
+  };
   return byte(color.r) << 16 | byte(color.g) << 8 | byte(color.b);
 }
 
@@ -56,19 +59,22 @@ void RenderDevice::SetClip(int32_t left, int32_t top, int32_t right, int32_t bot
 void RenderDevice::SetBackgroundColor(FloatColor color) {
   constexpr float kBrightest = 1 - 1.0f / 256;
   opaqueBackground_ = !(color.r > -1 || color.g > -1 || color.b > -1);
-  const auto decode = [&](float channel) { return std::min(opaqueBackground_ ? -(channel + 1) : channel, kBrightest); };
+  const auto decode = [&](float channel) {
+    return std::min(opaqueBackground_ ? -(channel + 1) : channel, kBrightest);
+  };
   background_ = {decode(color.r), decode(color.g), decode(color.b)};
 }
 
 void RenderDevice::Clear(const IntRect* rect) {
   const IntRect area = rect ? clip_.Intersection(*rect) : clip_;
   if (!target_.base || area.IsEmpty()) return;
-  if (!budget_.Spend(int64_t{area.Width()} * area.Height() / kClearedPixelsPerUnit)) return;
+  if (!budget_.Spend(area.Height() * (kClearedRowWork + area.Width() / kClearedPixelsPerUnit))) return;
 
   const int32_t depth = target_.bitsPerPixel;
   if (depth == 32 || depth == 16) {
     const uint32_t alpha = opaqueBackground_ ? 0xFF000000 : 0;
-    const uint32_t pixel = depth == 32 ? ColorFloatToRGB(background_) | alpha : ColorFloatToRGB16(background_);
+    const uint32_t pixel =
+        depth == 32 ? ColorFloatToRGB(background_) | alpha : ColorFloatToRGB16(background_);
     Blitter().FillRectEx(target_, &area, pixel, true, true, 0, nullptr);
     return;
   }

@@ -19,7 +19,8 @@ namespace {
 constexpr int64_t kListWork = 150;
 constexpr int64_t kPointWork = 10;
 
-/// Half-widths in pixels. A stroke becomes a hairline up to the first, if none of its vertices exceeds the second.
+/// Half-widths in pixels. A stroke becomes a hairline up to the first, if none of its vertices exceeds the
+/// second.
 constexpr float kWidestHairline = 0.6f;
 constexpr float kHairlineWidth = 0.5f;
 
@@ -27,6 +28,29 @@ bool IsThin(const Pen& pen) {
   return !(pen.width > kWidestHairline) &&
          std::none_of(pen.vertexWidths.begin(), pen.vertexWidths.end(),
                       [&](float width) { return pen.scale * width > kHairlineWidth; });
+}
+
+/// Whether all points are more than a pixel beyond the same side of `clip`. Most lists that are not give
+/// that away with their first point.
+bool LiesOutside(std::span<const Point3> points, const IntRect& clip) {
+  const auto all = [&](auto isBeyond) { return std::all_of(points.begin(), points.end(), isBeyond); };
+  return all([&](Point3 p) { return p.x + 1.0 < clip.left; }) ||
+         all([&](Point3 p) { return p.x - 1.0 > clip.right; }) ||
+         all([&](Point3 p) { return p.y + 1.0 < clip.top; }) ||
+         all([&](Point3 p) { return p.y - 1.0 > clip.bottom; });
+}
+
+/// A large bitmap that is drawn much reduced finds few of its texels in the cache.
+int MissWork(const PixelBuffer& bitmap, const TextureMapping& mapping) {
+  constexpr int64_t kCachedBytes = 1 << 20;
+  constexpr int64_t kMostWork = 24;
+  if (int64_t{bitmap.pitch} * bitmap.height <= kCachedBytes) return 0;
+  const auto texelsPerPixel = [](const TextureAxis& axis, int32_t size) {
+    const int64_t step = std::max(std::abs(axis.perColumn), std::abs(axis.perRow));
+    return std::min<int64_t>(step, 1 << TextureAxis::kFractionBits) * size >> TextureAxis::kFractionBits;
+  };
+  return static_cast<int>(std::min(
+      texelsPerPixel(mapping.u, bitmap.width) + texelsPerPixel(mapping.v, bitmap.height), kMostWork));
 }
 
 template <typename Point>
@@ -39,8 +63,9 @@ const float* Coordinates(std::span<const Point> points) {
 void RenderDevice::FillPoints(size_t count, const float* points, size_t stride, PointFlagList flags) {
   if (!CanDraw()) return;
   const std::optional<PointList> list = TransformPath({count, points, stride, flags}, false);
+  if (!list || LiesOutside(list->points, clip_)) return;
   const std::optional<Paint> paint = MakeFillPaint();
-  if (!list || !paint) return;
+  if (!paint) return;
 
   Polygon& polygon = filler_->BeginPolygon();
   FlattenCurves(*list, Closing::kImplicit, [&](Point2 from, Point2 to) { polygon.AddEdge(from, to); });
@@ -98,11 +123,13 @@ std::optional<PointList> RenderDevice::TransformPath(const Outline& outline, boo
   }
 
   const std::span<Point3> points = path_.GetPointData();
-  model_.TransformPoints(reinterpret_cast<float*>(points.data()), 3, outline.points, outline.stride, count, true);
+  model_.TransformPoints(reinterpret_cast<float*>(points.data()), 3, outline.points, outline.stride, count,
+                         true);
   if (projection_) {
     for (Point3& point : points) Project(point);
   }
-  if (!std::all_of(points.begin(), points.end(), [](Point3 p) { return std::isfinite(p.x) && std::isfinite(p.y); })) {
+  if (!std::all_of(points.begin(), points.end(),
+                   [](Point3 p) { return std::isfinite(p.x) && std::isfinite(p.y); })) {
     return std::nullopt;
   }
   if (snapX_ || (snapY_ && halfPixel)) SnapToPixels(points, halfPixel ? 0.5f : 0);
@@ -111,27 +138,30 @@ std::optional<PointList> RenderDevice::TransformPath(const Outline& outline, boo
 
 void RenderDevice::Project(Point3& point) const {
   const float nearness = point.z > 0 ? 1 / point.z : 0;
-  point = {nearness * (point.x * viewScale_.x) + viewOffset_.x, nearness * (point.y * viewScale_.y) + viewOffset_.y,
-           nearness};
+  point = {nearness * (point.x * viewScale_.x) + viewOffset_.x,
+           nearness * (point.y * viewScale_.y) + viewOffset_.y, nearness};
 }
 
-/// Nothing for a texture that has no pixels, or no palette for them. One of another depth than 8 or 32 is ignored.
+/// Nothing for a texture that has no pixels, or no palette for them. One of another depth than 8 or 32 is
+/// ignored.
 std::optional<Paint> RenderDevice::MakeFillPaint() const {
   Paint paint = {.color = fillColor_.argb, .opacity = opacity_, .blendAlways = blendAlways_};
   const bool indexed = texture_.bitsPerPixel == 8;
   if (!textured_ || (!indexed && texture_.bitsPerPixel != 32)) return paint;
   if (!texture_.base || texture_.GetBounds().IsEmpty() || (indexed && !palette_)) return std::nullopt;
 
-  paint.source = indexed                                     ? PaintSource::kPaletteBitmap
+  paint.source = indexed                                    ? PaintSource::kPaletteBitmap
                  : paintMode_ == PaintMode::kLinearGradient ? PaintSource::kLinearGradient
                  : paintMode_ == PaintMode::kRadialGradient ? PaintSource::kRadialGradient
-                 : smoothing_ != 0                           ? PaintSource::kSmoothBitmap
-                                                             : PaintSource::kBitmap;
+                 : smoothing_ != 0                          ? PaintSource::kSmoothBitmap
+                                                            : PaintSource::kBitmap;
   paint.texture = &texture_;
   paint.palette = palette_;
   const Matrix34 toDevice = paintMatrix_.Concat(model_);
   const auto width = static_cast<float>(texture_.width), height = static_cast<float>(texture_.height);
-  paint.mapping = TextureMapping::Setup(toDevice.Map({0, 0, 0}), toDevice.Map({width, 0, 0}), toDevice.Map({width, height, 0}));
+  paint.mapping = TextureMapping::Setup(toDevice.Map({0, 0, 0}), toDevice.Map({width, 0, 0}),
+                                        toDevice.Map({width, height, 0}));
+  paint.missWork = MissWork(texture_, paint.mapping);
   return paint;
 }
 
@@ -144,16 +174,23 @@ void RenderDevice::DrawWideStroke(const Outline& outline, const Pen& pen) {
   const std::optional<PointList> list = TransformPath(outline, true);
   if (!list) return;
   AddStrokeOutline(*list, pen, filler_->BeginPolygon());
-  EndPolygon({.color = strokeColor_.argb, .opacity = opacity_, .blendAlways = blendAlways_}, FillRule::kNonZero);
+  EndPolygon({.color = strokeColor_.argb, .opacity = opacity_, .blendAlways = blendAlways_},
+             FillRule::kNonZero);
 }
 
 void RenderDevice::DrawHairline(const Outline& outline, uint32_t opacity) {
-  if (!CanDrawHairlines()) return DrawWideStroke(outline, MakePen(kHairlineWidth));
+  if (!CanDrawHairlines()) {
+    Pen pen = MakePen(0);
+    pen.width = kHairlineWidth;
+    return DrawWideStroke(outline, pen);
+  }
   const std::optional<PointList> list = TransformPath(outline, true);
   if (!list) return;
 
   latestStipple_ = forceHairline_;
-  const LineRenderer lines(target_, clip_, {strokeColor_.argb, opacity, EffectiveAntialias() != 0, forceHairline_, pixelCallback_}, budget_);
+  const LineRenderer lines(
+      target_, clip_, {strokeColor_.argb, opacity, EffectiveAntialias() != 0, forceHairline_, pixelCallback_},
+      budget_);
   FlattenCurves(*list, Closing::kExplicit, [&](Point2 from, Point2 to) { lines.DrawLine2D(from, to); });
 }
 

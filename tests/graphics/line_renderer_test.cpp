@@ -68,9 +68,10 @@ TEST(Hairline, ACallbackChoosesThePixel) {
   EXPECT_EQ(canvas.At(4, 2), 0x00123456u);
 }
 
-TEST(Hairline, AnEightBitTargetGetsAStrokeInstead) {
+TEST(Hairline, AnEightBitTargetGetsAStrokeOnePixelWideInstead) {
   Canvas canvas(8, 3, {.bitsPerPixel = 8});
-  canvas.Hairline({{0, 1.5f}, {8, 1.5f}});
+  canvas.device.ScaleUniform(4);
+  canvas.Hairline({{0, 0.375f}, {2, 0.375f}});
   EXPECT_EQ(canvas.PaintedBounds(), (IntRect{0, 1, 8, 2}));
 }
 

@@ -146,6 +146,18 @@ TEST(RenderDevice, ASpentBudgetStopsAllDrawingUntilItIsRenewed) {
   EXPECT_EQ(reported, "paint work");
 }
 
+TEST(RenderDevice, AStrokeWithTooManyEdgesIsDroppedWhole) {
+  Canvas canvas(16, 16);
+  std::vector<Point2> zigzag;
+  for (int i = 0; i < kMaxPolygonEdges / 64; ++i) zigzag.push_back({i % 2 * 9.0f, 8});
+  canvas.device.SetStrokeWidth(40);  // Each join is a disc of 65 edges.
+  canvas.device.StrokeXY(zigzag);
+  EXPECT_TRUE(canvas.PaintedBounds().IsEmpty());
+
+  canvas.FillAll();
+  EXPECT_EQ(canvas.At(8, 8), kWhite);
+}
+
 TEST(DeviceSurface, IsKeptWhileItFitsAndTakesTheTargetWithIt) {
   RenderDevice device;
   ASSERT_TRUE(device.CreateSurface(1, 1, 24));

@@ -29,6 +29,7 @@ struct Paint {
   const PixelBuffer* texture = nullptr;
   const uint32_t* palette = nullptr;
   TextureMapping mapping;
+  int missWork = 0;  ///< Paint work for each pixel, for texels that are not in the cache.
 };
 
 /// Everything about a fill but its edges.
@@ -39,8 +40,8 @@ struct FillJob {
   static constexpr int kYFractionBits = 5;
 
   const PixelBuffer& target;
-  IntRect clip;               ///< Within the target, and not empty.
-  int subsampleShift;         ///< A row is sampled on 1, 2, 4 or 8 sub-scanlines.
+  IntRect clip;        ///< Within the target, and not empty.
+  int subsampleShift;  ///< A row is sampled on 1, 2, 4 or 8 sub-scanlines.
   FillRule rule;
   const Paint& paint;
   const ContrastTable& contrast;

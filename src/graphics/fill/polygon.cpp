@@ -3,29 +3,18 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <utility>
+#include <cmath>
 
 namespace reelpane {
 namespace {
 
 constexpr float kRange = kMaxDeviceCoordinate;
 
-bool IsInRange(const FloatRect& r) {
-  return r.left >= -kRange && r.top >= -kRange && r.right <= kRange && r.bottom <= kRange;
+float Clamped(double coordinate) {
+  return static_cast<float>(std::clamp<double>(coordinate, -kRange, kRange));
 }
-
-float Clamped(double coordinate) { return static_cast<float>(std::clamp<double>(coordinate, -kRange, kRange)); }
 
 }  // namespace
-
-std::optional<FloatRect> Polygon::Confine() {
-  const std::optional<FloatRect> bounds = Measure();
-  if (!bounds || IsInRange(*bounds)) return bounds;
-
-  const DynArray<Edge> unconfined = std::move(edges_);
-  for (const Edge& edge : unconfined) AddConfined(edge);
-  return Measure();
-}
 
 std::optional<FloatRect> Polygon::Measure() const {
   if (edges_.IsEmpty()) return std::nullopt;
@@ -42,6 +31,12 @@ std::optional<FloatRect> Polygon::Measure() const {
   if (notFinite[0] | notFinite[1] | notFinite[2] | notFinite[3]) return std::nullopt;
   return FloatRect{std::min(low[0], low[2]), std::min(low[1], low[3]), std::max(high[0], high[2]),
                    std::max(high[1], high[3])};
+}
+
+void Polygon::Confine() {
+  edges_.Swap(unconfined_);
+  edges_.Clear();
+  for (const Edge& edge : unconfined_) AddConfined(edge);
 }
 
 /// Bends the edge wherever it crosses a side of the range, and presses what lies outside onto that side.
@@ -75,8 +70,12 @@ void Polygon::AddConfined(const Edge& edge) {
   }
 
   Point2 previous = {Clamped(edge.from.x), Clamped(edge.from.y)};
-  for (size_t i = 0; i < count; ++i) AddEdge(std::exchange(previous, bends[i].point), bends[i].point);
-  AddEdge(previous, {Clamped(edge.to.x), Clamped(edge.to.y)});
+  const auto lineTo = [&](Point2 next) {
+    if (next.y != previous.y) AddEdge(previous, next);
+    previous = next;
+  };
+  for (size_t i = 0; i < count; ++i) lineTo(bends[i].point);
+  lineTo({Clamped(edge.to.x), Clamped(edge.to.y)});
 }
 
 }  // namespace reelpane

@@ -34,15 +34,17 @@ class Polygon {
   /// Those for which there was no room.
   int64_t LostEdges() const { return lost_; }
 
-  /// Cuts the polygon off at kMaxDeviceCoordinate, without changing what it covers inside, and answers
-  /// its bounds. Nothing when it is empty or has a point that is not finite.
-  std::optional<FloatRect> Confine();
+  /// Nothing when the polygon is empty or has a point that is not finite.
+  std::optional<FloatRect> Measure() const;
+
+  /// Cuts a finite polygon off at kMaxDeviceCoordinate, without changing what it covers inside.
+  void Confine();
 
  private:
-  std::optional<FloatRect> Measure() const;
   void AddConfined(const Edge& edge);
 
   DynArray<Edge> edges_;
+  DynArray<Edge> unconfined_;
   int64_t lost_ = 0;
 };
 

@@ -12,16 +12,19 @@ namespace {
 // Sources give the colour at a pair of texture coordinates. kWork is their cost for a pixel.
 
 struct Solid {
-  static constexpr int kWork = 1;
+  static constexpr int kWork = 0;
   static uint32_t At(const Paint& paint, int64_t, int64_t) { return paint.color; }
 };
 
 uint32_t RampColor(const Paint& paint, int64_t index) {
-  return paint.texture->Row<uint32_t>(0)[std::clamp<int64_t>(index, 0, std::min(paint.texture->width - 1, 255))];
+  return paint.texture->Row<uint32_t>(
+      0)[std::clamp<int64_t>(index, 0, std::min(paint.texture->width - 1, 255))];
 }
 
 /// A coordinate with `bits` bits of fraction.
-constexpr int64_t Coarse(int64_t coordinate, int bits) { return coordinate >> (TextureAxis::kFractionBits - bits); }
+constexpr int64_t Coarse(int64_t coordinate, int bits) {
+  return coordinate >> (TextureAxis::kFractionBits - bits);
+}
 
 struct LinearGradient {
   static constexpr int kWork = 2;
@@ -34,7 +37,7 @@ struct LinearGradient {
 int32_t IntSqrt(int32_t value) { return TruncToInt(std::sqrt(value)); }
 
 struct RadialGradient {
-  static constexpr int kWork = 4;
+  static constexpr int kWork = 6;
   static uint32_t At(const Paint& paint, int64_t u, int64_t v) {
     const auto x = static_cast<int32_t>(std::clamp<int64_t>(Coarse(u, 8), -256, 256));
     const auto y = static_cast<int32_t>(std::clamp<int64_t>(Coarse(v, 8), -256, 256));
@@ -63,7 +66,9 @@ Texel NearestTexel(const PixelBuffer& texture, int64_t u, int64_t v) {
 
 struct Bitmap {
   static constexpr int kWork = 3;
-  static uint32_t At(const Paint& paint, int64_t u, int64_t v) { return NearestTexel<uint32_t>(*paint.texture, u, v); }
+  static uint32_t At(const Paint& paint, int64_t u, int64_t v) {
+    return NearestTexel<uint32_t>(*paint.texture, u, v);
+  }
 };
 
 struct PaletteBitmap {
@@ -74,19 +79,21 @@ struct PaletteBitmap {
 };
 
 struct SmoothBitmap {
-  static constexpr int kWork = 6;
+  static constexpr int kWork = 9;
   static uint32_t At(const Paint& paint, int64_t u, int64_t v) {
     const TexelPosition x(u, paint.texture->width), y(v, paint.texture->height);
     const uint32_t* upper = paint.texture->Row<uint32_t>(y.index);
     const uint32_t* lower = paint.texture->Row<uint32_t>(y.next);
-    return BlendPixel(BlendPixel(upper[x.index], upper[x.next], x.fraction), BlendPixel(lower[x.index], lower[x.next], x.fraction), y.fraction);
+    return BlendPixel(BlendPixel(upper[x.index], upper[x.next], x.fraction),
+                      BlendPixel(lower[x.index], lower[x.next], x.fraction), y.fraction);
   }
 };
 
-// Targets replace or blend one pixel of a row. kWork is their cost for a pixel.
+// Targets replace or blend one pixel of a row.
 
 struct Target32 {
-  static constexpr int kWork = 1;
+  static constexpr int kReplaceWork = 0;
+  static constexpr int kBlendWork = 2;
   Target32(const PixelBuffer& target, int32_t y) : row(target.Row<uint32_t>(y)) {}
   void Replace(int32_t x, uint32_t color) const { row[x] = color; }
   void Blend(int32_t x, uint32_t color, uint32_t alpha) const { row[x] = BlendPixel(row[x], color, alpha); }
@@ -95,7 +102,8 @@ struct Target32 {
 };
 
 struct Target16 {
-  static constexpr int kWork = 3;
+  static constexpr int kReplaceWork = 2;
+  static constexpr int kBlendWork = 4;
   static constexpr uint8_t kDither[4][4] = {
       {8, 184, 104, 216}, {152, 40, 240, 82}, {200, 120, 168, 24}, {88, 232, 56, 136}};
 
@@ -106,7 +114,9 @@ struct Target16 {
   }
 
   uint16_t Dither16(int32_t x, uint32_t color) const {
-    const auto channel = [&](int shift) { return std::min(((color >> shift & 0xFF) * 32 + dither[x & 3]) >> 8, 31u); };
+    const auto channel = [&](int shift) {
+      return std::min(((color >> shift & 0xFF) * 32 + dither[x & 3]) >> 8, 31u);
+    };
     return format.Pack(channel(16), channel(8), channel(0));
   }
 
@@ -116,7 +126,8 @@ struct Target16 {
 };
 
 struct Target8 {
-  static constexpr int kWork = 1;
+  static constexpr int kReplaceWork = 0;
+  static constexpr int kBlendWork = 1;
   Target8(const PixelBuffer& target, int32_t y) : row(target.Row(y)) {}
   void Replace(int32_t x, uint32_t color) const { row[x] = static_cast<uint8_t>(color); }
   void Blend(int32_t x, uint32_t, uint32_t alpha) const { row[x] = static_cast<uint8_t>(alpha); }
@@ -132,17 +143,19 @@ int64_t FlushRow(const FillJob& job, int32_t x, int32_t y, std::span<const uint8
     return Source::At(paint, paint.mapping.u.At(column, y), paint.mapping.v.At(column, y));
   };
 
-  int64_t work = 0;
+  const int sourceWork = Source::kWork + paint.missWork;
+  int64_t work = std::ssize(coverage) / Paint::kGroupSize;
   for (size_t offset = 0; offset < coverage.size(); offset += Paint::kGroupSize, x += Paint::kGroupSize) {
     uint32_t group;
     std::memcpy(&group, &coverage[offset], sizeof group);
-    work += group == 0 ? 1 : Paint::kGroupSize * (Target::kWork + Source::kWork);
     if (group == 0) continue;
 
     if (group == UINT32_MAX && paint.IsOpaque()) {
+      work += Paint::kGroupSize * (sourceWork + Target::kReplaceWork);
       for (int i = 0; i < Paint::kGroupSize; ++i) target.Replace(x + i, colorAt(x + i));
       continue;
     }
+    work += Paint::kGroupSize * (sourceWork + Target::kBlendWork);
     for (int i = 0; i < Paint::kGroupSize; ++i) {
       if (coverage[offset + i] == 0) continue;
       const uint32_t color = colorAt(x + i);

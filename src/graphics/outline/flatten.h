@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/numeric.h"
 #include "graphics/outline/point_list.h"
 
 namespace reelpane {
@@ -17,8 +16,12 @@ inline int CountCurveSegments(Point2 p0, Point2 c1, Point2 c2, Point2 p3) {
   const Point2 chord = p3 - p0;
   const float first = (c1.y - p0.y) * chord.x - (c1.x - p0.x) * chord.y;
   const float second = (p3.x - c2.x) * chord.y - (p3.y - c2.y) * chord.x;
-  const double bulge = std::max(std::abs(first), std::abs(second));
-  return std::clamp(TruncToInt(std::sqrt(std::sqrt(8 * bulge))), 1, kMaxCurveSegments);
+  const float bulge = 8 * std::max(std::abs(first), std::abs(second));
+  // Most curves have few segments, and counting up to the root is then quicker than taking it.
+  int segments = 1;
+  for (float next = 2; segments < kMaxCurveSegments && next * next * (next * next) <= bulge; ++next)
+    ++segments;
+  return segments;
 }
 
 /// Hands `line(from, to)` the `segments` lines of a cubic. The last one ends exactly at `p3`.

@@ -6,11 +6,12 @@
 namespace reelpane {
 namespace {
 
-/// Paint work for each pixel that is cleared, copied and composited, and for each that is allocated.
-constexpr int64_t kMaskedPixelWork = 2;
-constexpr int64_t kNewPixelWork = 2;
-
-int64_t Area(const IntRect& rect) { return int64_t{rect.Width()} * rect.Height(); }
+/// The paint work to clear, copy and composite an area, and also that to allocate it.
+int64_t WorkFor(const IntRect& rect) {
+  constexpr int64_t kRowWork = 16;
+  constexpr int64_t kPixelWork = 2;
+  return rect.Height() * (kRowWork + kPixelWork * rect.Width());
+}
 
 void Aim(RenderDevice& device, const PixelBuffer& target, const IntRect& clip) {
   device.SetTarget(target);
@@ -37,7 +38,7 @@ void ClipLayer::BeginMask(RenderDevice& device, const IntRect& maskRect, bool ma
   hasContent_ = false;
 
   PaintBudget& budget = device.Budget();
-  if (!mayDraw || maskRect_.IsEmpty() || !budget.Spend(kMaskedPixelWork * Area(maskRect_)) || !EnsureSurfaces(budget)) {
+  if (!mayDraw || maskRect_.IsEmpty() || !budget.Spend(WorkFor(maskRect_)) || !EnsureSurfaces(budget)) {
     maskRect_ = {};
     device.SetClip(maskRect_);
     return;
@@ -62,7 +63,7 @@ bool ClipLayer::EnsureSurfaces(PaintBudget& budget) {
   const auto ensure = [&](DibSurface& surface, int32_t depth) {
     const PixelBuffer& pixels = surface.GetPixelBuffer();
     if (pixels.GetBounds() == target_.GetBounds() && pixels.bitsPerPixel == depth) return true;
-    return budget.Spend(kNewPixelWork * Area(target_.GetBounds())) &&
+    return budget.Spend(WorkFor(target_.GetBounds())) &&
            surface.Create(target_.width, target_.height, depth, true, false);
   };
   return ensure(maskSurface_, 32) && ensure(contentSurface_, target_.bitsPerPixel);
@@ -75,17 +76,21 @@ PixelBuffer ClipLayer::ContentPixels() const {
 }
 
 void ClipLayer::Composite(const IntRect& area, Weight weight) const {
-  const auto weigh = [weight](uint32_t mask) { return weight == Weight::kLuminance ? Pixel::Luminance(mask) : mask >> 24; };
+  const auto weigh = [weight](uint32_t mask) {
+    return weight == Weight::kLuminance ? Pixel::Luminance(mask) : mask >> 24;
+  };
   const PixelBuffer& mask = maskSurface_.GetPixelBuffer();
   if (target_.bitsPerPixel == 32) {
-    BlendThroughMask<uint32_t>(target_, ContentPixels(), mask, area, [&](uint32_t above, uint32_t below, uint32_t by) {
-      return Pixel::BlendArgb(above, below, weigh(by));
-    });
+    BlendThroughMask<uint32_t>(target_, ContentPixels(), mask, area,
+                               [&](uint32_t above, uint32_t below, uint32_t by) {
+                                 return Pixel::BlendArgb(above, below, weigh(by));
+                               });
   } else if (target_.bitsPerPixel == 16) {
     const Pixel16 format;
-    BlendThroughMask<uint16_t>(target_, ContentPixels(), mask, area, [&](uint16_t above, uint16_t below, uint32_t by) {
-      return Pixel::BlendRgb555(above, below, weigh(by) >> 3, format);
-    });
+    BlendThroughMask<uint16_t>(target_, ContentPixels(), mask, area,
+                               [&](uint16_t above, uint16_t below, uint32_t by) {
+                                 return Pixel::BlendRgb555(above, below, weigh(by) >> 3, format);
+                               });
   }
 }
 

@@ -54,7 +54,14 @@ Ints LookUpAmong(const uint32_t* table, Ints indices) {
   }
 }
 
-Ints LookUp(const uint32_t* table, Ints indices) { return LookUpAmong<256>(table, indices); }
+/// Neighbouring pixels of a gradient mostly lie close together in its ramp.
+Ints LookUp(const uint32_t* table, Ints indices) {
+  constexpr int32_t kWindow = 64;
+  const int32_t first = std::clamp((indices[0] - kWindow / 2 + kLanes / 2) & -kLanes, 0, 256 - kWindow);
+  const Ints near = indices - first;
+  return NotZero(near & -kWindow) ? LookUpAmong<256>(table, indices)
+                                  : LookUpAmong<kWindow>(table + first, near);
+}
 
 Ints Gather(const uint8_t* base, Ints offsets) {
   return From<Ints>(_mm512_i32gather_epi32(Raw(offsets), base, 1));

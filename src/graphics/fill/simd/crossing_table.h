@@ -37,6 +37,7 @@ class CrossingTable {
 
   /// False when a sub-scanline has too many crossings, or one whose span does not close.
   bool Build() {
+    if (!job_.budget.Spend(kBandWork * bandCount_)) return false;
     for (int32_t i = 0; i < bandCount_; ++i) {
       for (int slot = 0; slot < kUsualCrossings; ++slot) bands_[i].slots[slot] = Splat(kNone);
       bands_[i].count = kUsualCrossings;
@@ -57,7 +58,8 @@ class CrossingTable {
   /// A crossing is twice its x within the clip, plus one when its edge runs down.
   static constexpr int32_t kNone = INT32_MAX;
   static constexpr int kUsualCrossings = 4;
-  /// Paint work for merging an edge into a band, besides a unit for each two slots.
+  /// Paint work for each band, and for merging an edge into one, besides a unit for each two slots.
+  static constexpr int64_t kBandWork = 15;
   static constexpr int64_t kMergeWork = 3;
 
   /// As ScanlineFiller::Crossing, for one edge in each lane. Sub-scanlines count from the job's area.
@@ -192,7 +194,7 @@ class CrossingTable {
                        (first == last ? both : share) >> kShift;
       return left < right ? end : Splat(none);
     };
-    return {encode(first, firstShare, Spans::kFar), encode(last, lastShare, -1)};
+    return {encode(first, firstShare, Spans::kFar), encode(last, lastShare, -Spans::kFar)};
   }
 
   const TileJob& job_;

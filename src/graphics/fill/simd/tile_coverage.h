@@ -5,11 +5,12 @@
 namespace reelpane {
 namespace {
 
-/// The columns that the spans of a band reach, from the start of a group of pixels.
+/// The columns that the spans of a band reach, from the start of a group of pixels. It has at least one.
 struct Reach {
   explicit Reach(const Band& band) {
-    Ints first = Splat(Spans::kFar), last = Splat(-1);
-    for (int32_t i = 0; i < band.count; ++i) {
+    const Spans outer = band.SpansAt(0);
+    Ints first = outer.first, last = outer.last;
+    for (int32_t i = 1; i < band.count; ++i) {
       first = Min(first, band.SpansAt(i).first);
       last = Max(last, band.SpansAt(i).last);
     }
@@ -48,28 +49,23 @@ inline Bytes SpanCoverage(Spans spans) {
   return coverage;
 }
 
-/// The coverage of the 16 pixels from some column in each row of a band.
-struct Tile {
-  enum class Kind { kEmpty, kPartial, kFull };
+enum class TileKind { kEmpty, kPartial, kFull };
 
-  Tile(const Band& band, int32_t x) {
-    for (int32_t i = 0; i < band.count; ++i) {
-      const Spans spans = {band.SpansAt(i).first - (x << Spans::kColumnShift),
-                           band.SpansAt(i).last - (x << Spans::kColumnShift)};
-      const Ints end = Splat(TileJob::kTileWidth << Spans::kColumnShift);
-      if ((LessBits(spans.first, end) & ~LessBits(spans.last, Ints{})) == 0) continue;
-      if ((LessBits(spans.first, Ints{}) & ~LessBits(spans.last, end)) == kAllLanes) {
-        kind = Kind::kFull;
-        return;
-      }
-      kind = Kind::kPartial;
-      coverage = AddSaturating(coverage, SpanCoverage(spans));
-    }
+/// Looks at the 16 pixels from column `x` in each row of a band. For kPartial, `coverage` receives theirs.
+inline TileKind CoverTile(const Band& band, int32_t x, Bytes& coverage) {
+  const Ints start = Splat(x * (1 << Spans::kColumnShift));
+  const Ints end = start + (TileJob::kTileWidth << Spans::kColumnShift);
+  TileKind kind = TileKind::kEmpty;
+  coverage = Bytes{};
+  for (int32_t i = 0; i < band.count; ++i) {
+    const Spans spans = band.SpansAt(i);
+    if ((LessBits(spans.first, end) & ~LessBits(spans.last, start)) == 0) continue;
+    if ((LessBits(spans.first, start) & ~LessBits(spans.last, end)) == kAllLanes) return TileKind::kFull;
+    kind = TileKind::kPartial;
+    coverage = AddSaturating(coverage, SpanCoverage({spans.first - start, spans.last - start}));
   }
-
-  Kind kind = Kind::kEmpty;
-  Bytes coverage = {};  ///< For kPartial.
-};
+  return kind;
+}
 
 }  // namespace
 }  // namespace reelpane

@@ -17,6 +17,7 @@ class TilePainter {
         contrast_(job.contrast.Data()),
         pixels_(job.target.firstRow),
         stride_(job.target.stride),
+        tileWork_(Source::kWork + job.paint.missWork * kParts * kLanes),
         opaque_(job.paint.IsOpaque()) {}
 
   /// Answers the work.
@@ -25,10 +26,11 @@ class TilePainter {
     const Reach reach(band);
     int64_t work = 0;
     for (int32_t x = reach.left; x < reach.right; x += TileJob::kTileWidth) {
-      const Tile tile(band, x);
-      if (tile.kind == Tile::Kind::kFull) PaintFull(x, y);
-      if (tile.kind == Tile::Kind::kPartial) PaintPartial(x, y, tile.coverage);
-      work += 2 * band.count + (tile.kind == Tile::Kind::kEmpty ? 0 : Source::kWork * kBandRows / 4);
+      Bytes coverage;
+      const TileKind kind = CoverTile(band, x, coverage);
+      if (kind == TileKind::kFull) PaintFull(x, y);
+      if (kind == TileKind::kPartial) PaintPartial(x, y, coverage);
+      work += 2 * band.count + (kind == TileKind::kEmpty ? 0 : tileWork_);
     }
     return work;
   }
@@ -38,7 +40,7 @@ class TilePainter {
   static constexpr int32_t PartX(int part) { return part * kLanes % TileJob::kTileWidth; }
   static constexpr int32_t PartY(int part) { return part * kLanes / TileJob::kTileWidth; }
 
-  void* Address(int32_t x, int32_t y) const { return pixels_ + y * stride_ + x * sizeof(uint32_t); }
+  void* Address(int32_t x, int32_t y) const { return pixels_ + y * stride_ + x * 4; }
 
   /// From an alpha in the high byte of each half of a lane.
   Words Weights(Words alpha, Ints colors) const {
@@ -84,11 +86,12 @@ class TilePainter {
   const uint8_t* contrast_;
   uint8_t* pixels_;
   ptrdiff_t stride_;
+  int64_t tileWork_;
   bool opaque_;
 };
 
 template <typename Source>
-[[gnu::flatten]] void PaintBands(const CrossingTable& table, const TileJob& job) {
+[[gnu::flatten, gnu::noinline]] void PaintBands(const CrossingTable& table, const TileJob& job) {
   const TilePainter<Source> painter(job);
   for (int32_t i = 0; i < table.BandCount(); ++i) {
     if (!job.budget.Spend(painter.PaintBand(table[i], job.area.top + i * kBandRows))) return;

@@ -71,7 +71,7 @@ struct LinearGradient : Textured {
 };
 
 struct RadialGradient : Textured {
-  static constexpr int kWork = 25;
+  static constexpr int kWork = 30;
 
   explicit RadialGradient(const Paint& paint) : Textured(paint) {}
   Ints At(int32_t x, int32_t y) const {
