@@ -12,7 +12,7 @@ namespace reelpane {
 /// One unit is about the cost of one script action.
 inline constexpr int64_t kWorkPerHostCall = 100'000'000;
 /// Steps of all walks through the display tree.
-inline constexpr int64_t kVisitsPerHostCall = 16'000'000;
+inline constexpr int64_t kVisitsPerHostCall = 8'000'000;
 /// What drawing an instance counts as, in those steps.
 inline constexpr int64_t kVisitsPerDrawing = 16;
 /// How many jumps between frames one call follows: so many for each that it finds queued, and so many

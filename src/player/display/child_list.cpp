@@ -97,23 +97,25 @@ DisplayInstance* ChildList::FindAtDepth(int32_t depth) {
   return found != byDepth_.end() && (*found)->GetDepth() == depth ? *found : nullptr;
 }
 
-void ChildList::Reindex(DisplayInstance& child) {
+bool ChildList::Reindex(DisplayInstance& child) {
   if (child.GetPlacedDoc()) return SetNameKey(child, HashName(child.GetName()));
-  SetNameKey(child, child.GetTimelineChildCount() > 0 ? kMayHoldClips : kNotIndexed);
+  return SetNameKey(child, child.MayHoldClips() ? kMayHoldClips : kNotIndexed);
 }
 
-void ChildList::SetNameKey(DisplayInstance& child, uint32_t nameKey) {
+bool ChildList::SetNameKey(DisplayInstance& child, uint32_t nameKey) {
   Entry& entry = child.entry_;
-  if (nameKey == entry.nameKey) return;
+  if (nameKey == entry.nameKey) return false;
   if (entry.nameKey != kNotIndexed) byName_.erase({entry.nameKey, entry.sequence});
   if (nameKey != kNotIndexed) byName_.insert({{nameKey, entry.sequence}, &child});
   entry.nameKey = nameKey;
+  return true;
 }
 
 ScriptValue* ChildList::FindClip(std::string_view name) const {
   if (byName_.empty()) return nullptr;
   const auto firstWith = [&](uint32_t nameKey, auto matches) -> DisplayInstance* {
-    for (auto it = byName_.lower_bound({nameKey, 0}); it != byName_.end() && it->first.first == nameKey; ++it) {
+    for (auto it = byName_.lower_bound({nameKey, 0}); it != byName_.end() && it->first.first == nameKey;
+         ++it) {
       if (!WorkBudget::Spend(kWorkPerChildSearched)) break;
       if (matches(*it->second)) return it->second;
     }

@@ -44,14 +44,15 @@ class ChildList {
   /// Sorts first.
   DisplayInstance* FindAtDepth(int32_t depth);
 
-  /// Call after the name, the character or the children of `child` changed.
-  void Reindex(DisplayInstance& child);
+  /// Call after the name, the character or the children of `child` changed. False when that was no news.
+  bool Reindex(DisplayInstance& child);
+  bool MayHoldClips() const { return !byName_.empty(); }
   /// The value of the first clip called `name`, among the children and within those that are not clips.
   ScriptValue* FindClip(std::string_view name) const;
 
  private:
   void RemoveFromDrawingOrder(DisplayInstance& child);
-  void SetNameKey(DisplayInstance& child, uint32_t nameKey);
+  bool SetNameKey(DisplayInstance& child, uint32_t nameKey);
 
   std::vector<DisplayInstance*> byDepth_;
   std::vector<DisplayInstance*> byInsertion_;

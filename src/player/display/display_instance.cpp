@@ -34,8 +34,15 @@ void DisplayInstance::SetName(std::string_view name) {
   Reindex();
 }
 
+bool DisplayInstance::MayHoldClips() const {
+  return children_.MayHoldClips() || (timeline_ && timeline_->GetInstance()->children_.MayHoldClips());
+}
+
+// The first clip within a button or a group makes the items around it worth searching.
 void DisplayInstance::Reindex() {
-  if (parent_) parent_->children_.Reindex(*this);
+  for (DisplayInstance* item = this; item; item = item->GetOwner()) {
+    if (item->parent_ && !item->parent_->children_.Reindex(*item)) break;
+  }
 }
 
 void DisplayInstance::SetScriptVisibility(bool hidden) {
@@ -236,6 +243,7 @@ void DisplayInstance::SetClipDepth(int32_t clipDepth) {
 void DisplayInstance::SetRatio(float ratio) {
   if (!std::islessgreater(ratio, ratio_)) return;
   ratio_ = ratio;
+  attributesSteady_ = {};
   InvalidateBounds();
   for (DisplayInstance* child : GetChildren()) child->SetRatio(ratio);
 }

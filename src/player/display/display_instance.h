@@ -218,7 +218,11 @@ class DisplayInstance : public CharObject, public TimelineNode {
 
   // The timeline.
 
-  InstanceTracks& Tracks() { return tracks_; }
+  /// For changing the keys; ask again after an update.
+  InstanceTracks& Tracks() {
+    attributesSteady_ = {};
+    return tracks_;
+  }
   /// The seconds per frame of every track.
   void SetFrameDuration(double seconds);
   /// The frame and init actions of a document's root item; the condition actions of a button.
@@ -285,6 +289,7 @@ class DisplayInstance : public CharObject, public TimelineNode {
 
   bool CanOwn(const DisplayInstance& item) const;
   void LeaveParent();
+  bool MayHoldClips() const;
   void Reindex();
   void UnbindCharacter();
   void BindCharacter();
@@ -302,11 +307,12 @@ class DisplayInstance : public CharObject, public TimelineNode {
   void RepaintSiblings();
   bool UpdateCharacterDirtyRect(double time);
 
+  void UpdateAttributes(double trackTime);
   void UpdateCharacter(double trackTime);
   void RestartTimeline(double startTime);
   VisibilityState StateFor(const Presence* presence) const;
   void UpdateVisibility(double trackTime);
-  void UpdateGeometry(double trackTime);
+  void UpdateMatrix(double trackTime);
   void UpdateName(double trackTime);
   void UpdateColor(double trackTime);
   void NoteVisibleChange() { changed_ = changed_ || IsActiveAndShown(); }
@@ -332,6 +338,8 @@ class DisplayInstance : public CharObject, public TimelineNode {
   std::optional<Box> bounds_;
   IntRect screenRect_;
   IntRect previousScreenRect_ = kWholeArea;
+  TimeSpan matrixSteady_;      ///< While the matrix track has no news.
+  TimeSpan attributesSteady_;  ///< While the other tracks have none.
   double startTime_ = 0;
   float ratio_ = 0;
   int32_t clipDepth_ = kNoClipDepth;
@@ -353,13 +361,13 @@ class DisplayInstance : public CharObject, public TimelineNode {
   bool hasSelfValue_ = false;
   bool focusRect_ = true;
   uint16_t height_ = 1;  ///< No chain of owners from a leaf to here has more items.
-  ChildList children_;
-  InstanceTracks tracks_;
-
   ActionListRef clipActions_;
-  ActionListRef previousClipActions_;
   std::unique_ptr<ActionList> frameActions_;
   std::optional<double> lastFrameTime_;
+  ChildList children_;
+
+  InstanceTracks tracks_;
+  ActionListRef previousClipActions_;
   uint32_t seenButtonRevision_ = 0;
   ChildList::Entry entry_;
   std::string savedName_;

@@ -56,7 +56,7 @@ bool DisplayInstance::Tick(double time, TickMode mode) {
   };
 
   bool ran = runsOwnFrames && time <= 0 && SetFrameTime(time);
-  if (state != VisibilityState::kAbsent && state != VisibilityState::kPresent) {
+  if (IsStageChange(state)) {
     ran |= DeliverStageChange(state, mode);
     ran |= runPlacedFrame();
   }

@@ -14,7 +14,8 @@ constexpr Flags<CharFlag> kFlagsOfOneUpdate = {CharFlag::kLoadDelivered, CharFla
 constexpr std::string_view kNoName = "~";
 
 template <typename Function>
-void ForEachAttributeTrack(InstanceTracks& tracks, Function function) {
+void ForEachTrack(InstanceTracks& tracks, Function function) {
+  function(tracks.characterId);
   function(tracks.visibility);
   function(tracks.clipDepth);
   function(tracks.matrix);
@@ -25,11 +26,12 @@ void ForEachAttributeTrack(InstanceTracks& tracks, Function function) {
   function(tracks.name);
 }
 
+bool IsSameTrack(const auto& a, const auto& b) { return static_cast<const void*>(&a) == &b; }
+
 }  // namespace
 
 void DisplayInstance::SetFrameDuration(double seconds) {
-  tracks_.characterId.SetFrameDuration(seconds);
-  ForEachAttributeTrack(tracks_, [&](auto& track) { track.SetFrameDuration(seconds); });
+  ForEachTrack(Tracks(), [&](auto& track) { track.SetFrameDuration(seconds); });
 }
 
 void DisplayInstance::Update(double time, UpdateMode mode) {
@@ -38,19 +40,13 @@ void DisplayInstance::Update(double time, UpdateMode mode) {
   const Doc* const doc = GetOwningDoc();
   const double trackTime = doc ? doc->CurrentTime() : time;
 
-  UpdateCharacter(trackTime);
   SetFlag(kFlagsOfOneUpdate, false);
-  UpdateVisibility(trackTime);
+  if (!attributesSteady_.Contains(trackTime)) UpdateAttributes(trackTime);
+  if (!scriptTransform_ && !matrixSteady_.Contains(trackTime)) UpdateMatrix(trackTime);
   if (visibilityState_ == VisibilityState::kEnters || visibilityState_ == VisibilityState::kReplaced) {
     mode = UpdateMode::kRestart;
   }
   if (mode == UpdateMode::kRestart) RestartTimeline(doc ? doc->QuantizeTime(time) : time);
-
-  const ActionListRef* const actions = tracks_.clipActions.Evaluate(trackTime);
-  if (actions && SetClipActions(*actions)) SetFlag(CharFlag::kClipActionsReplaced);
-  UpdateGeometry(trackTime);
-  UpdateName(trackTime);
-  UpdateColor(trackTime);
 
   // A jump made between two frames starts its clips at the coming one; until then they wait at 0.
   const double localTime = std::max(time - startTime_, 0.0);
@@ -64,6 +60,28 @@ void DisplayInstance::Update(double time, UpdateMode mode) {
 void DisplayInstance::RestartTimeline(double startTime) {
   startTime_ = startTime;
   lastFrameTime_.reset();
+}
+
+void DisplayInstance::UpdateAttributes(double trackTime) {
+  UpdateCharacter(trackTime);
+  UpdateVisibility(trackTime);
+  const ActionListRef* const actions = tracks_.clipActions.Evaluate(trackTime);
+  if (actions && SetClipActions(*actions)) SetFlag(CharFlag::kClipActionsReplaced);
+  if (const int32_t* clipDepth = tracks_.clipDepth.Evaluate(trackTime)) SetClipDepth(*clipDepth);
+  if (const float* ratio = tracks_.ratio.Evaluate(trackTime); ratio && *ratio != ratio_) {
+    NoteVisibleChange();
+    SetRatio(*ratio);
+  }
+  UpdateName(trackTime);
+  UpdateColor(trackTime);
+
+  // Entering, leaving and a new character last for one update, so the next has work in any case.
+  attributesSteady_ = matrixSteady_ = {};
+  if (characterChanged_ || IsStageChange(*visibilityState_)) return;
+  attributesSteady_ = TimeSpan::Always();
+  ForEachTrack(tracks_, [&](auto& track) {
+    if (!IsSameTrack(track, tracks_.matrix)) track.NarrowToSteady(trackTime, attributesSteady_);
+  });
 }
 
 void DisplayInstance::UpdateCharacter(double trackTime) {
@@ -108,21 +126,17 @@ void DisplayInstance::UpdateVisibility(double trackTime) {
   // No tick follows an update between two frames, which must not cost a clip its events or its first frame.
   if (stageChangeDue_ && state == kPresent) state = kEnters;
   if (stageChangeDue_ && state == kAbsent) state = kLeaves;
-  stageChangeDue_ = hasActions_ && state != kPresent && state != kAbsent;
+  stageChangeDue_ = hasActions_ && IsStageChange(state);
   visibilityState_ = state;
 }
 
-void DisplayInstance::UpdateGeometry(double trackTime) {
-  const Matrix34* const matrix = scriptTransform_ ? nullptr : tracks_.matrix.Evaluate(trackTime);
-  if (matrix && *matrix != GetMatrix()) {
+void DisplayInstance::UpdateMatrix(double trackTime) {
+  if (const Matrix34* matrix = tracks_.matrix.Evaluate(trackTime); matrix && *matrix != GetMatrix()) {
     NoteVisibleChange();
     SetLocalMatrix(*matrix);
   }
-  if (const int32_t* clipDepth = tracks_.clipDepth.Evaluate(trackTime)) SetClipDepth(*clipDepth);
-  if (const float* ratio = tracks_.ratio.Evaluate(trackTime); ratio && *ratio != ratio_) {
-    NoteVisibleChange();
-    SetRatio(*ratio);
-  }
+  matrixSteady_ = TimeSpan::Always();
+  tracks_.matrix.NarrowToSteady(trackTime, matrixSteady_);
 }
 
 void DisplayInstance::UpdateName(double trackTime) {
@@ -153,9 +167,8 @@ void DisplayInstance::UpdateColor(double trackTime) {
 }
 
 void DisplayInstance::ResetAnimations() {
-  tracks_.characterId.ShrinkToFit();
-  ForEachAttributeTrack(tracks_, [](auto& track) {
-    if (track.Keys().size() == 1) track.Clear();
+  ForEachTrack(Tracks(), [&](auto& track) {
+    if (track.Keys().size() == 1 && !IsSameTrack(track, tracks_.characterId)) track.Clear();
     track.ShrinkToFit();
   });
   for (DisplayInstance* child : GetChildren()) child->ResetAnimations();
@@ -169,6 +182,7 @@ void DisplayInstance::ResetPlaybackState() {
   wasUpdated_ = characterChanged_ = stageChangeDue_ = false;
   trackCharacterId_ = kNoCharacter;
   visibilityState_.reset();
+  attributesSteady_ = {};
   savedName_.clear();
   RestartTimeline(0);
   InvalidateBounds();

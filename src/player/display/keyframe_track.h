@@ -18,6 +18,15 @@ struct TrackKey {
   T value{};
 };
 
+/// The times from `from` up to, but without, `until`. Empty unless set.
+struct TimeSpan {
+  static constexpr TimeSpan Always() { return {-HUGE_VAL, HUGE_VAL}; }
+  constexpr bool Contains(double time) const { return time >= from && time < until; }
+
+  double from = 0;
+  double until = 0;
+};
+
 /// The value `fraction` of the way from one key to the next. Of a matrix only the translation moves, and
 /// values of other types than these three step.
 float BlendKeys(float from, float to, double fraction);
@@ -64,6 +73,15 @@ class KeyframeTrack {
   const T* Evaluate(double time) {
     const Key* key = FindKey(time + frameDuration_ * 0.5);
     return key ? &key->value : nullptr;
+  }
+
+  /// Narrows `span` to the times around `time` at which Evaluate answers the same.
+  void NarrowToSteady(double time, TimeSpan& span) {
+    const double lookAhead = frameDuration_ * 0.5;
+    const Key* const key = FindKey(time + lookAhead);
+    const Key* const next = key ? key + 1 : keys_.begin();
+    if (key) span.from = std::max(span.from, key->time - lookAhead);
+    if (next != keys_.end()) span.until = std::min(span.until, next->time - lookAhead);
   }
 
   /// The value at exactly `time`, blended between the keys around it.

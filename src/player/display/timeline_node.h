@@ -24,6 +24,10 @@ enum class ClipEvent : uint32_t {
 /// What the latest update did to an instance's presence on the stage.
 enum class VisibilityState : uint8_t { kAbsent, kEnters, kPresent, kLeaves, kReplaced };
 
+constexpr bool IsStageChange(VisibilityState state) {
+  return state != VisibilityState::kAbsent && state != VisibilityState::kPresent;
+}
+
 enum class UpdateMode : uint8_t { kContinue, kRestart };
 enum class TickMode : uint8_t { kWithEvents, kWithoutEvents };
 
