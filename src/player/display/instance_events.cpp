@@ -6,6 +6,12 @@
 #include "player/script/script_context.h"
 
 namespace reelpane {
+namespace {
+
+/// A stack that all open walks share, so that none of them allocates.
+std::vector<CountedPtr<DisplayInstance>> childrenToVisit;
+
+}  // namespace
 
 ActionList& DisplayInstance::FrameActions() {
   if (!frameActions_) frameActions_ = std::make_unique<ActionList>();
@@ -30,7 +36,11 @@ bool DisplayInstance::VisitTimelineChildren(Visitor visit) {
   bool ran = false;
   const DisplayInstance* const parent = parent_;
   const std::span<DisplayInstance* const> current = children_.InInsertionOrder();
-  for (const auto& child : std::vector<CountedPtr<DisplayInstance>>(current.begin(), current.end())) {
+  const size_t first = childrenToVisit.size();
+  childrenToVisit.insert(childrenToVisit.end(), current.rbegin(), current.rend());
+  while (childrenToVisit.size() > first) {
+    const CountedPtr<DisplayInstance> child = std::move(childrenToVisit.back());
+    childrenToVisit.pop_back();
     if (child->parent_ == this) ran |= visit(*child);
   }
   if (!timeline_ || parent_ != parent) return ran;

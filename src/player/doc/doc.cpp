@@ -21,8 +21,6 @@ Doc::Doc() : root_(MakeCounted<CharacterInstance>()) {
 Doc::~Doc() = default;
 
 void Doc::Clear() {
-  const CountedPtr<Doc> held(this);  // A held loader may have the last reference.
-  std::exchange(heldObjects_, {});
   if (characters_) characters_->Clear();
   root_->RemoveAllChildren();
   queues_.reset();

@@ -62,8 +62,6 @@ class Doc : public CharObject, public TimelineNode {
   CharacterDictionary& InstancesById() { return instancesById_; }
   /// Keeps the document of a sprite or a loaded movie. False for null.
   bool AddChildDoc(Doc* doc);
-  /// Keeps `object`, such as the loader of a movie, until Clear.
-  void HoldObject(RefCounted* object) { heldObjects_.emplace_back(object); }
 
   ScriptContext* GetScriptContext() const { return scriptContext_.Get(); }
   void SetScriptContext(ScriptContext* context);
@@ -129,6 +127,15 @@ class Doc : public CharObject, public TimelineNode {
   /// Go to the frame after and before `from`, where -1 is the current one.
   void NextFrame(int32_t from = -1);
   void PrevFrame(int32_t from = -1);
+
+  // The same times in single precision, for callers that keep them so.
+
+  float GetTimeF() const { return static_cast<float>(docTime_); }
+  float GetDurationF() const { return static_cast<float>(duration_); }
+  float GetFrameDurationF() const { return static_cast<float>(frameDuration_); }
+  void SetExternalTimeF(float time) { SetExternalTime(time); }
+  void SetDurationF(float seconds) { SetDuration(seconds); }
+  void SetFrameDurationF(float seconds) { SetFrameRate(1.0 / seconds); }
 
   // Labels. A record lasts as long as its document.
 
@@ -280,7 +287,6 @@ class Doc : public CharObject, public TimelineNode {
   std::map<uint64_t, CountedPtr<Doc>> childDocs_;  ///< By their childKey_, which grows with each addition.
   WeakPtr<Doc> parentDoc_;
   uint64_t childKey_ = 0;
-  std::vector<CountedPtr<RefCounted>> heldObjects_;
   CountedPtr<ScriptContext> scriptContext_;
   HostCallback* hostCallback_ = nullptr;
   std::unique_ptr<Queues> queues_;
