@@ -1,33 +1,39 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "foundation/limit_report.h"
+#include "platform/heap.h"
 #include "player/core/limits.h"
 
 namespace reelpane {
 
-/// A share of the memory that all decoded content may take. Nothing is given back until the share's owner
-/// goes, so a movie's share also bounds the time spent decoding it.
+/// Books what content costs on the account that Mem blocks use, so that all of it shares one cap. Nothing
+/// is given back until the allowance goes, so a movie's also bounds the time spent decoding it.
 class Allowance {
  public:
   Allowance() = default;
   Allowance(const Allowance&) = delete;
-  ~Allowance() { takenByAll_ -= taken_; }
+  ~Allowance() { Heap::Refund(taken_); }
 
-  /// False, and reported, when there is not that much left.
+  /// False, and reported, when there is not that much left for definitions.
   bool Take(size_t bytes) {
-    if (bytes > kMaxDefinitionBytes - takenByAll_) {
-      ReportLimit("definition memory");
-      return false;
-    }
+    if (Charge(bytes, kMaxHeapForDefinitions)) return true;
+    ReportLimit("definition memory");
+    return false;
+  }
+
+  /// For memory that is in use already.
+  void Book(size_t bytes) { Charge(bytes, SIZE_MAX); }
+
+ private:
+  bool Charge(size_t bytes, size_t limit) {
+    if (!Heap::Charge(bytes, limit)) return false;
     taken_ += bytes;
-    takenByAll_ += bytes;
     return true;
   }
 
- private:
-  static inline size_t takenByAll_ = 0;
   size_t taken_ = 0;
 };
 

@@ -42,8 +42,10 @@ inline constexpr size_t kMaxNameLength = 1'024;
 
 /// Bytes of one movie, after inflating.
 inline constexpr size_t kMaxMovieBytes = size_t{64} << 20;
-/// Bytes of outlines, styles, glyphs and pixels decoded for all the movies that are alive; see Allowance.
-inline constexpr size_t kMaxDefinitionBytes = size_t{320} << 20;
+/// How much of kMaxHeapBytes may be in use when more is decoded, and when more is placed; see Allowance.
+/// The steps let a movie that has run into the first still place what it has, and then draw it.
+inline constexpr size_t kMaxHeapForDefinitions = size_t{480} << 20;
+inline constexpr size_t kMaxHeapForPlacements = size_t{544} << 20;
 inline constexpr int64_t kMaxBitmapPixels = int64_t{32} << 20;
 inline constexpr int kMaxJpegScans = 100;
 /// Sprites and buttons that are being instantiated one inside the other.

@@ -15,6 +15,7 @@ uint32_t instancesMade = 0;
 
 DisplayInstance::DisplayInstance() {
   ++liveInstances;
+  tracks_.allowance.Book(sizeof *this + kBytesPerDefinition);
   CharObject::SetName("~Inst" + std::to_string(++instancesMade));
 }
 
@@ -25,8 +26,9 @@ DisplayInstance::~DisplayInstance() {
 }
 
 bool DisplayInstance::CanCreate() {
-  if (liveInstances >= kMaxInstances) ReportLimit("display instances");
-  return liveInstances < kMaxInstances;
+  if (liveInstances < kMaxInstances && Heap::BytesInUse() < kMaxHeapForPlacements) return true;
+  ReportLimit("display instances");
+  return false;
 }
 
 void DisplayInstance::SetName(std::string_view name) {

@@ -46,7 +46,7 @@ struct InstanceTracks {
   KeyframeTrack<ActionListRef> clipActions;
   KeyframeTrack<int32_t> name;  ///< An index into `names`, or -1 for no name of its own.
   std::vector<std::string> names;
-  Allowance allowance;  ///< Pays for the names, and for the action records and labels of the timeline.
+  Allowance allowance;  ///< Pays for the instance, these names, and its action records and labels.
 };
 
 /// A placed item: one character, the tracks that animate it, and the items above it that it contains.
@@ -60,7 +60,7 @@ class DisplayInstance : public CharObject, public TimelineNode {
   /// Named "~Inst" and a number.
   DisplayInstance();
   ~DisplayInstance() override;
-  /// Ask before making an instance for content: false, and reported, once kMaxInstances are alive.
+  /// Ask before making an instance for content: false, and reported, once there is no room.
   static bool CanCreate();
 
   FourCC GetType() const override { return kInstanceClass; }
