@@ -61,8 +61,9 @@ void BlendRowBySourceAlpha(const uint32_t* source, uint32_t* destination, int32_
 
 void BlendRowByAlphaTable(const uint32_t* source, uint32_t* destination, int32_t n,
                           std::span<const uint32_t, 256> table) {
-  for (int32_t x = 0; x < n; ++x)
+  for (int32_t x = 0; x < n; ++x) {
     destination[x] = BlendPixel(destination[x], source[x], table[source[x] >> 24]);
+  }
 }
 
 }  // namespace reelpane

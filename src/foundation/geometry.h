@@ -50,6 +50,12 @@ struct Box {
     max = {std::max(max.x, other.max.x), std::max(max.y, other.max.y), std::max(max.z, other.max.z)};
   }
 
+  /// The common part, which may be empty.
+  [[nodiscard]] static constexpr Box Intersect(const Box& a, const Box& b) {
+    return {{std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y), std::max(a.min.z, b.min.z)},
+            {std::min(a.max.x, b.max.x), std::min(a.max.y, b.max.y), std::min(a.max.z, b.max.z)}};
+  }
+
   constexpr bool IsEmpty() const { return min.x > max.x || min.y > max.y || min.z > max.z; }
 
   /// Whether it has both width and height.

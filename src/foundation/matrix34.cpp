@@ -9,6 +9,7 @@ namespace {
 
 constexpr size_t kRows = 4;
 enum Axis : size_t { kX, kY, kZ };
+constexpr size_t kTranslation = 3;
 
 Point3 Narrow(double x, double y, double z) {
   return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
@@ -63,7 +64,7 @@ void Matrix34::TransformPoints(float* destination, size_t destinationStride, con
                                size_t sourceStride, size_t count, bool withTranslation) const {
   // A copy, which the stores cannot alias, stays in registers.
   Matrix34 matrix = *this;
-  if (!withTranslation) matrix.SetRow(3, {});
+  if (!withTranslation) matrix.SetRow(kTranslation, {});
   const bool planar = sourceStride == 2;
   for (; count > 0; --count, source += sourceStride, destination += destinationStride) {
     const Point3 image = matrix.Map({source[0], source[1], planar ? 1 : source[2]});
@@ -84,7 +85,7 @@ void Matrix34::RotateZ(float angle) { Rotate(*this, kY, kX, angle); }
 Matrix34 Matrix34::Multiply(const Matrix34& first, const Matrix34& second) {
   Matrix34 product;
   for (Axis axis : {kX, kY, kZ}) product.SetRow(axis, second.MapVector(first.Row(axis)));
-  product.SetRow(3, second.Map(first.Translation()));
+  product.SetRow(kTranslation, second.Map(first.Translation()));
   return product;
 }
 

@@ -45,7 +45,7 @@ bool String::Reallocate(uint32_t length, bool keepText) {
   capacity_ = length + 1;
   text_[length] = '\0';
   length_ = keepText ? std::min(length_, length) : 0;
-  if (!keepText) text_[0] = '\0';
+  if (!keepText) Mem::Zero(text_, length);
   return true;
 }
 

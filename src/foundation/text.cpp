@@ -10,8 +10,10 @@ constexpr uint32_t kLastExactPower = 8;
 constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
 constexpr double kNegativePowers[] = {1, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8};
 
-/// A run of digits, of which the first nine count.
+/// A run of digits, of which only the first count.
 struct DigitGroup {
+  static constexpr uint32_t kMaxKept = 9;
+
   uint32_t value = 0;
   uint32_t kept = 0;
   uint32_t skipped = 0;
@@ -30,6 +32,13 @@ class NumberScanner {
   /// Takes one sign, if there is one, and answers whether it was '-'.
   bool TakeSign() { return !Take("+") && Take("-"); }
 
+  /// Takes a run of signs, and answers whether any was '-'.
+  bool TakeSigns() {
+    bool negative = false;
+    for (; *next_ == '+' || *next_ == '-'; ++next_) negative |= *next_ == '-';
+    return negative;
+  }
+
   bool TakeDigit(uint32_t& digit) {
     if (!IsDigit(*next_)) return false;
     digit = *next_++ - '0';
@@ -39,7 +48,7 @@ class NumberScanner {
   DigitGroup TakeGroup(bool leadingZerosCount) {
     DigitGroup group;
     for (uint32_t digit; TakeDigit(digit);) {
-      if (group.kept == 9) {
+      if (group.kept == DigitGroup::kMaxKept) {
         ++group.skipped;
       } else {
         group.value = group.value * 10 + digit;
@@ -87,9 +96,7 @@ double NegPowerOf10(uint32_t n) {
 
 bool ParseInt(const char* text, int32_t* value, const char** end) {
   NumberScanner scanner(text);
-  bool negative = false;
-  while (scanner.Take("+")) continue;
-  while (scanner.Take(negative ? "+-" : "-")) negative = true;
+  const bool negative = scanner.TakeSigns();
   uint32_t magnitude = 0;
   for (uint32_t digit; scanner.TakeDigit(digit);) magnitude = magnitude * 10 + digit;
   if (value) *value = static_cast<int32_t>(negative ? 0 - magnitude : magnitude);

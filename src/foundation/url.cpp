@@ -25,10 +25,14 @@ std::optional<size_t> PrefixLength(std::string_view url) {
   return std::min(url.find('\\', kUncPrefix.size()), url.size() - 1) + 1;
 }
 
+size_t HostEnd(std::string_view url, size_t prefixLength) {
+  return std::min(url.find_first_of(kSeparators, prefixLength), url.size());
+}
+
 std::optional<std::string_view> RootOf(std::string_view url) {
   const std::optional<size_t> prefix = PrefixLength(url);
   if (!prefix) return std::nullopt;
-  const size_t hostEnd = std::min(url.find_first_of(kSeparators, *prefix), url.size());
+  const size_t hostEnd = HostEnd(url, *prefix);
   return url.substr(0, hostEnd == *prefix ? 0 : hostEnd + 1);
 }
 
@@ -76,10 +80,16 @@ std::optional<Route> PlanRoute(std::string_view relative) {
   return route;
 }
 
+/// Where climbing stops: the root, or the top of the path in a URL without a host, such as "file:///".
+std::string_view CeilingOf(std::string_view url) {
+  const std::optional<size_t> prefix = PrefixLength(url);
+  return url.substr(0, prefix ? HostEnd(url, *prefix) + 1 : 0);
+}
+
 /// `directory` without its last `steps` components; nullopt when it has too few and no root to stop at.
 std::optional<std::string_view> Climb(std::string_view directory, size_t steps) {
   if (steps == 0) return directory;
-  const std::string_view root = RootOf(directory).value_or("");
+  const std::string_view root = CeilingOf(directory);
   const std::string_view separators = root.empty() ? "/" : kSeparators;
   if (!directory.empty() && separators.find(directory.back()) != kNone) directory.remove_suffix(1);
   for (; steps > 0; --steps) {

@@ -22,14 +22,22 @@ inline constexpr int32_t kMaxDeviceCoordinate = 1 << 17;
 /// Bytes of one text that are laid out; the rest is dropped. Some hundreds of pages.
 inline constexpr size_t kMaxTextBytes = 1 << 20;
 
-/// What reading one byte of a text that is being drawn costs of the paint work.
+/// Work on measuring texts for each call from the host, in the units of paint work: a few of the longest.
+inline constexpr int64_t kMeasuringWorkPerHostCall = 250'000'000;
+/// What a text is charged, drawn or measured: once, for each byte whenever it is read, and for each font
+/// that its tags ask the manager for.
+inline constexpr int64_t kPaintWorkPerText = 1'500;
 inline constexpr int64_t kPaintWorkPerTextByte = 40;
+inline constexpr int64_t kPaintWorkPerFontRequest = 1'500;
 
-/// Open font tags, and open paragraphs, that are remembered. Deeper ones take effect, but closing them
-/// returns to an outer one.
+/// Open font tags, and open paragraphs, that are remembered: the outermost and the latest ones.
 inline constexpr size_t kMaxMarkupDepth = 32;
 
 /// Fonts that the manager keeps before further requests get the fallback face. Each style of a face is one.
 inline constexpr int32_t kMaxFonts = 256;
+
+/// Glyphs with codes above 255 that all fonts together keep from installed faces. Further characters have
+/// no glyph.
+inline constexpr int32_t kMaxWideGlyphs = 1 << 16;
 
 }  // namespace reelpane

@@ -11,6 +11,10 @@ namespace reelpane {
 /// that it handles, and nothing is drawn once the budget is spent.
 class PaintBudget {
  public:
+  PaintBudget() = default;
+  /// A budget for other work of the same kind, whose `limit` has a name of its own.
+  constexpr PaintBudget(const char* limit, int64_t units) : limit_(limit), remaining_(units) {}
+
   void Renew(int64_t units = kPaintWorkPerHostCall) { remaining_ = units; }
 
   /// False, with the limit reported, when the caller must drop the work.
@@ -19,14 +23,18 @@ class PaintBudget {
       return true;
     }
     remaining_ = -1;
-    ReportLimit("paint work");
+    ReportLimit(limit_);
     return false;
   }
 
   bool IsExhausted() const { return remaining_ < 0; }
 
  private:
+  const char* limit_ = "paint work";
   int64_t remaining_ = kPaintWorkPerHostCall;
 };
+
+/// A whole budget for laying out text that is not drawn.
+inline constexpr PaintBudget kMeasuringBudget("text measuring", kMeasuringWorkPerHostCall);
 
 }  // namespace reelpane

@@ -91,6 +91,38 @@ void WriteColor(const DeviceBitmap& bitmap, uint8_t* row, size_t x, uint32_t col
   }
 }
 
+/// Whether the bytes of a pixel mean the same in both.
+bool HaveSamePixels(const DeviceBitmap& a, const DeviceBitmap& b) {
+  if (a.bitsPerPixel != b.bitsPerPixel) return false;
+  return a.bitsPerPixel == 16 ? a.channels == b.channels : a.bitsPerPixel > 16;
+}
+
+/// The pixels of one row of a bitmap that a rectangle spans; they may reach beyond the bitmap.
+struct RowPart {
+  const DeviceBitmap& bitmap;
+  uint8_t* row;
+  int64_t x;
+  int64_t width;
+};
+
+/// For parts of one width and the same pixels.
+void CopyRow(const RowPart& to, const RowPart& from) {
+  const int64_t first = std::max({int64_t{0}, -to.x, -from.x});
+  const int64_t end = std::min({to.width, to.bitmap.width - to.x, from.bitmap.width - from.x});
+  const int64_t bytes = to.bitmap.bitsPerPixel / 8;
+  if (first >= end) return;
+  std::memmove(to.row + (to.x + first) * bytes, from.row + (from.x + first) * bytes, (end - first) * bytes);
+}
+
+void StretchRow(const RowPart& to, const RowPart& from) {
+  const int64_t end = std::min(to.width, to.bitmap.width - to.x);
+  for (int64_t i = std::max(int64_t{0}, -to.x); i < end; ++i) {
+    const int64_t fromX = from.x + (from.width == to.width ? i : i * from.width / to.width);
+    if (fromX < 0 || fromX >= from.bitmap.width) continue;
+    WriteColor(to.bitmap, to.row, to.x + i, ReadColor(from.bitmap, from.row, fromX));
+  }
+}
+
 }  // namespace
 
 uint32_t DeviceContext::GetPixel(int32_t x, int32_t y) const {
@@ -103,15 +135,13 @@ void DeviceContext::SetPixel(int32_t x, int32_t y, uint32_t color) {
 
 bool DeviceContext::StretchFrom(const DeviceRect& to, const DeviceContext& source, const DeviceRect& from) {
   if (std::min({to.width, to.height, from.width, from.height}) <= 0) return false;
-  const int64_t right = std::min<int64_t>(int64_t{to.x} + to.width, bitmap_.width);
+  const auto drawRow =
+      from.width == to.width && HaveSamePixels(bitmap_, source.bitmap_) ? CopyRow : StretchRow;
   const int64_t bottom = std::min<int64_t>(int64_t{to.y} + to.height, bitmap_.height);
   for (int64_t y = std::max(to.y, 0); y < bottom; ++y) {
     const int64_t fromY = from.y + (y - to.y) * from.height / to.height;
-    for (int64_t x = std::max(to.x, 0); x < right; ++x) {
-      const int64_t fromX = from.x + (from.width == to.width ? x - to.x : (x - to.x) * from.width / to.width);
-      if (!source.Contains(fromX, fromY)) continue;
-      WriteColor(bitmap_, Row(y), x, ReadColor(source.bitmap_, source.Row(fromY), fromX));
-    }
+    if (!source.Contains(0, fromY)) continue;
+    drawRow({bitmap_, Row(y), to.x, to.width}, {source.bitmap_, source.Row(fromY), from.x, from.width});
   }
   return true;
 }

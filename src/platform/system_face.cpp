@@ -15,6 +15,13 @@
 namespace reelpane {
 namespace {
 
+/// The two fields of FaceRequest::pitchAndFamily, and those of their values that choose a substitute.
+constexpr uint32_t kPitchMask = 0x03;
+constexpr uint32_t kFixedPitch = 0x01;
+constexpr uint32_t kFamilyMask = 0xF0;
+constexpr uint32_t kSerifFamily = 0x10;
+constexpr uint32_t kTypewriterFamily = 0x30;
+
 constexpr int32_t kBoldFromWeight = 600;
 /// A made-up bold is thicker by this part of an em; a made-up italic leans by 12 degrees.
 constexpr int32_t kEmboldenDivisor = 32;
@@ -33,20 +40,23 @@ uint32_t ToUnicode(uint32_t code) {
 /// The family to use when the requested one is not installed. Content is laid out for the measures of
 /// these three, and fontconfig knows which installed families share them.
 const char* SubstituteFamily(const FaceRequest& request) {
-  const uint32_t pitch = request.pitchAndFamily & 0x03;
-  const uint32_t family = request.pitchAndFamily & 0xF0;
-  if (pitch == 1 || family == 0x30 || request.name == "_typewriter") return "Courier New";
-  return family == 0x10 || request.name == "_serif" ? "Times New Roman" : "Arial";
+  const uint32_t pitch = request.pitchAndFamily & kPitchMask;
+  const uint32_t family = request.pitchAndFamily & kFamilyMask;
+  if (pitch == kFixedPitch || family == kTypewriterFamily || request.name == "_typewriter") {
+    return "Courier New";
+  }
+  return family == kSerifFamily || request.name == "_serif" ? "Times New Roman" : "Arial";
 }
 
 using Pattern = std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)>;
 
+const FcChar8* AsFcText(const char* text) { return reinterpret_cast<const FcChar8*>(text); }
+
 Pattern PatternOf(const FaceRequest& request) {
   Pattern pattern(FcPatternCreate(), FcPatternDestroy);
   const std::string name(request.name);
-  if (!name.empty())
-    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
-  const FcValue substitute{FcTypeString, {.s = reinterpret_cast<const FcChar8*>(SubstituteFamily(request))}};
+  if (!name.empty()) FcPatternAddString(pattern.get(), FC_FAMILY, AsFcText(name.c_str()));
+  const FcValue substitute{FcTypeString, {.s = AsFcText(SubstituteFamily(request))}};
   FcPatternAddWeak(pattern.get(), FC_FAMILY, substitute, FcTrue);
   FcPatternAddInteger(pattern.get(), FC_WEIGHT, FcWeightFromOpenType(std::clamp(request.weight, 1, 1000)));
   FcPatternAddInteger(pattern.get(), FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);

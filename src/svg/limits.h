@@ -28,9 +28,8 @@ inline constexpr int kMaxSvgLoads = 512;
 
 /// Masks whose content is being drawn at once, each because the content of the one before is masked.
 inline constexpr int kMaxSvgMaskDepth = 4;
-/// What the device's PaintBudget is charged for each node, and for each byte of a text, that is drawn.
+/// What the device's PaintBudget is charged for each node that is drawn.
 /// Masks draw their content once for every use, so nothing else bounds these.
 inline constexpr int64_t kPaintWorkPerSvgNode = 200;
-inline constexpr int64_t kPaintWorkPerSvgTextByte = 50;
 
 }  // namespace reelpane

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <array>
+
 #include "foundation/dib_surface.h"
 #include "foundation/pixel_format.h"
 #include "foundation/window.h"
@@ -53,6 +55,24 @@ TEST_F(Surface, ReachesAWindowFromEveryDepth) {
     EXPECT_EQ(window.WholeContext().GetPixel(8, 3), 0u) << "drawn on the frame";
     EXPECT_TRUE(surface.ReleaseDC() && surface.ReleaseDC());
     EXPECT_FALSE(surface.ReleaseDC());
+  }
+}
+
+TEST_F(Surface, AnUnscaledCopyLeavesOutWhatEitherSideLacks) {
+  DibSurface surface(3, 1, 32, true, true);
+  for (int32_t x = 0; x < 3; ++x) surface.GetDC()->SetPixel(x, 0, x + 1);
+  const struct {
+    int32_t toLeft, fromLeft;
+    std::array<uint32_t, 4> expected;
+  } cases[] = {{-1, 0, {2, 3, 0, 0}}, {0, -2, {0, 0, 1, 2}}, {1, 2, {0, 3, 0, 0}}, {9, 0, {}}};
+  for (const auto& test : cases) {
+    NativeWindow window({0, 0, 4, 2});
+    const IntRect to{test.toLeft, 0, test.toLeft + 6, 2}, from{test.fromLeft, 0, test.fromLeft + 6, 2};
+    ASSERT_TRUE(surface.DrawToDC(&window.ClientContext(), &to, &from));
+    for (int32_t x = 0; x < 4; ++x) {
+      EXPECT_EQ(window.ClientContext().GetPixel(x, 0), test.expected[x]) << test.toLeft;
+      EXPECT_EQ(window.ClientContext().GetPixel(x, 1), 0u) << test.toLeft;
+    }
   }
 }
 

@@ -24,6 +24,8 @@ enum class Record : uint32_t {
 
 /// A point count and two advances.
 constexpr size_t kEmptyGlyphBytes = 12;
+/// Glyphs beyond the last character code are checked, but not kept.
+constexpr uint32_t kCharacterCodes = 1 << 16;
 
 }  // namespace
 
@@ -35,14 +37,14 @@ std::unique_ptr<OutlineFont> FontFileReader::Load(std::span<const uint8_t> bytes
 }
 
 bool FontFileReader::Parse() {
-  if (ReadU32() != kMagic) return false;
+  if (ReadU32LE() != kMagic) return false;
   while (!rest_.empty() && !failed_) ReadRecord();
   return !failed_;
 }
 
 void FontFileReader::ReadRecord() {
-  const auto tag = static_cast<Record>(ReadU32());
-  const uint32_t length = ReadU32();
+  const auto tag = static_cast<Record>(ReadU32LE());
+  const uint32_t length = ReadU32LE();
   switch (tag) {
     case Record::kFaceName: {
       const std::span<const uint8_t> name = ReadBytes(length);
@@ -50,10 +52,10 @@ void FontFileReader::ReadRecord() {
       break;
     }
     case Record::kStyle:
-      description_.style = FontStyle::FromBits(ReadU32());
+      description_.style = FontStyle::FromBits(ReadU32LE());
       break;
     case Record::kFlags:
-      description_.flags = ReadU32();
+      description_.flags = ReadU32LE();
       break;
     case Record::kWeightValue:
       description_.weightValue = ReadF32();
@@ -68,7 +70,7 @@ void FontFileReader::ReadRecord() {
       metrics_.descent = ReadF32();
       break;
     case Record::kGlyphCount:
-      glyphCount_ = ReadU32();
+      glyphCount_ = ReadU32LE();
       break;
     case Record::kGlyphs:
       ReadGlyphs();
@@ -80,16 +82,17 @@ void FontFileReader::ReadRecord() {
 
 void FontFileReader::ReadGlyphs() {
   glyphs_.Clear();
-  if (glyphCount_ > rest_.size() / kEmptyGlyphBytes || !glyphs_.SetSize(glyphCount_)) failed_ = true;
-  for (std::unique_ptr<Glyph>& glyph : glyphs_) {
-    if (failed_ || !(glyph = ReadGlyph())) failed_ = true;
+  if (glyphCount_ > rest_.size() / kEmptyGlyphBytes) failed_ = true;
+  for (uint32_t code = 0; code < glyphCount_ && !failed_; ++code) {
+    std::unique_ptr<Glyph> glyph = ReadGlyph();
+    if (!glyph || (code < kCharacterCodes && !glyphs_.Append(std::move(glyph)))) failed_ = true;
   }
 }
 
 std::unique_ptr<Glyph> FontFileReader::ReadGlyph() {
   auto glyph = std::make_unique<Glyph>();
   if (!glyph) return nullptr;
-  for (uint8_t flags : ReadBytes(ReadU32())) {
+  for (uint8_t flags : ReadBytes(ReadU32LE())) {
     const Point2 point = ReadPoint();
     if (failed_ || !glyph->AddPoint(point, PointFlags::FromBits(flags))) return nullptr;
   }
@@ -104,12 +107,12 @@ std::span<const uint8_t> FontFileReader::ReadBytes(size_t count) {
   return {};
 }
 
-uint32_t FontFileReader::ReadU32() {
+uint32_t FontFileReader::ReadU32LE() {
   const std::span<const uint8_t> bytes = ReadBytes(4);
   return bytes.empty() ? 0 : bytes[0] | bytes[1] << 8 | bytes[2] << 16 | uint32_t{bytes[3]} << 24;
 }
 
-float FontFileReader::ReadF32() { return std::bit_cast<float>(ReadU32()); }
+float FontFileReader::ReadF32() { return std::bit_cast<float>(ReadU32LE()); }
 
 Point2 FontFileReader::ReadPoint() { return {ReadF32(), ReadF32()}; }
 

@@ -25,7 +25,7 @@ class FontFileReader {
 
   /// Past the end these give nothing or zero, and fail the parse.
   std::span<const uint8_t> ReadBytes(size_t count);
-  uint32_t ReadU32();
+  uint32_t ReadU32LE();
   float ReadF32();
   Point2 ReadPoint();
 

@@ -43,8 +43,9 @@ constexpr Entity kEntities[] = {
 std::optional<TextChar> ReadDecimalEntity(std::string_view text) {
   uint16_t code = 0;
   size_t end = 2;
-  for (; end < text.size() && IsDigit(text[end]); ++end)
+  for (; end < text.size() && IsDigit(text[end]); ++end) {
     code = static_cast<uint16_t>(code * 10 + text[end] - '0');
+  }
   if (!text.substr(end).starts_with(';')) return std::nullopt;
   return TextChar{code, end + 1};
 }

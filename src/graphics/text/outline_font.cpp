@@ -2,10 +2,14 @@
 
 #include <utility>
 
+#include "foundation/limit_report.h"
 #include "foundation/numeric.h"
+#include "graphics/limits.h"
 
 namespace reelpane {
 namespace {
+
+constinit int32_t allWideGlyphs = 0;
 
 std::string_view StoredFaceName(const FontDescription& description) {
   return description.faceName.substr(0, FontDescription::kMaxFaceNameLength);
@@ -27,9 +31,11 @@ OutlineFont::OutlineFont(const FontDescription& description, const FontMetrics& 
       metrics_(metrics),
       glyphs_(std::move(glyphs)) {}
 
+OutlineFont::~OutlineFont() { allWideGlyphs -= wideGlyphs_; }
+
 std::unique_ptr<OutlineFont> OutlineFont::FromSystemFace(const FontDescription& description) {
   const std::optional<SystemFace> face =
-      SystemFace::Open({.name = description.faceName,
+      SystemFace::Open({.name = StoredFaceName(description),
                         .weight = SystemWeight(description),
                         .italic = description.style.Has(FontStyleBit::kItalic),
                         .pitchAndFamily = description.flags});
@@ -46,9 +52,18 @@ const GlyphInterface* OutlineFont::GetGlyph(uint16_t code) {
 }
 
 bool OutlineFont::BuildGlyph(uint16_t code) {
-  if (!source_ || (code >= glyphs_.Count() && !glyphs_.SetSize(code + 1))) return false;
+  if (!source_) return false;
+  const bool wide = code > UINT8_MAX;
+  if (wide && allWideGlyphs == kMaxWideGlyphs) {
+    ReportLimit("glyphs");
+    return false;
+  }
+  if (code >= glyphs_.Count() && !glyphs_.SetSize(code + 1)) return false;
   glyphs_[code] = source_->BuildGlyph(code);
-  return glyphs_[code] != nullptr;
+  if (!glyphs_[code]) return false;
+  wideGlyphs_ += wide;
+  allWideGlyphs += wide;
+  return true;
 }
 
 bool OutlineFont::Matches(const FontDescription& description) const {
@@ -61,6 +76,7 @@ bool OutlineFont::SwapContents(OutlineFont& other) {
   if (!MatchesFont(other)) return false;
   std::swap(metrics_, other.metrics_);
   std::swap(source_, other.source_);
+  std::swap(wideGlyphs_, other.wideGlyphs_);
   glyphs_.Swap(other.glyphs_);
   return true;
 }

@@ -35,6 +35,7 @@ class OutlineFont final : public FontInterface {
  public:
   /// A font that has all its glyphs.
   OutlineFont(const FontDescription& description, const FontMetrics& metrics, GlyphTable glyphs);
+  ~OutlineFont() override;
 
   /// A face that is not installed gets a substitute. Null when there is none at all.
   static std::unique_ptr<OutlineFont> FromSystemFace(const FontDescription& description);
@@ -74,6 +75,8 @@ class OutlineFont final : public FontInterface {
   FontMetrics metrics_;
   GlyphTable glyphs_;
   std::optional<GdiGlyphSource> source_;
+  /// This font's share of kMaxWideGlyphs.
+  int32_t wideGlyphs_ = 0;
 };
 
 }  // namespace reelpane

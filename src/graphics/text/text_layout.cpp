@@ -40,11 +40,10 @@ float YLimit(const RenderDevice* device, const Matrix34& matrix, float lineSpaci
   return static_cast<float>(device->GetClipRect().bottom) + matrix.MapVector({0, lineSpacing, 0}).y;
 }
 
-Box Clipped(const Box& box, const IntRect& clip) {
-  return {{std::max<float>(box.min.x, clip.left), std::max<float>(box.min.y, clip.top),
-           std::max(box.min.z, 0.0f)},
-          {std::min<float>(box.max.x, clip.right), std::min<float>(box.max.y, clip.bottom),
-           std::min(box.max.z, 0.0f)}};
+Box BoxOf(const IntRect& rect) {
+  Box box;
+  box.Set(rect.left, rect.top, 0, rect.right, rect.bottom, 0);
+  return box;
 }
 
 }  // namespace
@@ -53,16 +52,19 @@ Box TextStyle::DrawText(std::string_view text, RenderDevice* device, DrawMode mo
                         const TextFormat& format) {
   if (!device || !device->GetTarget().valid) return {};
   const Matrix34 matrix = device->GetMatrix();
-  return LayoutAndDraw(text, matrix, device, mode, format);
+  return LayoutAndDraw(text, matrix, device, mode, format, device->Budget());
 }
 
-Box TextStyle::LayoutText(std::string_view text, const Matrix34& matrix, const TextFormat& format) {
-  return LayoutAndDraw(text, matrix, nullptr, DrawMode::kFill, format);
+Box TextStyle::LayoutText(std::string_view text, const Matrix34& matrix, const TextFormat& format,
+                          PaintBudget* budget) {
+  PaintBudget own = kMeasuringBudget;
+  return LayoutAndDraw(text, matrix, nullptr, DrawMode::kFill, format, budget ? *budget : own);
 }
 
 Box TextStyle::LayoutAndDraw(std::string_view text, const Matrix34& matrix, RenderDevice* device,
-                             DrawMode mode, const TextFormat& format) {
-  FontInterface* const firstFont = text.empty() ? nullptr : GetFont();
+                             DrawMode mode, const TextFormat& format, PaintBudget& budget) {
+  if (text.empty() || !budget.Spend(kPaintWorkPerText)) return {};
+  FontInterface* const firstFont = GetFont();
   if (!firstFont) return {};
   if (text.size() > kMaxTextBytes) ReportLimit("text length");
   ApplyFontStyleBits();
@@ -70,19 +72,22 @@ Box TextStyle::LayoutAndDraw(std::string_view text, const Matrix34& matrix, Rend
   PushFont(firstFont, device ? ColorFloatToRGB(device->GetFillColor()) : 0);
 
   device_ = device;
+  budget_ = &budget;
   Box bounds = TextLayout(*this, *firstFont, text.substr(0, kMaxTextBytes), matrix, mode, format).Run();
   device_ = nullptr;
+  budget_ = nullptr;
   if (device) {
-    bounds = Clipped(bounds, device->GetClipRect());
+    bounds = Box::Intersect(bounds, BoxOf(device->GetClipRect()));
     device->SetMatrix(matrix);
   }
-  return bounds.min.x < bounds.max.x && bounds.min.y < bounds.max.y ? bounds : Box{};
+  return bounds.HasArea() ? bounds : Box{};
 }
 
 TextLayout::TextLayout(TextStyle& style, FontInterface& font, std::string_view text, const Matrix34& matrix,
                        DrawMode mode, const TextFormat& format)
     : style_(style),
       device_(style.device_),
+      budget_(*style.budget_),
       text_(text),
       mode_(mode),
       format_(format),
@@ -121,9 +126,9 @@ Box TextLayout::Run() {
 // Reading
 
 TextLayout::Place TextLayout::ReadAt(size_t position) {
-  if (device_ && device_->Budget().IsExhausted()) return {0, position, position};
+  if (budget_.IsExhausted()) return {0, position, position};
   const TextChar next = style_.NextTextChar(text_.substr(position), format_.encoding);
-  if (device_) device_->Budget().Spend(static_cast<int64_t>(next.length) * kPaintWorkPerTextByte);
+  budget_.Spend(static_cast<int64_t>(next.length) * kPaintWorkPerTextByte);
   return {next.code, position, position + next.length};
 }
 

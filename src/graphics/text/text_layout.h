@@ -10,7 +10,8 @@
 
 namespace reelpane {
 
-/// One pass of the pen over a text, on behalf of TextStyle. It draws when the style has a device.
+/// One pass of the pen over a text, on behalf of TextStyle. It draws when the style has a device, and
+/// ends early when the style's budget is spent.
 class TextLayout {
  public:
   /// `font` is the one that the text begins in.
@@ -60,6 +61,7 @@ class TextLayout {
 
   TextStyle& style_;
   RenderDevice* const device_;
+  PaintBudget& budget_;
   const std::string_view text_;
   const DrawMode mode_;
   const TextFormat format_;

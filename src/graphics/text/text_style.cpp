@@ -88,15 +88,16 @@ TextChar TextStyle::NextTextChar(std::string_view text, TextEncoding encoding) {
     if (const uint16_t code = ApplyTag(tag)) return {code, tagBytes};
   }
   std::optional<TextChar> next = text.starts_with('&') ? ReadHtmlEntity(text) : std::nullopt;
-  if (!next)
+  if (!next) {
     next = encoding == TextEncoding::kUtf8 ? DecodeUtf8Char(text) : ReadPlainChar(text, TextEncoding::kBytes);
+  }
   return {next->code, tagBytes + next->length};
 }
 
 TextChar TextStyle::ReadPlainChar(std::string_view text, TextEncoding encoding) const {
   TextChar next = DecodeChar(text, encoding);
-  if (spacesToNbsp && next.code == ' ' && text.substr(next.length).starts_with(' '))
-    next.code = kNoBreakSpace;
+  const bool beforeSpace = text.substr(next.length).starts_with(' ');
+  if (spacesToNbsp && next.code == ' ' && beforeSpace) next.code = kNoBreakSpace;
   return next;
 }
 
@@ -136,7 +137,7 @@ void TextStyle::OpenFontTag(std::string_view tag) {
   FontInterface* newFont = GetFont();
   if (const auto face = ReadHtmlAttribute(tag, "face")) {
     const bool bold = newFont && newFont->Style().Has(FontStyleBit::kBold);
-    newFont = FontManager::FindFontShared(face->empty() ? "helvetica" : *face, {}, bold ? 700 : 400, 0, true);
+    newFont = RequestFont(face->empty() ? "helvetica" : *face, {}, bold ? 700 : 400);
   }
   const auto color = ReadHtmlAttribute(tag, "color");
   PushFont(newFont, color ? ParseColor(*color) : FillColor());
@@ -146,7 +147,7 @@ void TextStyle::OpenFontTag(std::string_view tag) {
 
 FontInterface* TextStyle::GetFont() {
   FontInterface* chosen = glyphProvider ? glyphProvider->GetFont() : nullptr;
-  if (!chosen) chosen = font ? font : FontManager::FindFontShared("", {}, 0.4f, 0, true);
+  if (!chosen) chosen = font ? font : RequestFont("", {}, 0.4f);
   return chosen && chosen->IsValid() ? chosen : nullptr;
 }
 
@@ -192,7 +193,12 @@ void TextStyle::SelectStyle(FontStyle style) {
   const FontInterface* current = GetFont();
   if (!current || current->Style() == style) return;
   const float weightValue = style.Has(FontStyleBit::kBold) ? 0.7f : 0.4f;
-  font = FontManager::FindFontShared(current->SystemFaceName(), style, weightValue, 0, true);
+  font = RequestFont(current->SystemFaceName(), style, weightValue);
+}
+
+FontInterface* TextStyle::RequestFont(TextView faceName, FontStyle style, float weightValue) {
+  if (budget_) budget_->Spend(kPaintWorkPerFontRequest);
+  return FontManager::FindFontShared(faceName, style, weightValue, /*flags=*/0, /*allowFallback=*/true);
 }
 
 uint32_t TextStyle::FillColor() const { return device_ ? ColorFloatToRGB(device_->GetFillColor()) : 0; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -7,6 +8,7 @@
 #include "foundation/geometry.h"
 #include "foundation/limit_report.h"
 #include "foundation/matrix34.h"
+#include "foundation/string.h"
 #include "graphics/draw_style.h"
 #include "graphics/limits.h"
 #include "graphics/text/font.h"
@@ -14,6 +16,7 @@
 
 namespace reelpane {
 
+class PaintBudget;
 class RenderDevice;
 
 /// With kNone, lines break after any character and all spaces are kept. Otherwise they break between
@@ -59,8 +62,10 @@ class TextStyle {
   /// Draws through the device's model matrix, which maps ems to pixels, and answers the bounds within
   /// the clip; all zeros when nothing shows. Fill colour and paint matrix stay as the text leaves them.
   Box DrawText(std::string_view text, RenderDevice* device, DrawMode mode, const TextFormat& format);
-  /// The bounds that the text has under `matrix`.
-  Box LayoutText(std::string_view text, const Matrix34& matrix, const TextFormat& format);
+  /// The bounds that the text has under `matrix`, as far as `budget` lasts. Without one to share with
+  /// other texts, it has a kMeasuringBudget to itself.
+  Box LayoutText(std::string_view text, const Matrix34& matrix, const TextFormat& format,
+                 PaintBudget* budget = nullptr);
 
   /// The character that `text` begins with. Tags before it take effect, and count in its length.
   TextChar NextTextChar(std::string_view text, TextEncoding encoding);
@@ -73,12 +78,16 @@ class TextStyle {
   friend class TextLayout;
   friend class TextStyleSaver;
 
-  /// A stack that never gives up its bottom entry.
+  /// A stack that never gives up its bottom entry. When full, it forgets the one above that.
   template <typename Entry>
   class Stack {
    public:
     void Push(Entry entry) {
-      if (count_ == entries_.size()) return ReportLimit("text markup depth");
+      if (count_ == entries_.size()) {
+        ReportLimit("text markup depth");
+        std::copy(entries_.begin() + 2, entries_.end(), entries_.begin() + 1);
+        --count_;
+      }
       entries_[count_++] = entry;
     }
     /// Answers the entry that is now on top, if any.
@@ -107,7 +116,7 @@ class TextStyle {
   };
 
   Box LayoutAndDraw(std::string_view text, const Matrix34& matrix, RenderDevice* device, DrawMode mode,
-                    const TextFormat& format);
+                    const TextFormat& format, PaintBudget& budget);
   void DrawGlyph(const GlyphInterface& glyph, DrawMode mode, uint16_t code);
 
   TextChar ReadPlainChar(std::string_view text, TextEncoding encoding) const;
@@ -124,11 +133,14 @@ class TextStyle {
   void AdjustItalic(bool on) { AdjustStyle(FontStyleBit::kItalic, nesting_.italicCount, on); }
   void AdjustStyle(FontStyleBit bit, int32_t& count, bool on);
   void SelectStyle(FontStyle style);
+  FontInterface* RequestFont(TextView faceName, FontStyle style, float weightValue);
   uint32_t FillColor() const;
 
   Nesting nesting_;
   /// Set only while drawing.
   RenderDevice* device_ = nullptr;
+  /// Set only while laying out.
+  PaintBudget* budget_ = nullptr;
 };
 
 /// For looking ahead: tags read during its life leave the device alone, and are undone at its end.

@@ -197,8 +197,9 @@ int32_t EditTextInstance::GetMaxScroll() {
   for (auto most = static_cast<int32_t>(text_.Length()); least < most;) {
     if (!WorkBudget::Spend(kWorkPerCharacter * std::ssize(text_.Text()))) break;
     const int32_t scroll = least + (most - least) / 2;
-    if (MakeStyle(adapter, scroll).LayoutText(text_.Text(), {}, LineFormat()).max.y <=
-        roomBelowFirstBaseline) {
+    const Box bounds =
+        MakeStyle(adapter, scroll).LayoutText(text_.Text(), {}, LineFormat(), &WorkBudget::ForMeasuring());
+    if (bounds.max.y <= roomBelowFirstBaseline) {
       most = scroll;
     } else {
       least = scroll + 1;

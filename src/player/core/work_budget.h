@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "graphics/paint_budget.h"
 #include "player/core/limits.h"
 
 namespace reelpane {
@@ -32,14 +33,19 @@ class WorkBudget {
   /// True once it is unwise to begin work that can as well wait for the next call.
   static bool IsHalfSpent() { return remaining_ < kWorkPerHostCall / 2 || visits_ < kVisitsPerHostCall / 2; }
 
+  /// For TextStyle::LayoutText, so that all the texts that one call measures share a budget.
+  static PaintBudget& ForMeasuring() { return measuring_; }
+
  private:
   static void Renew() {
     remaining_ = kWorkPerHostCall;
     visits_ = kVisitsPerHostCall;
+    measuring_ = kMeasuringBudget;
   }
 
   static inline int64_t visits_ = kVisitsPerHostCall;
   static inline int64_t remaining_ = kWorkPerHostCall;
+  static inline PaintBudget measuring_ = kMeasuringBudget;
   static inline int scopes_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "svg/elements/text.h"
 
 #include "player/characters/shape_painter.h"
+#include "player/core/work_budget.h"
 #include "player/doc/doc.h"
 #include "player/render/render_driver.h"
 #include "svg/core/attribute_rows.h"
@@ -115,7 +116,8 @@ TextFormat SvgText::GetTextFormat() const {
 }
 
 void SvgText::BuildOutline() {
-  if (HasGlyphs()) textBounds_ = MakeTextStyle().LayoutText(text_, Matrix34(), GetTextFormat());
+  if (!HasGlyphs()) return;
+  textBounds_ = MakeTextStyle().LayoutText(text_, Matrix34(), GetTextFormat(), &WorkBudget::ForMeasuring());
 }
 
 bool SvgText::GetDefinitionBounds(Box& bounds) {
@@ -188,7 +190,6 @@ void SvgText::StrokeText(RenderDevice& device) {
 }
 
 void SvgText::DrawTextInto(RenderDevice& device, DrawMode mode) {
-  if (!device.Budget().Spend(static_cast<int64_t>(text_.size()) * kPaintWorkPerSvgTextByte)) return;
   const Matrix34 matrix = device.GetMatrix();
   MakeTextStyle().DrawText(text_, &device, mode, GetTextFormat());
   device.SetMatrix(matrix);

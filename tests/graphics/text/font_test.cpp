@@ -103,6 +103,17 @@ TEST_F(Fonts, TooManyRequestsGetTheFallback) {
   EXPECT_EQ(manager_.FindOrCreateFont("one more", {}, 400, 0, false), nullptr);
 }
 
+TEST_F(Fonts, AllFontsTogetherKeepOnlySoManyGlyphs) {
+  auto greedy = OutlineFont::FromSystemFace({.faceName = "Arial"});
+  OutlineFont* const other = Find("Arial");
+  for (uint32_t code = 0x100; code <= 0xFFFF; ++code) ASSERT_NE(greedy->GetGlyph(code), nullptr);
+  for (uint32_t code = 0x100; code < 0x200; ++code) other->GetGlyph(code);
+  EXPECT_EQ(other->GetGlyph(0x200), nullptr);
+  EXPECT_NE(other->GetGlyph('z'), nullptr);
+  greedy.reset();
+  EXPECT_NE(other->GetGlyph(0x200), nullptr);
+}
+
 TEST_F(Fonts, InstalledFacesGiveClosedOutlinesInEms) {
   OutlineFont* const font = Find("Liberation Sans");
   EXPECT_EQ(font->Ascent(), 1854);

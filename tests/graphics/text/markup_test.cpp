@@ -75,6 +75,8 @@ TEST_F(Markup, ClosingTagsNeverPopTheBottomEntry) {
   EXPECT_EQ(style_.Alignment(), TextAlign::kRight);
   EXPECT_STREQ(style_.GetFont()->SystemFaceName(), "Two");
   for (size_t i = 0; i < 2 * kMaxMarkupDepth; ++i) Read("<p align='left'><font face=''>");
+  Read("<font face='Latest'><font face='Brief'></font>");
+  EXPECT_STREQ(style_.GetFont()->SystemFaceName(), "Latest") << "however many were left open before it";
   for (size_t i = 0; i < 3 * kMaxMarkupDepth; ++i) Read("</font></p>");
   EXPECT_EQ(style_.Alignment(), TextAlign::kCenter);
   EXPECT_STREQ(style_.GetFont()->SystemFaceName(), "One");

@@ -120,6 +120,27 @@ TEST_F(Layout, MeasuresFromAscentToDescent) {
   EXPECT_EQ(measure("\n\n", TextAlign::kNone), Box());
 }
 
+TEST_F(Layout, TextsAreMeasuredUntilTheirSharedBudgetIsSpent) {
+  const std::string text(100, 'a');
+  PaintBudget budget("test", 2 * kPaintWorkPerText + 150 * kPaintWorkPerTextByte);
+  auto width = [&] { return TextStyle(style_).LayoutText(text, {}, {}, &budget).max.x; };
+  EXPECT_EQ(width(), 100);
+  EXPECT_NEAR(width(), 50, 1);
+  EXPECT_EQ(width(), 0);
+}
+
+TEST_F(Layout, TagsPayForTheFontsThatTheyAskFor) {
+  device_.Budget().Renew(kPaintWorkPerText + 2 * kPaintWorkPerFontRequest);
+  EXPECT_THAT(Type("a<font face='x'>b<font face='y'>cd"), ElementsAre("abc"));
+}
+
+TEST_F(Layout, AParagraphThatIsMeasuredOverAndOverEndsEarly) {
+  // The pen never moves, so each change of alignment measures all the rest as one line.
+  std::string text;
+  for (int i = 0; i < 20'000; ++i) text += "<p align=''>~<p align='left'>~";
+  EXPECT_EQ(style_.LayoutText(text + "end", {}, {}), Box());
+}
+
 TEST_F(Layout, StyledLinesAreMeasuredInTheirOwnFonts) {
   style_.glyphProvider = nullptr;
   const Box bounds =

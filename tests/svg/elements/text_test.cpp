@@ -22,6 +22,15 @@ TEST(SvgText, WrapsAndAligns) {
   EXPECT_NEAR(inked.bottom, 60, 1);
 }
 
+TEST(SvgText, AllTextsShareOneBudgetForMeasuring) {
+  std::string text = "<text>";
+  for (int64_t i = 0; i < kMeasuringWorkPerHostCall / kPaintWorkPerFontRequest / 6; ++i)
+    text += "&lt;b>x&lt;/b>";
+  text += "</text>";
+  EXPECT_THAT(Drawing(text).limits, testing::IsEmpty());
+  EXPECT_THAT(Drawing(text + text + text + text).limits, testing::Contains("text measuring"));
+}
+
 TEST(SvgText, OneGradientSpansTheGlyphsWhichAloneAreHit) {
   Drawing drawing(
       R"svg(<linearGradient id='a'><stop offset='.4' stop-color='red'/><stop offset='.6' stop-color='blue'/></linearGradient>
