@@ -18,6 +18,7 @@ IntRect Playback::PlayFrame(double seconds) {
     if (frame_ == 0) downloads.DeliverEverything();
     downloads.DeliverEverything();
   }
+  sawContent_ = sawContent_ || stage_.HasContent();
   for (auto [line, end] = options_.input.equal_range(frame_); line != end; ++line) stage_.Send(line->second);
 
   const IntRect drawn = stage_.Frame(seconds);

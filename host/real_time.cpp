@@ -24,7 +24,11 @@ std::unique_ptr<Window> OpenWindow(const Options& options, std::string& problem)
 struct Viewer final : WindowListener {
   explicit Viewer(Stage& stage) : stage(stage) {}
 
-  void OnInput(const InputEvent& event) override { stage.Send(event); }
+  void OnInput(const InputEvent& event) override {
+    stage.Send(event);
+    // A drawing's "onclick" waits for a click. A movie would take one for a second press and release.
+    if (event.name == "MouseLeftUp" && stage.HasDrawing()) stage.Send({"MouseLeftClick", event.a, event.b});
+  }
   void OnResize(int32_t width, int32_t height) override { stage.Resize(width, height); }
   void OnClose() override { hasLeft = true; }
 

@@ -93,9 +93,11 @@ void Stage::Resize(int32_t width, int32_t height) {
   resized_ = true;
 }
 
-bool Stage::HasContent() {
+bool Stage::HasContent() { return HasDrawing() || Get("SWF.$version"); }
+
+bool Stage::HasDrawing() {
   RefPtr<ObjectInterface> drawing;
-  return ReflectFindProperty(component_, "SVG").GetValue(&drawing) || Get("SWF.$version");
+  return ReflectFindProperty(component_, "SVG").GetValue(&drawing);
 }
 
 }  // namespace reelpane::host

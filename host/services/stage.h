@@ -36,6 +36,7 @@ class Stage {
 
   /// Whether a drawing was built or a movie's header was accepted. The load events fire either way.
   bool HasContent();
+  bool HasDrawing();
 
   ElementInterface& Component() { return *component_; }
   Surface& GetSurface() { return surface_; }

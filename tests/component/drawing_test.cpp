@@ -101,6 +101,15 @@ TEST_F(Drawing, TheSceneMayConfineTheContent) {
   EXPECT_EQ(ColorAt(90, 90), kWhite);
 }
 
+TEST_F(Drawing, ContentOfTheSurfacesShapeFillsItToTheLastPixel) {
+  Play("<svg width='240' height='160'><rect width='240' height='160'/></svg>");
+  for (int unit = 100; unit <= 400; unit += 10) {
+    stage_->Resize(3 * unit, 2 * unit);
+    Step();
+    EXPECT_LT(ColorAt(3 * unit - 1, 2 * unit - 1) & 0xFF, 16u) << unit;
+  }
+}
+
 TEST_F(Drawing, AMaskSurvivesAChangeOfSurface) {
   Play(BoxMovie()
            .DefineBox(2, {0, 0, 100, 100}, kBlue)

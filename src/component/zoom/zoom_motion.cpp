@@ -247,7 +247,12 @@ std::optional<float> ZoomAnimProperties::ScreenYToV(float y, ViewPose pose) cons
 IntRect ZoomAnimProperties::ContentScreenRect() const {
   const FloatRect viewport = ToFloatRect(viewport_);
   const FloatRect content = ToFloatRect(content_);
-  return RoundOut(MapBetween(ComputeViewRect(viewport, content, pose_), viewport, content));
+  FloatRect onScreen = MapBetween(ComputeViewRect(viewport, content, pose_), viewport, content);
+  // On a large surface the rounding errors exceed the mapping's own bias, and would move the picture a pixel.
+  constexpr float kRoundingError = 1.0f / 256;
+  onScreen.left += kRoundingError;
+  onScreen.top += kRoundingError;
+  return RoundOut(onScreen);
 }
 
 }  // namespace reelpane

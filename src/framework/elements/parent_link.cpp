@@ -19,10 +19,9 @@ bool ParentLink::LinkParent(ElementInterface& element, ElementInterface* parent,
     }
     return true;
   }
-  if (parent_) {
-    LeaveParent(element);
-    element.Release();
-  }
+  // The old parent may hold the only other reference, so the old link's own goes last of all.
+  const auto oldLink = RefPtr<ElementInterface>::Adopt(parent_ ? &element : nullptr);
+  if (oldLink) LeaveParent(element);
   index_ = index;
   parent_ = std::move(newParent);
   return true;
