@@ -106,9 +106,10 @@ bool SvgMask::DrawMask(RenderDriver& driver, const Matrix34& parentMatrix, SvgSh
 
   const Matrix34 shapeMatrix = shape.GetMatrix().Concat(parentMatrix);
   const Point3 size = shapeBounds.max - shapeBounds.min;
-  const Matrix34 matrix = contentUnits_ == SvgUnits::kObjectBoundingBox
-                              ? Scaling({size.x, size.y}).Concat(shapeMatrix)
-                              : shapeMatrix;
+  const float userUnit = 1 / shape.GetContentScale();
+  const bool fitsBounds = contentUnits_ == SvgUnits::kObjectBoundingBox;
+  const Matrix34 matrix =
+      Scaling(fitsBounds ? Point2{size.x, size.y} : Point2{userUnit, userUnit}).Concat(shapeMatrix);
   const IntRect area = CoveredPixels(maskBounds, GetMatrix().Concat(matrix))
                            .Intersection(CoveredPixels(shapeBounds, shapeMatrix))
                            .Intersection(device->GetClipRect());

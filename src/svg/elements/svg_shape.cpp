@@ -85,6 +85,7 @@ void SvgShape::UpdateBounds() {
   if (IsHidden()) return;
   const Point2 content = MeasureContent();
   layoutExtent_ = {tileWidth_ >= 0 ? tileWidth_ : content.x, tileHeight_ >= 0 ? tileHeight_ : content.y};
+  layoutExtent_ = layoutExtent_ * GetContentScale();
 }
 
 void SvgShape::PostRepaints(SvgRepaintPass& pass) {

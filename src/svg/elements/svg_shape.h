@@ -41,6 +41,9 @@ class SvgShape : public SvgNode {
   const std::string& GetHandlerText(SvgEvent event) const { return handlers_[HandlerIndex(event)]; }
   bool HasHandler(SvgEvent event) const { return !GetHandlerText(event).empty(); }
 
+  /// User units for each unit of the node's content and bounds.
+  virtual float GetContentScale() const { return 1; }
+
   // What a frame needs of its children.
 
   SvgLayout GetLayout() const { return layout_; }
@@ -71,12 +74,9 @@ class SvgShape : public SvgNode {
   void PushDisplayMatrix();
   /// The layout extent, unless "tile-width" and "tile-height" say otherwise.
   virtual Point2 MeasureContent();
-  virtual void UpdateBounds();
   virtual void ArrangeChildren() {}
   /// The node and its children, without the mask.
   virtual void Draw(RenderDriver& driver, const Matrix34& parentMatrix);
-
-  void ScaleLayoutExtent(float factor) { layoutExtent_ = layoutExtent_ * factor; }
 
  private:
   static constexpr size_t HandlerIndex(SvgEvent event) {
@@ -110,6 +110,7 @@ class SvgShape : public SvgNode {
   bool SetMaskText(TextView text);
   SvgMask* GetMask() const;
   void ApplyPaint();
+  void UpdateBounds();
 
   CountedPtr<PaintStyle> style_;
   CountedPtr<Shape> record_;

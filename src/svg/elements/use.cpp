@@ -75,9 +75,4 @@ Matrix34 SvgUse::ComposeMatrix() const {
   return Matrix34::Affine2D(kPixelsPerTwip, 0, 0, kPixelsPerTwip, x_, y_).Concat(SvgShape::ComposeMatrix());
 }
 
-void SvgUse::UpdateBounds() {
-  SvgShape::UpdateBounds();
-  ScaleLayoutExtent(kPixelsPerTwip);
-}
-
 }  // namespace reelpane

@@ -18,6 +18,7 @@ class SvgUse final : public SvgShape {
   /// Takes effect in the next time step, or in the first one that finds the symbol.
   void SetHref(const SvgMovieHref& href);
 
+  float GetContentScale() const override { return kPixelsPerTwip; }
   bool AnimateTo(double time) override;
   bool GetDefinitionBounds(Box& bounds) override { return SvgNode::GetDefinitionBounds(bounds); }
 
@@ -31,7 +32,6 @@ class SvgUse final : public SvgShape {
   int32_t LoadMovie(ScriptContext& context);
 
   Matrix34 ComposeMatrix() const override;
-  void UpdateBounds() override;
 
   float x_ = 0, y_ = 0;
   float width_ = 0, height_ = 0;  ///< Only stored.

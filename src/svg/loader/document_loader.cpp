@@ -54,7 +54,11 @@ SvgDocumentLoader::SvgDocumentLoader() {
 
 void SvgDocumentLoader::SetRootDoc(Doc* doc) {
   build_.rootDoc = doc;
-  if (doc && !doc->GetScriptContext()) doc->SetScriptContext(MakeCounted<ScriptContext>().Get());
+  if (!doc || doc->GetScriptContext()) return;
+  const auto context = MakeCounted<ScriptContext>();
+  // What the property "_root" reads, in the movies that the drawing uses.
+  context->DefineNamedValue("root", doc->GetRoot()->GetSelfValue());
+  doc->SetScriptContext(context.Get());
 }
 
 void SvgDocumentLoader::SetExistingRoot(SvgRoot* root) {

@@ -58,6 +58,25 @@ TEST(SvgUse, PlaysAMovieAtItsPosition) {
   EXPECT_EQ(drawing.InkedRect(), (IntRect{55, 30, 65, 40}));
 }
 
+TEST(SvgUse, IsMaskedInUserUnits) {
+  Drawing drawing(R"svg(<use xlink:href='box.swf' mask='url(#m)'/>
+                        <mask id='m'><rect x='10' y='10' width='20' height='20' fill='white'/></mask>)svg");
+  drawing.host->files["http://site/art/box.swf"] =
+      MovieBuilder().DefineBox(1, {0, 0, 50, 50}, kRed).Place({.id = 1}).ShowFrame().Bytes();
+  drawing.host->Deliver();
+  drawing.Show(0.1);
+  EXPECT_EQ(drawing.InkedRect(), (IntRect{10, 10, 30, 30}));
+}
+
+TEST(SvgUse, ItsMovieFindsTheDrawingAsItsRoot) {
+  Drawing drawing("<use xlink:href='script.swf'/>");
+  drawing.host->files["http://site/art/script.swf"] =
+      MovieBuilder().Do(Actions().SetMember(Var("_root"), "_name", "renamed")).ShowFrame().Bytes();
+  drawing.host->Deliver();
+  drawing.Show(0.1);
+  EXPECT_EQ(drawing.doc->GetRoot()->GetName(), "renamed");
+}
+
 TEST(SvgUse, WaitsForItsSymbolToBeExported) {
   Drawing drawing("<use xlink:href='swf#slide' transform='translate(0 30)'/>");
   MovieBuilder movie(100, 100, 1), sprite;
