@@ -26,7 +26,7 @@ struct Playback {
 
 /// Plays a movie without a host, into a surface of the movie's size at one pixel for 20 twips.
 /// Traces and limits go to the player that was made or called last.
-class MoviePlayer : public Playback, private HostCallback {
+class MoviePlayer final : public Playback, private HostCallback {
  public:
   /// Waits for Feed.
   MoviePlayer();
