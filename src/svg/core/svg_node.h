@@ -31,7 +31,7 @@ struct SvgRepaintPass {
 
 /// The base of every element: a display instance with an id, a transform and attributes.
 ///
-/// Setters only record. Each time step then runs over the whole tree: AnimateTo, InheritAll, Update and
+/// Setters only record. Each time step then runs over the whole tree: AnimateTo, InheritAll, UpdateNode and
 /// PostRepaints; see SvgRoot.
 class SvgNode : public DisplayInstance, public Reflected {
  public:
