@@ -62,6 +62,13 @@ TEST_F(Element, UnlinkingTheLastHolderDestroysItUnlessItIsKeptAlive) {
   EXPECT_EQ(kept->Release(), 0u);
 }
 
+TEST_F(Element, UnlinkingDestroysAnElementThatOnlyItsParentsMemberListHeld) {
+  const int32_t locks = ModuleLock::Count();
+  scene->Make("lamp")->SetParent(scene->root.Get());
+  EXPECT_TRUE(scene->root->FindElement("lamp")->SetParent(nullptr));
+  EXPECT_EQ(ModuleLock::Count(), locks);
+}
+
 TEST_F(Element, DynamicValuesArePropertiesAndMembers) {
   const auto element = scene->Make();
   EXPECT_FALSE(element->AddDynamicValue("odd_"_cc, "what"_cc));
