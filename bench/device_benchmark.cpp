@@ -26,7 +26,8 @@ class DeviceFigure {
       const Point2 to = ToPoint(step.to), pull = ToPoint(step.control) * (2.0f / 3);
       if (step.kind == swf::Outline::Step::kMove) path_.MoveToPoint2(to);
       if (step.kind == swf::Outline::Step::kLine) path_.LineToPoint2(to);
-      if (step.kind == swf::Outline::Step::kCurve) path_.CubicToPoint2(from * (1.0f / 3) + pull, to * (1.0f / 3) + pull, to);
+      if (step.kind == swf::Outline::Step::kCurve)
+        path_.CubicToPoint2(from * (1.0f / 3) + pull, to * (1.0f / 3) + pull, to);
       from = to;
     }
     if (figure.fill && figure.fill->type != swf::Fill::kSolid) PrepareTexture(*figure.fill);
@@ -55,13 +56,16 @@ class DeviceFigure {
     } else {
       picture_ = {256, 1};
       for (uint32_t i = 0; i < 256; ++i) {
-        picture_.pixels.push_back(0xFF000000 | BlendPixel(fill.stops.front().color.rgb, fill.stops.back().color.rgb, i));
+        picture_.pixels.push_back(0xFF000000 |
+                                  BlendPixel(fill.stops.front().color.rgb, fill.stops.back().color.rgb, i));
       }
       const bool linear = fill.type == swf::Fill::kLinear;
       paintState_ = linear ? RenderState::kLinearGradient : RenderState::kRadialGradient;
-      toFillSpace = toFillSpace.Scaled(kGradientReach / (linear ? 128 : 256), kGradientReach).Moved(linear ? -kGradientReach : 0, 0);
+      toFillSpace = toFillSpace.Scaled(kGradientReach / (linear ? 128 : 256), kGradientReach)
+                        .Moved(linear ? -kGradientReach : 0, 0);
     }
-    texture_.SetSameDepth(picture_.pixels.data(), picture_.width * 4, picture_.width, picture_.height, 32, 4, true);
+    texture_.SetSameDepth(picture_.pixels.data(), picture_.width * 4, picture_.width, picture_.height, 32, 4,
+                          true);
     paintMatrix_ = ToMatrix(toFillSpace).Concat(ToMatrix(fill.matrix));
   }
 
@@ -98,13 +102,16 @@ void DrawWithCairo(benchmark::State& state, const Scene* scene) {
 }
 
 void RegisterScenes() {
-  constexpr std::pair<const char*, FillPipeline> kPipelines[] = {
-      {"/avx512", FillPipeline::kAvx512}, {"/avx2", FillPipeline::kAvx2}, {"/reference", FillPipeline::kReference}};
+  constexpr std::pair<const char*, FillPipeline> kPipelines[] = {{"/avx512", FillPipeline::kAvx512},
+                                                                 {"/avx2", FillPipeline::kAvx2},
+                                                                 {"/reference", FillPipeline::kReference}};
   for (const Scene& scene : Scenes()) {
     for (const auto& [suffix, pipeline] : kPipelines) {
-      benchmark::RegisterBenchmark((scene.name + suffix).c_str(), DrawWithDevice, &scene, pipeline)->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark((scene.name + suffix).c_str(), DrawWithDevice, &scene, pipeline)
+          ->Unit(benchmark::kMillisecond);
     }
-    benchmark::RegisterBenchmark((scene.name + "/cairo").c_str(), DrawWithCairo, &scene)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((scene.name + "/cairo").c_str(), DrawWithCairo, &scene)
+        ->Unit(benchmark::kMillisecond);
   }
 }
 

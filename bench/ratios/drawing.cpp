@@ -20,7 +20,8 @@ void MeasureDrawing() {
       for (int frame = 0; frame < Scene::kFrames; ++frame) cairo.DrawFrame(frame);
     });
     cairo.WritePng(ContentPath(scene.name + "-cairo.png"));
-    table.AddRow(scene.description, cairoSeconds, MeasureHost(scene.name, scene.Movie(), options).seconds, Goal::AtLeast(3));
+    table.AddRow(scene.description, cairoSeconds, MeasureHost(scene.name, scene.Movie(), options).seconds,
+                 Goal::AtLeast(3));
   }
   table.AddGeometricMean(Goal::AtLeast(4));
 }

@@ -19,7 +19,9 @@ namespace {
 
 constexpr int kRuns = 3;
 
-double Seconds(timeval time) { return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6; }
+double Seconds(timeval time) {
+  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
 
 Run RunOnce(std::vector<std::string> command) {
   std::vector<char*> arguments;
@@ -29,7 +31,8 @@ Run RunOnce(std::vector<std::string> command) {
   const std::filesystem::path outputFile = ContentPath("output.txt");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
   pid_t child = 0;
   int status = 0;
   rusage usage = {};
@@ -42,7 +45,8 @@ Run RunOnce(std::vector<std::string> command) {
 
   std::ostringstream output;
   output << std::ifstream(outputFile).rdbuf();
-  return {Seconds(usage.ru_utime) + Seconds(usage.ru_stime), static_cast<double>(usage.ru_maxrss) / 1024, output.str()};
+  return {Seconds(usage.ru_utime) + Seconds(usage.ru_stime), static_cast<double>(usage.ru_maxrss) / 1024,
+          output.str()};
 }
 
 }  // namespace
@@ -55,7 +59,8 @@ Run MeasureProgram(const std::vector<std::string>& command) {
 
 Run MeasureHost(std::string_view name, const MovieBuilder& movie, const std::vector<std::string>& options) {
   const swf::Bytes bytes = movie.Bytes();
-  std::vector<std::string> command = {REELPANE_HOST, WriteContent(std::string(name) + ".swf", std::string(bytes.begin(), bytes.end()))};
+  std::vector<std::string> command = {
+      REELPANE_HOST, WriteContent(std::string(name) + ".swf", std::string(bytes.begin(), bytes.end()))};
   command.insert(command.end(), options.begin(), options.end());
   return MeasureProgram(command);
 }

@@ -7,7 +7,8 @@ namespace reelpane::bench {
 namespace {
 
 void PrintCells(std::string_view name, std::string_view first, std::string_view second) {
-  std::printf("| %-46s | %10s | %10s |", std::string(name).c_str(), std::string(first).c_str(), std::string(second).c_str());
+  std::printf("| %-46s | %10s | %10s |", std::string(name).c_str(), std::string(first).c_str(),
+              std::string(second).c_str());
 }
 
 std::string Number(const char* format, double value) {
@@ -18,7 +19,8 @@ std::string Number(const char* format, double value) {
 
 }  // namespace
 
-Table::Table(std::string_view subject, std::string_view numerator, std::string_view denominator, std::string_view unit)
+Table::Table(std::string_view subject, std::string_view numerator, std::string_view denominator,
+             std::string_view unit)
     : unit_(unit) {
   PrintCells(subject, numerator, denominator);
   std::printf("  Ratio | %-20s |\n", "Goal");
@@ -41,7 +43,9 @@ void Table::AddGeometricMean(Goal goal) {
 }
 
 void Table::PrintRatio(double ratio, Goal goal) {
-  std::string verdict = goal.least ? Number("at least %g", *goal.least) : goal.most ? Number("at most %g", *goal.most) : "";
+  std::string verdict = goal.least  ? Number("at least %g", *goal.least)
+                        : goal.most ? Number("at most %g", *goal.most)
+                                    : "";
   if (ratio < goal.least.value_or(ratio) || ratio > goal.most.value_or(ratio)) {
     verdict += ": missed";
     anyGoalMissed_ = true;

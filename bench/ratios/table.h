@@ -20,7 +20,8 @@ struct Goal {
 class Table {
  public:
   /// The headings of the first three columns.
-  Table(std::string_view subject, std::string_view numerator, std::string_view denominator, std::string_view unit = "s");
+  Table(std::string_view subject, std::string_view numerator, std::string_view denominator,
+        std::string_view unit = "s");
   Table(const Table&) = delete;
   ~Table();
 

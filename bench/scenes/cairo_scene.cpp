@@ -11,18 +11,21 @@ double Channel(swf::Color color, int shift) { return (color.rgb >> shift & 0xFF)
 
 CairoScene::CairoScene(const Scene& scene)
     : scene_(scene),
-      bitmap_(cairo_image_surface_create_for_data(reinterpret_cast<uint8_t*>(bitmapPixels_.pixels.data()), CAIRO_FORMAT_ARGB32,
-                                                  bitmapPixels_.width, bitmapPixels_.height, bitmapPixels_.width * 4),
+      bitmap_(cairo_image_surface_create_for_data(reinterpret_cast<uint8_t*>(bitmapPixels_.pixels.data()),
+                                                  CAIRO_FORMAT_ARGB32, bitmapPixels_.width,
+                                                  bitmapPixels_.height, bitmapPixels_.width * 4),
               cairo_surface_destroy),
-      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, Scene::kWidth, Scene::kHeight), cairo_surface_destroy),
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, Scene::kWidth, Scene::kHeight),
+               cairo_surface_destroy),
       context_(cairo_create(surface_.get()), cairo_destroy) {
   cairo_set_fill_rule(context_.get(), CAIRO_FILL_RULE_EVEN_ODD);
   cairo_set_line_join(context_.get(), CAIRO_LINE_JOIN_ROUND);
   cairo_set_line_cap(context_.get(), CAIRO_LINE_CAP_ROUND);
   for (const Actor& actor : scene.actors) {
     const swf::Figure& figure = actor.figure;
-    prepared_.push_back({{MakePath(figure.outline), cairo_path_destroy},
-                         {MakePattern(figure.fill ? *figure.fill : swf::Solid(figure.line->color)), cairo_pattern_destroy}});
+    prepared_.push_back(
+        {{MakePath(figure.outline), cairo_path_destroy},
+         {MakePattern(figure.fill ? *figure.fill : swf::Solid(figure.line->color)), cairo_pattern_destroy}});
   }
 }
 
@@ -57,8 +60,8 @@ cairo_path_t* CairoScene::MakePath(const swf::Outline& outline) {
     if (kind == swf::Outline::Step::kMove) cairo_move_to(context, to.x, to.y);
     if (kind == swf::Outline::Step::kLine) cairo_line_to(context, to.x, to.y);
     if (kind == swf::Outline::Step::kCurve) {
-      cairo_curve_to(context, (from.x + 2 * control.x) / 3, (from.y + 2 * control.y) / 3, (to.x + 2 * control.x) / 3,
-                     (to.y + 2 * control.y) / 3, to.x, to.y);
+      cairo_curve_to(context, (from.x + 2 * control.x) / 3, (from.y + 2 * control.y) / 3,
+                     (to.x + 2 * control.x) / 3, (to.y + 2 * control.y) / 3, to.x, to.y);
     }
     from = to;
   }
@@ -71,14 +74,17 @@ cairo_path_t* CairoScene::MakePath(const swf::Outline& outline) {
 cairo_pattern_t* CairoScene::MakePattern(const swf::Fill& fill) {
   if (fill.type == swf::Fill::kSolid) {
     const swf::Color color = fill.color;
-    return cairo_pattern_create_rgba(Channel(color, 16), Channel(color, 8), Channel(color, 0), color.alpha / 255.0);
+    return cairo_pattern_create_rgba(Channel(color, 16), Channel(color, 8), Channel(color, 0),
+                                     color.alpha / 255.0);
   }
 
-  cairo_pattern_t* const pattern = fill.type == swf::Fill::kLinear   ? cairo_pattern_create_linear(-kGradientReach, 0, kGradientReach, 0)
-                                   : fill.type == swf::Fill::kRadial ? cairo_pattern_create_radial(0, 0, 0, 0, 0, kGradientReach)
-                                                                     : cairo_pattern_create_for_surface(bitmap_.get());
+  cairo_pattern_t* const pattern =
+      fill.type == swf::Fill::kLinear   ? cairo_pattern_create_linear(-kGradientReach, 0, kGradientReach, 0)
+      : fill.type == swf::Fill::kRadial ? cairo_pattern_create_radial(0, 0, 0, 0, 0, kGradientReach)
+                                        : cairo_pattern_create_for_surface(bitmap_.get());
   for (const auto& [position, color] : fill.stops) {
-    cairo_pattern_add_color_stop_rgb(pattern, position / 255.0, Channel(color, 16), Channel(color, 8), Channel(color, 0));
+    cairo_pattern_add_color_stop_rgb(pattern, position / 255.0, Channel(color, 16), Channel(color, 8),
+                                     Channel(color, 0));
   }
   if (fill.stops.empty()) {
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);

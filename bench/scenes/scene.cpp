@@ -73,8 +73,10 @@ double Bounce(double position, double size) { return std::abs(std::remainder(pos
 }  // namespace
 
 swf::Matrix Actor::PlaceAt(int frame) const {
-  return swf::Matrix().Turned(degreesPerFrame * frame)
-      .Moved(Bounce(start.x + pixelsPerFrame.x * frame, Scene::kWidth), Bounce(start.y + pixelsPerFrame.y * frame, Scene::kHeight));
+  return swf::Matrix()
+      .Turned(degreesPerFrame * frame)
+      .Moved(Bounce(start.x + pixelsPerFrame.x * frame, Scene::kWidth),
+             Bounce(start.y + pixelsPerFrame.y * frame, Scene::kHeight));
 }
 
 MovieBuilder Scene::Movie() const {
@@ -83,7 +85,9 @@ MovieBuilder Scene::Movie() const {
   for (uint16_t id = 1; id <= actors.size(); ++id) movie.DefineShape(id, {actors[id - 1].figure});
   for (int frame = 0; frame < kFrames; ++frame) {
     for (uint16_t id = 1; id <= actors.size(); ++id) {
-      movie.Place({.depth = id, .id = frame == 0 ? std::optional(id) : std::nullopt, .matrix = actors[id - 1].PlaceAt(frame)});
+      movie.Place({.depth = id,
+                   .id = frame == 0 ? std::optional(id) : std::nullopt,
+                   .matrix = actors[id - 1].PlaceAt(frame)});
     }
     movie.ShowFrame();
   }
@@ -106,7 +110,8 @@ const swf::Picture& SceneBitmap() {
     constexpr uint32_t kSide = 128;
     swf::Picture picture = {kSide, kSide};
     for (uint32_t y = 0; y < kSide; ++y) {
-      for (uint32_t x = 0; x < kSide; ++x) picture.pixels.push_back(0xFF000000 | x << 17 | y << 9 | (x ^ y) << 1);
+      for (uint32_t x = 0; x < kSide; ++x)
+        picture.pixels.push_back(0xFF000000 | x << 17 | y << 9 | (x ^ y) << 1);
     }
     return picture;
   }();

@@ -91,7 +91,8 @@ struct CallbackBrush {
       pixel = Pixel::BlendArgb(style.callback(style.color, pixel), pixel, alpha);
       return;
     }
-    const uint32_t rgb555 = (style.color >> 9 & 0x7C00) | (style.color >> 6 & 0x3E0) | (style.color >> 3 & 0x1F);
+    const uint32_t rgb555 =
+        (style.color >> 9 & 0x7C00) | (style.color >> 6 & 0x3E0) | (style.color >> 3 & 0x1F);
     uint16_t& pixel = target.Row<uint16_t>(y)[x];
     const auto color = static_cast<uint16_t>(style.callback(rgb555, pixel));
     pixel = alpha == kMaxOpacity ? color : Pixel16().Blend16(pixel, color, alpha >> 3);
@@ -122,7 +123,8 @@ struct SteepLine {
   Fixed startOffset;  ///< The x at the far edge of the first step.
 };
 
-/// Samples the line's two sides at a quarter and three quarters of step `y`, which touches up to three pixels.
+/// Samples the line's two sides at a quarter and three quarters of step `y`, which touches up to three
+/// pixels.
 template <typename Plot>
 void DrawSmoothStep(const SteepLine& line, int32_t y, Plot plot) {
   const Fixed late = line.startOffset + line.slope * (y - Floor(line.startY)) - line.slope / 4;

@@ -23,7 +23,8 @@ struct HairlineStyle {
 class LineRenderer {
  public:
   /// The clip must lie within the target.
-  LineRenderer(const PixelBuffer& target, const IntRect& clip, const HairlineStyle& style, PaintBudget& budget);
+  LineRenderer(const PixelBuffer& target, const IntRect& clip, const HairlineStyle& style,
+               PaintBudget& budget);
 
   void DrawLine2D(Point2 from, Point2 to) const;
 

@@ -12,13 +12,16 @@ class Pixel16 {
  public:
   /// From channels of 0 to 31.
   uint16_t Pack(uint32_t red, uint32_t green, uint32_t blue) const {
-    return static_cast<uint16_t>(red << format_.redShift | green << format_.greenShift | blue << format_.blueShift);
+    return static_cast<uint16_t>(red << format_.redShift | green << format_.greenShift |
+                                 blue << format_.blueShift);
   }
   uint16_t FromRgb(uint32_t rgb) const { return Pack(rgb >> 19 & 31, rgb >> 11 & 31, rgb >> 3 & 31); }
 
   /// Moves each channel `weight` / 32 of the way towards `to`, rounding down.
   uint16_t Blend16(uint32_t from, uint32_t to, uint32_t weight) const {
-    const auto blend = [&](uint32_t mask) { return ((from & mask) * (32 - weight) + (to & mask) * weight) >> 5 & mask; };
+    const auto blend = [&](uint32_t mask) {
+      return ((from & mask) * (32 - weight) + (to & mask) * weight) >> 5 & mask;
+    };
     return static_cast<uint16_t>(blend(format_.redBlueMask) | blend(~format_.redBlueMask));
   }
 

@@ -15,7 +15,8 @@ bool RenderDevice::CreateSurface(int32_t width, int32_t height, int32_t bitsPerP
   if (surface_ && width == GetWidth() && height == GetHeight() && depth == GetBitsPerPixel()) return true;
 
   ReleaseSurface();
-  surface_.reset(new DibSurface(width, height, likeScreen ? DibSurface::kScreenDepth : depth, depth == 16, true));
+  surface_.reset(
+      new DibSurface(width, height, likeScreen ? DibSurface::kScreenDepth : depth, depth == 16, true));
   if (surface_ && SetTarget(surface_->GetPixelBuffer())) return true;
   surface_.reset();
   return false;
@@ -56,7 +57,8 @@ bool RenderDevice::PresentToDC(DeviceContext* context) {
 bool RenderDevice::PresentToWindow(NativeWindow* window, bool centre) {
   if (!surface_) return false;
   const IntRect client = Window::GetRect(window, false);
-  const IntPoint centred = {(client.Width() >> 1) - (GetWidth() >> 1), (client.Height() >> 1) - (GetHeight() >> 1)};
+  const IntPoint centred = {(client.Width() >> 1) - (GetWidth() >> 1),
+                            (client.Height() >> 1) - (GetHeight() >> 1)};
   return clip_.IsEmpty() || Present(window ? &window->ClientContext() : nullptr, centre ? centred : origin_);
 }
 

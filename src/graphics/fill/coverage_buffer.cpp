@@ -40,7 +40,8 @@ void CoverageBuffer::AddSpan(int32_t subScanline, int32_t left, int32_t right) {
   // The last sub-scanline of a row gives one less, so that a covered pixel sums to 255.
   const bool endsRow = (subScanline + 1) % (1 << shift_) == 0;
   const auto full = static_cast<uint8_t>((256 >> shift_) - endsRow);
-  for (uint8_t& pixel : coverage_.Span().subspan(first + 1, last - first - 1)) pixel = SaturatingAdd(pixel, full);
+  for (uint8_t& pixel : coverage_.Span().subspan(first + 1, last - first - 1))
+    pixel = SaturatingAdd(pixel, full);
 }
 
 void CoverageBuffer::Add(int32_t column, int amount) {

@@ -83,7 +83,8 @@ bool ScanlineFiller::CollectCrossings(std::span<const Edge> edges, const FillJob
     const Crossing crossing = MakeCrossing(edge, waiting_.Count(), job);
     if (crossing.top < crossing.bottom) waiting_.Append(crossing);
   }
-  std::sort(waiting_.begin(), waiting_.end(), [](const Crossing& a, const Crossing& b) { return a.top > b.top; });
+  std::sort(waiting_.begin(), waiting_.end(),
+            [](const Crossing& a, const Crossing& b) { return a.top > b.top; });
   return waiting_.Count() >= 2;
 }
 

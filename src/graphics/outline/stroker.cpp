@@ -38,7 +38,8 @@ Point2 RightOffset(Point2 direction, float width) { return Point2{direction.y, -
 /// Where the line through `a` and `b` meets the line through `c` and `d`.
 std::optional<Point2> LineIntersect(Point2 a, Point2 b, Point2 c, Point2 d) {
   struct Line {
-    Line(Point2 p, Point2 q) : slope((double{q.y} - p.y) / (double{q.x} - p.x)), intercept(p.y - slope * p.x) {}
+    Line(Point2 p, Point2 q)
+        : slope((double{q.y} - p.y) / (double{q.x} - p.x)), intercept(p.y - slope * p.x) {}
     Point2 At(double x) const { return {static_cast<float>(x), static_cast<float>(slope * x + intercept)}; }
 
     double slope;

@@ -41,7 +41,9 @@ void RenderDriver::ReportHit(CharObject* object) {
   if (auto* instance = As<DisplayInstance>(object)) hitList_.emplace_back(instance);
 }
 
-DisplayInstance* RenderDriver::GetFirstHitInstance() const { return hitList_.empty() ? nullptr : hitList_.front().Get(); }
+DisplayInstance* RenderDriver::GetFirstHitInstance() const {
+  return hitList_.empty() ? nullptr : hitList_.front().Get();
+}
 
 bool RenderDriver::IsHit(const DisplayInstance* instance) const {
   for (const WeakPtr<DisplayInstance>& hit : hitList_) {

@@ -14,7 +14,8 @@ DriverState RenderDriver::GetState() const {
   return clipStack_.back().luminance ? DriverState::kLuminanceMask : DriverState::kMask;
 }
 
-void RenderDriver::BeginClip(int32_t clipDepth, int32_t depth, const IntRect& screenRect, const DisplayInstance* owner) {
+void RenderDriver::BeginClip(int32_t clipDepth, int32_t depth, const IntRect& screenRect,
+                             const DisplayInstance* owner) {
   if (!CanClip()) return;
   while (IsInnermostOwner(owner) && depth > clipStack_.back().clipDepth) CloseLayer();
 
@@ -65,7 +66,8 @@ void RenderDriver::AddContent(const IntRect& rect) {
 }
 
 void RenderDriver::CloseLayer() {
-  InnermostLayer().End(*device_, clipStack_.back().luminance ? ClipLayer::Weight::kLuminance : ClipLayer::Weight::kAlpha);
+  InnermostLayer().End(
+      *device_, clipStack_.back().luminance ? ClipLayer::Weight::kLuminance : ClipLayer::Weight::kAlpha);
   clipStack_.pop_back();
   targetBase_ = device_->GetTarget().base;
 }

@@ -10,8 +10,9 @@ TEST(ColorTransform, ScalesOffsetsAndClampsEachChannel) {
     ColorTransform::Channel channel;
     uint32_t from;
     uint32_t to;
-  } kCases[] = {{{255, 0}, 0, 0},      {{255, 0}, 255, 255}, {{256, 0}, 0, 1},  {{256, 0}, 255, 255},
-                {{-256, 255}, 0, 254}, {{255, 300}, 0, 255}, {{255, -5}, 0, 0}, {{INT32_MAX, INT32_MAX}, 0, 0}};
+  } kCases[] = {{{255, 0}, 0, 0},     {{255, 0}, 255, 255},          {{256, 0}, 0, 1},
+                {{256, 0}, 255, 255}, {{-256, 255}, 0, 254},         {{255, 300}, 0, 255},
+                {{255, -5}, 0, 0},    {{INT32_MAX, INT32_MAX}, 0, 0}};
   for (const auto& c : kCases) {
     EXPECT_EQ(ColorTransform{.red = c.channel}.ApplyArgb(0x11003344 | c.from << 16), 0x11003344 | c.to << 16);
     EXPECT_EQ(ColorTransform{.alpha = c.channel}.ApplyAlpha(c.from), c.to);

@@ -15,7 +15,9 @@ constexpr int32_t kPlain = RenderDriver::kNoDepth;
 /// A row of eight cells, four pixels each, and two parents to draw children of.
 class Driver : public testing::Test {
  protected:
-  explicit Driver(const TestSurface::Options& options = {}) : canvas(32, 1, options) { driver.SetSurface(&canvas.device); }
+  explicit Driver(const TestSurface::Options& options = {}) : canvas(32, 1, options) {
+    driver.SetSurface(&canvas.device);
+  }
 
   static IntRect Cells(int32_t first, int32_t end) { return {4 * first, 0, 4 * end, 1}; }
 
@@ -138,7 +140,8 @@ TEST_F(Driver, LuminanceMasksWeighByBrightnessAndNest) {
 }
 
 TEST_F(Driver, MasksBeyondTheLimitHideOnlyTheirOwnContent) {
-  for (int32_t depth = 1; depth <= int32_t{kMaxClipLayers} + 1; ++depth) Draw(1000, depth, Cells(0, 8), outer);
+  for (int32_t depth = 1; depth <= int32_t{kMaxClipLayers} + 1; ++depth)
+    Draw(1000, depth, Cells(0, 8), outer);
   Draw(kPlain, 1000, Cells(0, 8), outer);
   Draw(kPlain, 1001, Cells(7, 8), outer);
   EXPECT_EQ(Shown(), ".......#");
