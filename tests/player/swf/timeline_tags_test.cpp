@@ -112,6 +112,13 @@ TEST_F(Instantiation, AnOverwrittenLoaderMemberCountsAsMissing) {
   EXPECT_EQ(player.Clip("_root.b"), nullptr);
 }
 
+TEST_F(Instantiation, AMovieLoadedIntoAClipLeavesTheRootItsOwnLoader) {
+  MoviePlayer& player = PlayWith({});
+  const auto inner = MakeCounted<MovieLoader>();
+  inner->Attach(player.Clip("_root.a")->GetPlacedDoc());
+  EXPECT_EQ(MovieLoader::Of(*player.Document().GetRoot()), &player.Loader());
+}
+
 TEST(SelfReference, SpritesThatPlaceEachOtherAreEmptyTheSecondTimeRound) {
   MovieBuilder movie = Squares();
   movie.DefineSprite(3, MovieBuilder().Place({.id = 4}).Trace("three").ShowFrame());
@@ -133,6 +140,16 @@ TEST(SelfReference, AButtonInsideItselfIsLeftOut) {
     EXPECT_THAT(player.Step().Click(5, 5).traces, ElementsAre("released"));
     EXPECT_THAT(player.limits, ElementsAre());
   }
+}
+
+TEST(SelfReference, ARingThatALaterButtonClosesIsDrawnAndFreed) {
+  MovieBuilder movie = Squares().DefineSprite(4, MovieBuilder().Place({.id = 6}).ShowFrame());
+  movie.DefineSimpleButton(5, {{.id = 4}, {.id = 1}}, {}).DefineSimpleButton(6, {{.id = 5}}, {});
+  std::optional<MoviePlayer> player(movie.Place({.id = 6}).ShowFrame());
+  EXPECT_THAT(player->Step(2).ColorAt(5, 5), IsColor(kRed));
+  const WeakPtr<CharObject> button = player->Document().GetCharacters().Find(6);
+  player.reset();
+  EXPECT_FALSE(button);
 }
 
 /// Sprites that each place the one before them `fanOut` times, beside a blue square.
