@@ -22,7 +22,10 @@ inline constexpr size_t kMaxXmlDepth = 1024;
 inline constexpr size_t kMaxXmlOpenElements = 1 << 20;
 /// The memory of one parsed document, with its entities expanded; a larger one is refused.
 inline constexpr size_t kMaxXmlBytes = 256 << 20;
-/// Entities that one document may declare, which also bounds how deeply they can nest.
-inline constexpr size_t kMaxXmlEntities = 1024;
+/// What entities may add to a text.
+inline constexpr size_t kMaxXmlExpansion = 16 << 20;
+/// Entities and attributes that one document may declare. Entities nest no deeper than their number,
+/// and every element costs as much as it has declared attributes.
+inline constexpr size_t kMaxXmlDeclarations = 512;
 
 }  // namespace reelpane::host

@@ -1,5 +1,7 @@
 #include "host/services/xml_parser.h"
 
+// expat declares its guard against entity bombs only with this.
+#define XML_DTD
 #include <expat.h>
 
 #include <charconv>
@@ -69,7 +71,11 @@ class XmlParser::Tree {
     XML_SetUserData(parser_, this);
     XML_SetElementHandler(parser_, &Call<&Tree::StartElement>, &Call<&Tree::EndElement>);
     XML_SetCharacterDataHandler(parser_, &Call<&Tree::AddText>);
-    XML_SetEntityDeclHandler(parser_, [](void* tree, auto...) { static_cast<Tree*>(tree)->CountEntity(); });
+    const auto countDeclaration = [](void* tree, auto...) { static_cast<Tree*>(tree)->CountDeclaration(); };
+    XML_SetEntityDeclHandler(parser_, countDeclaration);
+    XML_SetAttlistDeclHandler(parser_, countDeclaration);
+    XML_SetBillionLaughsAttackProtectionMaximumAmplification(
+        parser_, 1 + static_cast<float>(kMaxXmlExpansion) / static_cast<float>(std::max(size, 1)));
     if (XML_Parse(parser_, text, size, XML_TRUE) == XML_STATUS_OK) return {};
     if (exceededLimit_) return std::string("limit exceeded: ") + exceededLimit_;
     return "line " + std::to_string(XML_GetCurrentLineNumber(parser_)) + ": " +
@@ -116,8 +122,8 @@ class XmlParser::Tree {
     last->text.append(text, length);
   }
 
-  void CountEntity() {
-    if (++entities_ > kMaxXmlEntities) Refuse("XML entities");
+  void CountDeclaration() {
+    if (++declarations_ > kMaxXmlDeclarations) Refuse("XML declarations");
   }
 
   Node& AddNode(XmlNodeType type) {
@@ -146,7 +152,7 @@ class XmlParser::Tree {
   std::vector<Node*> open_;
   size_t droppedDepth_ = 0;
   size_t bytes_ = 0;
-  size_t entities_ = 0;
+  size_t declarations_ = 0;
   bool droppedElements_ = false;
   const char* exceededLimit_ = nullptr;
 };
