@@ -91,6 +91,9 @@ inline constexpr int64_t kWorkPerLoad = 100'000;
 
 /// Movies that scripts have loaded and that are still shown.
 inline constexpr int kMaxLoadedMovies = 500;
+/// Work on all that arrives for a movie between two of its ticks, in the units of kWorkPerMovieLoad.
+inline constexpr int64_t kWorkOfDownloadsPerTick = kWorkPerMovieLoad;
+inline constexpr int64_t kLoadWorkPerAction = 4;
 /// Bytes of one variables file or image.
 inline constexpr size_t kMaxDownloadBytes = size_t{64} << 20;
 

@@ -62,6 +62,8 @@ class Doc : public CharObject, public TimelineNode {
   CharacterDictionary& InstancesById() { return instancesById_; }
   /// Keeps the document of a sprite or a loaded movie. False for null.
   bool AddChildDoc(Doc* doc);
+  /// Undoes AddChildDoc; the caller holds a reference.
+  void LeaveParentDoc();
 
   ScriptContext* GetScriptContext() const { return scriptContext_.Get(); }
   void SetScriptContext(ScriptContext* context);
@@ -274,7 +276,6 @@ class Doc : public CharObject, public TimelineNode {
   void ProcessLoads();
   void ProcessRemovals();
   static void ForgetGeneratedCharacters(DisplayInstance& item);
-  void LeaveParentDoc();
 
   void DrawBackground(RenderDriver& driver);
   InputTracker& GetInput();

@@ -4,6 +4,7 @@
 #include "platform/time.h"
 #include "player/core/tree_visit.h"
 #include "player/doc/doc.h"
+#include "player/script/script_context.h"
 
 namespace reelpane {
 namespace {
@@ -78,6 +79,7 @@ void Doc::Tick(bool readTimer) {
   const WorkBudget::Scope budget;
   const CountedPtr<Doc> held(this);
   if (readTimer) SetClock(Time::Milliseconds() * 0.001);
+  if (scriptContext_) scriptContext_->RenewDownloadBudget();
   inTick_ = true;
   if (clockNow_) StepClock();
   inTick_ = false;

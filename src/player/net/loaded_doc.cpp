@@ -16,11 +16,20 @@ bool LoadedDoc::CanCreate() {
 }
 
 LoadedDoc::LoadedDoc(MovieLoader& loader, DisplayInstance& clip)
-    : loader_(&loader), clip_(&clip), characterId_(clip.GetCharacterId()) {
+    : loader_(&loader),
+      clip_(&clip),
+      dictionary_(clip.GetPlacement().GetDictionary()),
+      characterId_(clip.GetCharacterId()) {
   ++livingMovies;
 }
 
-LoadedDoc::~LoadedDoc() { --livingMovies; }
+LoadedDoc::~LoadedDoc() {
+  --livingMovies;
+  const CountedPtr<Doc> doc = dictionary_ ? As<Doc>(dictionary_->Find(characterId_)) : nullptr;
+  if (!doc) return;
+  dictionary_->Remove(characterId_);
+  doc->LeaveParentDoc();
+}
 
 bool LoadedDoc::IsShown() const { return clip_ && clip_->GetCharacterId() == characterId_; }
 

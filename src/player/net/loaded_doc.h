@@ -6,6 +6,7 @@
 
 namespace reelpane {
 
+class CharacterDictionary;
 class DisplayInstance;
 class MovieLoader;
 
@@ -25,6 +26,7 @@ class LoadedDoc {
  private:
   CountedPtr<MovieLoader> loader_;
   WeakPtr<DisplayInstance> clip_;
+  WeakPtr<CharacterDictionary> dictionary_;
   int32_t characterId_;
 };
 

@@ -7,45 +7,65 @@
 
 namespace reelpane {
 
-void UrlLoadRequest::StartMovieLoad(IHostObject* host, const std::string& url, MovieLoader& loader,
+void UrlLoadRequest::StartMovieLoad(ScriptContext& context, const std::string& url, MovieLoader& loader,
                                     Doc& target, DisplayInstance* clip) {
   const auto request = MakeComObject<UrlLoadRequest>();
   if (!request) return;
   request->loader_ = &loader;
   request->target_ = &target;
   request->clip_ = clip;
-  request->Open(host, url);
+  request->Open(context, url);
 }
 
-void UrlLoadRequest::StartVariablesLoad(IHostObject* host, const std::string& url, ScriptContext& context,
+void UrlLoadRequest::StartVariablesLoad(ScriptContext& context, const std::string& url,
                                         std::string_view targetPath) {
   const auto request = MakeComObject<UrlLoadRequest>();
   if (!request) return;
-  request->context_ = &context;
+  request->variablesMode_ = true;
   request->targetPath_ = targetPath;
-  request->Open(host, url);
+  request->Open(context, url);
 }
 
-void UrlLoadRequest::Open(IHostObject* host, const std::string& url) {
+void UrlLoadRequest::Open(ScriptContext& context, const std::string& url) {
   if (url.empty()) return;
-  Connect(host);
+  context_ = &context;
+  Connect(context.Runtime().host.Get());
   if (const RefPtr<IStream> stream = GetSource()) stream->Open(url.c_str());
 }
 
 void UrlLoadRequest::OnData(uint32_t count) {
-  const WorkBudget::Scope budget;
-  const bool wanted = context_ || (loader_ && target_);
-  if (wanted && ReadBytes(count)) {
-    if (loader_) FeedLoader();
+  if (MayGoOn() && ReadBytes(count)) {
+    context_->Runtime().realm->downloadWorkLeft -= count;
+    if (!variablesMode_) Charged(&UrlLoadRequest::FeedLoader);
   } else if (const RefPtr<IStream> stream = GetSource()) {
     stream->Stop();
   }
 }
 
 void UrlLoadRequest::OnEnd(Result status) {
-  const WorkBudget::Scope budget;
-  if (status == kOk && context_ && IsIntact() && !Bytes().empty()) SetVariables();
+  if (status == kOk && variablesMode_ && IsIntact() && !Bytes().empty() && MayGoOn()) {
+    Charged(&UrlLoadRequest::SetVariables);
+  }
   Reset();
+}
+
+bool UrlLoadRequest::MayGoOn() const {
+  if (!context_ || !(variablesMode_ || (loader_ && target_))) return false;
+  const bool affordable = context_->Runtime().realm->downloadWorkLeft > 0;
+  if (!affordable) ReportLimit("download work");
+  return affordable;
+}
+
+void UrlLoadRequest::Charged(void (UrlLoadRequest::*work)()) {
+  const std::shared_ptr<ScriptRealm> realm = context_->Runtime().realm;
+  const WorkBudget::Scope budget;
+  const CountedPtr<MovieLoader> loader = loader_.Get();
+  const auto workDone = [&] {
+    return (loader ? loader->WorkDone() : 0) - kLoadWorkPerAction * WorkBudget::Remaining();
+  };
+  const int64_t before = workDone();
+  (this->*work)();
+  realm->downloadWorkLeft -= workDone() - before;
 }
 
 void UrlLoadRequest::FeedLoader() {

@@ -18,12 +18,11 @@ class ScriptContext;
 class UrlLoadRequest : public StreamReceiver {
  public:
   /// Feeds `loader`, which builds the movie in `target`. `clip`, if any, gets a data event after each piece.
-  static void StartMovieLoad(IHostObject* host, const std::string& url, MovieLoader& loader, Doc& target,
+  static void StartMovieLoad(ScriptContext& context, const std::string& url, MovieLoader& loader, Doc& target,
                              DisplayInstance* clip);
   /// Once the whole text of "name=value&..." is there, sets those variables below `targetPath` and sends a
   /// data event to the clip of that path.
-  static void StartVariablesLoad(IHostObject* host, const std::string& url, ScriptContext& context,
-                                 std::string_view targetPath);
+  static void StartVariablesLoad(ScriptContext& context, const std::string& url, std::string_view targetPath);
 
   void OnData(uint32_t count) override;
   void OnEnd(Result status) override;
@@ -32,15 +31,21 @@ class UrlLoadRequest : public StreamReceiver {
   ~UrlLoadRequest() = default;
 
  private:
-  void Open(IHostObject* host, const std::string& url);
+  void Open(ScriptContext& context, const std::string& url);
+  /// False when what the download was for has gone, or the downloads have used up their budget.
+  bool MayGoOn() const;
+  /// Does `work` and charges that budget for it.
+  void Charged(void (UrlLoadRequest::*work)());
   void FeedLoader();
   void SetVariables();
+
+  WeakPtr<ScriptContext> context_;
 
   WeakPtr<MovieLoader> loader_;
   WeakPtr<Doc> target_;
   WeakPtr<DisplayInstance> clip_;
 
-  WeakPtr<ScriptContext> context_;
+  bool variablesMode_ = false;
   std::string targetPath_;
 };
 

@@ -68,6 +68,11 @@ class ScriptActivation {
   // Variables. There are no closures: a path is looked up in the locals, then in `this` and the target of
   // each activation from this one outwards, and then in the globals.
 
+  /// A shortcut for the most common case, a variable in the very first scope. Null says nothing.
+  ScriptValue* FindNearby(ScriptString::Key key) {
+    ScriptObject* first = (IsCall() ? variables_ : this_).GetObject();
+    return first ? first->Properties().Find(key) : nullptr;
+  }
   /// The owner of a missing variable is where an assignment would make it.
   PathMatch FindVariable(const ScriptString& path);
   /// Undefined when it is missing.

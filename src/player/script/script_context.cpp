@@ -64,6 +64,7 @@ bool IsPointerOverMovie(ScriptRuntime& runtime) {
 }  // namespace
 
 ScriptContext::ScriptContext() : runtime_(std::make_unique<ScriptRuntime>(*this)) {
+  PrepareBuiltins();
   runtime_->startMs = Clock::NowSeconds() * 1000;
 }
 

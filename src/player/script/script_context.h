@@ -89,6 +89,8 @@ class ScriptContext final : public RefCounted {
   /// which `clip` then shows. Answers the document that the movie goes into.
   Doc* LoadIntoTarget(std::string_view url, Doc* doc, MovieLoader* loader, bool fresh,
                       DisplayInstance* clip = nullptr);
+  /// Downloads that arrive together share a budget, which each tick of the top-level document renews.
+  void RenewDownloadBudget();
   /// Carries out a queued loadMovie.
   void LoadLevel(DisplayInstance* clip, std::string_view url);
 

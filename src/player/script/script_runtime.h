@@ -21,6 +21,7 @@ struct ScriptRealm {
   ~ScriptRealm() { ScriptObject::CollectCycles(); }
 
   bool halted = false;  ///< Their scripts have exhausted a budget.
+  int64_t downloadWorkLeft = kWorkOfDownloadsPerTick;
 };
 
 /// The names that the interpreter itself looks up.

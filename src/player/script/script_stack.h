@@ -47,6 +47,11 @@ class ScriptStack {
   void Drop(size_t count) {
     while (count-- > 0) (--top_)->~ScriptValue();
   }
+  /// Puts `value` in the place of the top `count` values, none of which may hold a string or an object.
+  void ReplacePlain(size_t count, ScriptValue value) {
+    top_ -= count - 1;
+    new (top_ - 1) ScriptValue(std::move(value));
+  }
 
  private:
   friend class Arguments;

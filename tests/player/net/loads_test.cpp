@@ -3,6 +3,7 @@
 #include "framework/com/com_object.h"
 #include "framework/host/host_object.h"
 #include "framework/host/stream.h"
+#include "player/script/script_runtime.h"
 #include "player/script/script_tools.h"
 
 namespace reelpane {
@@ -153,6 +154,15 @@ TEST_F(Loads, AFunctionOutlivesItsMovieWithItsOwnCodeAndConstants) {
   player.Step(3);
   EXPECT_TRUE(Stream(0).Deliver("late").IsStopped());
   EXPECT_EQ(player.Get("f()"), "from the child");
+}
+
+TEST_F(Loads, ThoseThatArriveBetweenTwoTicksShareABudget) {
+  MoviePlayer& player = Start(Actions().For("i", 2, OnC("loadVariables", "v")));
+  player.Context().Runtime().realm->downloadWorkLeft = 3;
+  EXPECT_TRUE(Stream(0).Deliver("a=1").Deliver("2").IsStopped());
+  EXPECT_THAT(player.Step().limits, ElementsAre("download work"));
+  Stream(1).Deliver("a=3").End();
+  EXPECT_EQ(player.Get("c.a"), "3");
 }
 
 TEST_F(Loads, AStreamMayOutliveTheMovie) {

@@ -1,13 +1,11 @@
 #include "player/script/actions/interpreter.h"
 
 #include <array>
+#include <functional>
 
 #include "foundation/limit_report.h"
 #include "player/doc/doc.h"
-#include "player/script/actions/calls.h"
 #include "player/script/actions/handlers.h"
-#include "player/script/actions/members.h"
-#include "player/script/actions/operators.h"
 #include "player/script/script_runtime.h"
 #include "player/script/stage/clip_operations.h"
 
@@ -49,8 +47,23 @@ class Interpreter {
     ScriptActivation::SavedScope outer;
   };
 
+  template <typename Operator>
+  bool OnIntegers(Operator apply);
+  bool IncrementInteger();
+  bool NegateBoolean();
+  bool GetNearbyVariable(const ScriptValue& name);
+  bool SetNearbyVariable();
+  bool GetPlainMember(const ScriptValue& name);
+  bool SetPlainMember();
+  /// Ends a fused push, which is a plain one unless its look-up was `done`. Answers how many to skip.
+  int Finish(bool done, const Instruction& push) {
+    if (!done) stack_.Push(push.literal);
+    return done;
+  }
+
   void RunHandler(ActionCode code);
-  void PushConstant(Instruction& instruction);
+  void StoreRegister(uint32_t number);
+  void PushConstant(Instruction& instruction, const Instruction& next);
   void DefinePool(const Instruction& instruction);
   void DefineFunction(const ScriptValue& pattern);
   bool IsFrameLoaded(int32_t frame) const;
@@ -66,15 +79,78 @@ class Interpreter {
   uint32_t withEnd_ = kNoWithBlock;
 };
 
+// The shortcuts each answer false, having changed nothing, when the case is not the easy one.
+
+template <typename Operator>
+bool Interpreter::OnIntegers(Operator apply) {
+  if (stack_.Count() < 2 || !stack_.Peek(0).IsInteger() || !stack_.Peek(1).IsInteger()) return false;
+  const auto result = apply(stack_.Peek(1).ToInteger(), stack_.Peek(0).ToInteger());
+  stack_.ReplacePlain(2, std::is_same_v<decltype(result), const bool> ? ScriptValue::Boolean(result)
+                                                                      : ScriptValue::Integer(result));
+  return true;
+}
+
+inline bool Interpreter::IncrementInteger() {
+  if (stack_.IsEmpty() || !stack_.Peek().IsInteger()) return false;
+  stack_.ReplacePlain(1, ScriptValue::Integer(WrapAdd(stack_.Peek().ToInteger(), 1)));
+  return true;
+}
+
+inline bool Interpreter::NegateBoolean() {
+  if (stack_.IsEmpty() || !stack_.Peek().Is(ValueKind::kBoolean)) return false;
+  stack_.ReplacePlain(1, ScriptValue::Boolean(!stack_.Peek().ToBoolean()));
+  return true;
+}
+
+inline bool Interpreter::GetNearbyVariable(const ScriptValue& name) {
+  const ScriptValue* variable = scope_.FindNearby(name.PlainNameKey());
+  if (variable) stack_.Push(variable->Read());
+  return variable;
+}
+
+inline bool Interpreter::SetNearbyVariable() {
+  if (stack_.Count() < 2) return false;
+  const ScriptValue& name = stack_.Peek(1);
+  ScriptValue* variable = scope_.FindNearby(name.PlainNameKey());
+  // A property of a clip wins over its variable of that name.
+  if (!variable || (!scope_.IsCall() && name.ToString().Text().front() == '_')) return false;
+  variable->Swap(stack_.Peek());
+  stack_.Drop(2);
+  return true;
+}
+
+/// Null unless `object` is a plain one that has the member.
+ScriptValue* FindPlainMember(const ScriptValue& object, const ScriptValue& name) {
+  ScriptObject* members = object.Is(ValueKind::kObject) ? object.GetObject() : nullptr;
+  return members ? members->Properties().Find(name.PlainNameKey()) : nullptr;
+}
+
+inline bool Interpreter::GetPlainMember(const ScriptValue& name) {
+  const ScriptValue* member = stack_.IsEmpty() ? nullptr : FindPlainMember(stack_.Peek(), name);
+  if (member) stack_.Peek() = member->Read();
+  return member;
+}
+
+inline bool Interpreter::SetPlainMember() {
+  ScriptValue* member = stack_.Count() < 3 ? nullptr : FindPlainMember(stack_.Peek(2), stack_.Peek(1));
+  if (!member) return false;
+  member->Swap(stack_.Peek());
+  stack_.Drop(3);
+  return true;
+}
+
 RunResult Interpreter::Run() {
   using enum ActionCode;
 
   Instruction* const first = actions_.Instructions().data();
   for (Instruction* next = first;;) {
     Instruction& instruction = *next++;
-    if (!WorkBudget::Spend(1)) return Halt();
-    while (instruction.position > withEnd_) LeaveWith();
+    if (!WorkBudget::Spend(1)) [[unlikely]]
+      return Halt();
+    while (instruction.position > withEnd_) [[unlikely]] LeaveWith();
 
+    bool done = true;
+    bool branches = false;
     switch (instruction.code) {
       case kEnd:
         return {ScriptValue::Boolean(true), true};
@@ -82,29 +158,31 @@ RunResult Interpreter::Run() {
         return {ScriptValue::Boolean(false), false};
       case kReturn:
         return {stack_.Pop(), true};
+
       case kJump:
-        next = first + instruction.operand;
+        branches = true;
         break;
       case kIf:
-        if (stack_.Pop().ToBoolean()) next = first + instruction.operand;
+        branches = stack_.Pop().ToBoolean();
         break;
       case kWaitForFrame:
-        if (!IsFrameLoaded(stack_.Pop().ToInteger())) next = first + instruction.operand;
+        branches = !IsFrameLoaded(stack_.Pop().ToInteger());
         break;
       case kWaitForFrame2:
-        if (!IsFrameLoaded(FrameOperand(scope_, stack_.Pop()))) next = first + instruction.operand;
+        branches = !IsFrameLoaded(FrameOperand(scope_, stack_.Pop()));
         break;
+
       case kPush:
         stack_.Push(instruction.literal);
         break;
       case kPushConstant:
-        PushConstant(instruction);
+        PushConstant(instruction, *next);
         break;
       case kPushRegister:
         stack_.Push(scope_.Register(instruction.operand).Read());
         break;
       case kStoreRegister:
-        if (!stack_.IsEmpty()) scope_.Register(instruction.operand) = stack_.Peek();
+        StoreRegister(instruction.operand);
         break;
       case kPop:
         stack_.Pop();
@@ -118,10 +196,57 @@ RunResult Interpreter::Run() {
       case kWith:
         EnterWith(instruction);
         break;
+
+      case kGetNamedVariable:
+        next += Finish(next->position <= withEnd_ && GetNearbyVariable(instruction.literal), instruction);
+        break;
+      case kGetNamedMember:
+        next += Finish(GetPlainMember(instruction.literal), instruction);
+        break;
+      case kSetVariable:
+      case kDefineLocal:
+        done = SetNearbyVariable();
+        break;
+      case kSetMember:
+        done = SetPlainMember();
+        break;
+      case kAdd2:
+        done = OnIntegers(WrapAdd);
+        break;
+      case kSubtract:
+        done = OnIntegers(WrapSub);
+        break;
+      case kMultiply:
+        done = OnIntegers(WrapMul);
+        break;
+      case kBitAnd:
+        done = OnIntegers(std::bit_and());
+        break;
+      case kLess2:
+        done = OnIntegers(std::less());
+        break;
+      case kGreater:
+        done = OnIntegers(std::greater());
+        break;
+      case kEquals2:
+        done = OnIntegers(std::equal_to());
+        break;
+      case kIncrement:
+        done = IncrementInteger();
+        break;
+      case kNot:
+        done = NegateBoolean();
+        break;
       default:
-        RunHandler(instruction.code);
+        done = false;
     }
+    if (!done) RunHandler(instruction.code);
+    if (branches) next = first + instruction.operand;
   }
+}
+
+void Interpreter::StoreRegister(uint32_t number) {
+  if (!stack_.IsEmpty()) scope_.Register(number) = stack_.Peek();
 }
 
 void Interpreter::RunHandler(ActionCode code) {
@@ -132,10 +257,11 @@ void Interpreter::RunHandler(ActionCode code) {
 }
 
 // A push keeps the constant that it found the first time, whichever pool is in force later.
-void Interpreter::PushConstant(Instruction& instruction) {
+void Interpreter::PushConstant(Instruction& instruction, const Instruction& next) {
   if (const ScriptValue* constant = actions_.Pools().Find(instruction.operand)) {
     instruction.literal = *constant;
     instruction.code = ActionCode::kPush;
+    FusePush(instruction, next);
   }
   stack_.Push(instruction.literal);
 }

@@ -26,9 +26,7 @@ struct Builtin {
 /// Built-ins by name, whatever its letter case.
 class BuiltinTable {
  public:
-  BuiltinTable(std::initializer_list<Builtin> rows) : rows_(rows) {
-    for (const Builtin& row : rows_) row.name.MarkReserved();
-  }
+  BuiltinTable(std::initializer_list<Builtin> rows);
 
   const Builtin* Find(const ScriptString& name) const {
     if (!name.IsReserved()) return nullptr;
@@ -41,6 +39,9 @@ class BuiltinTable {
  private:
   std::vector<Builtin> rows_;
 };
+
+/// Makes the tables below while script memory is sure to have room for their names.
+void PrepareBuiltins();
 
 /// With fewer than its minimum of arguments, a global function leaves the call to the script's own.
 const BuiltinTable& GlobalFunctions();

@@ -90,8 +90,10 @@ std::string UnescapeUrl(std::string_view text) {
 template <std::string (*kConvert)(std::string_view)>
 ScriptValue ConvertText(const BuiltinCall& call) {
   const ScriptString text = call.args[0].ToString();
-  ChargeSteps(2 * text.Length());
-  return ScriptValue::String(kConvert(text.Text()));
+  ChargeSteps(text.Length());
+  const std::string converted = kConvert(text.Text());
+  ChargeSteps(converted.size());
+  return ScriptValue::String(converted);
 }
 
 ScriptValue SelectTab(const BuiltinCall& call) {

@@ -102,6 +102,9 @@ enum class ActionCode : uint8_t {
   kCutShort,
   kPushConstant,
   kPushRegister,
+  // A push of a plain name that does the work of the next instruction too, when that is easy.
+  kGetNamedVariable,
+  kGetNamedMember,
 };
 
 }  // namespace reelpane

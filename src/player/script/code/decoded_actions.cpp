@@ -25,6 +25,14 @@ bool HasOperands(ActionCode code) { return code >= ActionCode::kFirstWithOperand
 
 }  // namespace
 
+void FusePush(Instruction& push, const Instruction& next) {
+  if (push.code != ActionCode::kPush) return;
+  if (next.code == ActionCode::kGetVariable && push.literal.PlainNameKey())
+    push.code = ActionCode::kGetNamedVariable;
+  if (next.code == ActionCode::kGetMember && push.literal.PlainNameKey())
+    push.code = ActionCode::kGetNamedMember;
+}
+
 /// Follows every way through the bytes, since a branch may lead into the middle of a record.
 class DecodedActions::Decoder {
  public:
@@ -63,7 +71,10 @@ class DecodedActions::Decoder {
   void Emit(ActionCode code, uint32_t operand = 0, ScriptValue literal = {}) {
     failed_ = failed_ || !WorkBudget::Spend(kWorkPerAllocation) ||
               !ScriptMemory::Grow(list_.instructions_, list_.instructions_.size() + 1);
-    if (!failed_) list_.instructions_.push_back({code, start_, operand, std::move(literal)});
+    if (failed_) return;
+    std::vector<Instruction>& instructions = list_.instructions_;
+    instructions.push_back({code, start_, operand, std::move(literal)});
+    if (instructions.size() > 1) FusePush(instructions.end()[-2], instructions.back());
   }
   void EmitPush(ScriptValue literal) { Emit(ActionCode::kPush, 0, std::move(literal)); }
   void EmitBranch(ActionCode code, int64_t target) {

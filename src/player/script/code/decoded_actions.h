@@ -23,6 +23,10 @@ struct Instruction {
   ScriptValue literal;
 };
 
+/// Lets a push stand in for the look-up that follows it, if that is what follows. The look-up stays where it
+/// is, for a branch that leads there and for the hard cases.
+void FusePush(Instruction& push, const Instruction& next);
+
 /// A list of actions or the body of a function, decoded once. It needs nothing more of the movie's bytes.
 class DecodedActions final : public RefCounted {
  public:

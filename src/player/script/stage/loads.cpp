@@ -49,8 +49,7 @@ void LoadVariables(ScriptRuntime& runtime, std::string_view url, std::string_vie
   WorkBudget::Spend(kWorkPerLoad);
   // The host may deliver at once, and the data event then runs script.
   const ScriptStateSaver saver(runtime);
-  UrlLoadRequest::StartVariablesLoad(runtime.host.Get(), ResolveUrl(runtime, url), runtime.context,
-                                     targetPath);
+  UrlLoadRequest::StartVariablesLoad(runtime.context, ResolveUrl(runtime, url), targetPath);
 }
 
 Doc* ScriptContext::LoadIntoTarget(std::string_view url, Doc* doc, MovieLoader* loader, bool fresh,
@@ -68,22 +67,28 @@ Doc* ScriptContext::LoadIntoTarget(std::string_view url, Doc* doc, MovieLoader* 
     }
     if (target->GetId() != kNoCharacter) clip->ReplaceCharacter(target->GetId(), resolved);
   }
-  UrlLoadRequest::StartMovieLoad(runtime_->host.Get(), resolved, *loader, *target, clip);
+  UrlLoadRequest::StartMovieLoad(*this, resolved, *loader, *target, clip);
   return target.Get();
 }
+
+void ScriptContext::RenewDownloadBudget() { runtime_->realm->downloadWorkLeft = kWorkOfDownloadsPerTick; }
 
 void ScriptContext::LoadLevel(DisplayInstance* clip, std::string_view url) {
   if (!clip || !clip->GetSelfValue().GetInstance()) return;
   const CountedPtr<ScriptContext> keepAlive = this;
   const CountedPtr<DisplayInstance> target = clip;
   const CountedPtr<Doc> doc = clip->GetOwningDoc() ? clip->GetOwningDoc() : runtime_->RootDoc();
+  const auto dropHiddenMovies = [&] {
+    std::erase_if(runtime_->loadedMovies, [](const auto& movie) { return !movie->IsShown(); });
+  };
+  dropHiddenMovies();
   if (!doc || !LoadedDoc::CanCreate()) return;
 
   clip->SetActive(true);
   const auto loader = MakeCounted<MovieLoader>();
   LoadIntoTarget(url, doc.Get(), loader.Get(), true, clip);
   runtime_->loadedMovies.push_back(std::make_unique<LoadedDoc>(*loader, *clip));
-  std::erase_if(runtime_->loadedMovies, [](const auto& movie) { return !movie->IsShown(); });
+  dropHiddenMovies();
 }
 
 }  // namespace reelpane

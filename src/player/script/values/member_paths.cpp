@@ -49,7 +49,9 @@ ScriptValue* ScriptValue::GetOwnMember(const ScriptString& name) {
   ScriptObject* object = GetObject();
   if (!object) return nullptr;
   if (ScriptValue* member = object->FindProperty(name)) return member;
-  return object->GetInstance() ? object->GetInstance()->ResolveMember(name.Text()) : nullptr;
+  if (!object->GetInstance() || name.Length() > kMaxNameLength) return nullptr;
+  ChargeSteps(name.Length() / 8);
+  return object->GetInstance()->ResolveMember(name.Text());
 }
 
 ScriptValue* ScriptValue::GetMember(const ScriptString& path) {

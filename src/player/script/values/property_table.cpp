@@ -103,7 +103,7 @@ void PropertyTable::RebuildIndex() {
 uint32_t PropertyTable::BucketCount() const { return kBucketCounts[sizeStep_]; }
 
 std::vector<uint32_t> PropertyTable::EnumerationOrder(bool lastBucketFirst) const {
-  ChargeSteps(properties_.size() * std::bit_width(properties_.size()));
+  ChargeSteps(2 * properties_.size() * std::bit_width(properties_.size()));
   std::vector<std::tuple<uint32_t, uint32_t, uint32_t>> places;
   places.reserve(properties_.size());
   for (const Property& property : properties_) {

@@ -12,10 +12,13 @@ namespace reelpane {
 /// The account of the memory that scripts hold: strings, objects and decoded actions.
 class ScriptMemory {
  public:
-  /// Books `bytes`. False, with the limit reported, when they would exceed kMaxScriptMemory.
+  /// Books and charges for an allocation. False, with the limit reported, when they would exceed
+  /// kMaxScriptMemory.
   static bool Reserve(size_t bytes) {
     if (used_ + bytes > kMaxScriptMemory) return Refuse();
     used_ += bytes;
+    // A heap that has outgrown the processor's caches is several times as slow.
+    WorkBudget::Spend(used_ < kMaxScriptMemory / 8 ? kWorkPerAllocation : 5 * kWorkPerAllocation);
     return true;
   }
   /// Books bytes that another limit already bounds.

@@ -45,9 +45,14 @@ void ScriptObject::Clear() {
 }
 
 bool ScriptObject::MakeRoom(size_t count) {
-  if (count <= kMaxArrayLength) return ScriptMemory::Grow(elements_, count);
-  ReportLimit("script array length");
-  return false;
+  constexpr size_t kWorkPerFreshElement = 4;
+
+  if (count > kMaxArrayLength) {
+    ReportLimit("script array length");
+    return false;
+  }
+  if (count > elements_.capacity()) ChargeSteps(kWorkPerFreshElement * count);
+  return ScriptMemory::Grow(elements_, count);
 }
 
 bool ScriptObject::SetElementCount(size_t count, const ScriptValue& filler) {

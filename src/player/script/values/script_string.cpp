@@ -59,7 +59,6 @@ class ScriptString::KeyTable {
 };
 
 ScriptString::Body* ScriptString::Body::Allocate(size_t capacity) {
-  WorkBudget::Spend(kWorkPerAllocation);
   if (!ScriptMemory::Reserve(sizeof(Body) + capacity)) return nullptr;
   Body* body = new (operator new(sizeof(Body) + capacity)) Body;
   body->references = 1;

@@ -34,7 +34,7 @@ bool AppendElements(ScriptObject& array, std::string_view separator, std::vector
     } else if (element.GetObject() && !AppendElements(*element.GetObject(), ",", open, text)) {
       return false;
     }
-    if (!WorkBudget::Spend(1 + std::ssize(open) / 4) || text.size() > kMaxStringLength) return false;
+    if (!WorkBudget::Spend(2 + std::ssize(open) / 4) || text.size() > kMaxStringLength) return false;
   }
   open.pop_back();
   return true;
@@ -43,7 +43,7 @@ bool AppendElements(ScriptObject& array, std::string_view separator, std::vector
 }  // namespace
 
 ScriptValue ScriptValue::NewObject(ValueKind kind, int32_t word) {
-  WorkBudget::Spend(2 * kWorkPerAllocation);
+  WorkBudget::Spend(kWorkPerAllocation);
   return ScriptValue(kind, word, ScriptMemory::Reserve(sizeof(ScriptObject)) ? new ScriptObject : nullptr);
 }
 

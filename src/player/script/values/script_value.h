@@ -124,6 +124,12 @@ class ScriptValue {
     if (IsCounted()) ++payload_.cell->references;
     return ScriptString::Adopt(static_cast<ScriptString::Body*>(payload_.cell));
   }
+  /// The key of a string that is a plain name; null for any other value.
+  ScriptString::Key PlainNameKey() const {
+    if (!IsString() || !IsCounted()) return nullptr;
+    const ScriptString::Body* key = static_cast<ScriptString::Body*>(payload_.cell)->GetKey();
+    return key->isPlainName ? key : nullptr;
+  }
   /// The texts of the elements, with `separator` between them.
   ScriptString Join(std::string_view separator) const;
   /// What the typeof operator says.
