@@ -25,7 +25,9 @@ FontInterface* FindSystemFont(const FontChar* font) {
   style.Set(FontStyleBit::kBold, font && font->bold);
   style.Set(FontStyleBit::kItalic, font && font->italic);
   const char* face = font && !font->GetName().empty() ? font->GetName().c_str() : "helvetica";
-  return FontManager::FindFontShared(face, style, style.Has(FontStyleBit::kBold) ? 700 : 400, 0, true);
+  constexpr float kRegularWeight = 400, kBoldWeight = 700;
+  const float weight = style.Has(FontStyleBit::kBold) ? kBoldWeight : kRegularWeight;
+  return FontManager::FindFontShared(face, style, weight, 0, true);
 }
 
 /// Compares ignoring letter case, and charges the WorkBudget for it.

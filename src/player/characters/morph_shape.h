@@ -47,6 +47,7 @@ class MorphShape final : public CharObject {
 
   /// Covers every ratio.
   bool GetBounds(Box& bounds) override;
+  float GetStrokeReach() const override { return strokeReach_; }
   void Render(RenderDriver& driver, const Matrix34& matrix) override;
   FourCC GetType() const override { return kClassId; }
 
@@ -56,6 +57,7 @@ class MorphShape final : public CharObject {
   MorphPaintStyle baseStyle_;
   DynArray<MorphPaintStyle> styles_;
   Box bounds_;
+  float strokeReach_ = 0;
 };
 
 }  // namespace reelpane

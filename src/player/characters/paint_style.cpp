@@ -59,8 +59,9 @@ bool WriteRamp(std::span<uint32_t> ramp, std::span<const Stop> stops) {
   for (size_t i = 0; i + 1 < stops.size(); ++i) {
     const Stop& from = stops[i];
     const Stop& to = stops[i + 1];
-    const int32_t distance = TruncToInt(to.position - from.position);
-    if (distance <= 0) continue;
+    if (to.Entry() <= from.Entry()) continue;
+    // A morph's stops may be less than one entry apart and still fall into different ones.
+    const int32_t distance = std::max(TruncToInt(to.position - from.position), 1);
     WriteBlend(ramp.subspan(from.Entry(), to.Entry() - from.Entry() + 1), from, to, distance);
     translucent |= from.IsTranslucent() || to.IsTranslucent();
     written = true;

@@ -1,5 +1,7 @@
 #include "player/characters/shape.h"
 
+#include <algorithm>
+
 #include "player/characters/shape_painter.h"
 
 namespace reelpane {
@@ -29,10 +31,12 @@ void Shape::Compact() {
 
 void Shape::ComputeBounds() {
   bounds_ = kBoundsOfEmptyShape;
+  strokeReach_ = 0;
   bool first = true;
   for (int32_t i = kBaseStyle; i < GetStyleCount(); ++i) {
     const PaintStyle* style = GetStyle(i);
     if (!style || !style->HasOutline()) continue;
+    if (style->hasLine) strokeReach_ = std::max(strokeReach_, style->lineWidth);
     Box box = style->GetOutlineBounds();
     matrix_.TransformBox(box);
     if (!box.HasArea()) continue;

@@ -31,6 +31,7 @@ class Shape : public CharObject {
   void ComputeBounds();
 
   bool GetBounds(Box& bounds) override;
+  float GetStrokeReach() const override { return strokeReach_; }
   void Render(RenderDriver& driver, const Matrix34& matrix) override;
   void ResetAnimations() override { Compact(); }
   FourCC GetType() const override { return kShapeClass; }
@@ -40,6 +41,7 @@ class Shape : public CharObject {
   DynArray<CountedPtr<PaintStyle>> styles_;
   Matrix34 matrix_;
   Box bounds_;
+  float strokeReach_ = 0;
 };
 
 }  // namespace reelpane

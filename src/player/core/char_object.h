@@ -73,6 +73,8 @@ class CharObject : public RefCounted {
 
   /// The extent in the object's own twips; false when it has none.
   virtual bool GetBounds(Box& /*bounds*/) { return false; }
+  /// Half the width of its widest line, in the same twips.
+  virtual float GetStrokeReach() const { return 0; }
   /// Draws the object; `matrix` maps its twips to the device.
   virtual void Render(RenderDriver& /*driver*/, const Matrix34& /*matrix*/) {}
   /// Called when the object has been built: gives back spare memory and settles the bounds.

@@ -306,6 +306,7 @@ class DisplayInstance : public CharObject, public TimelineNode {
   void ComputeBounds();
   void RepaintSiblings();
   bool UpdateCharacterDirtyRect(double time);
+  int32_t CharacterOverhang();
 
   void UpdateAttributes(double trackTime);
   void UpdateCharacter(double trackTime);
@@ -338,8 +339,9 @@ class DisplayInstance : public CharObject, public TimelineNode {
   std::optional<Box> bounds_;
   IntRect screenRect_;
   IntRect previousScreenRect_ = kWholeArea;
-  TimeSpan matrixSteady_;      ///< While the matrix track has no news.
-  TimeSpan attributesSteady_;  ///< While the other tracks have none.
+  int32_t strokeOverhang_ = 0;  ///< Pixels by which the strokes here and below may exceed the bounds.
+  TimeSpan matrixSteady_;       ///< While the matrix track has no news.
+  TimeSpan attributesSteady_;   ///< While the other tracks have none.
   double startTime_ = 0;
   float ratio_ = 0;
   int32_t clipDepth_ = kNoClipDepth;

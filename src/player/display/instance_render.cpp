@@ -5,6 +5,7 @@
 #include "player/display/button_instance.h"
 #include "player/doc/doc.h"
 #include "player/render/render_driver.h"
+#include "player/render/stroke_overhang.h"
 
 namespace reelpane {
 namespace {
@@ -27,10 +28,10 @@ class ColorTransformScope {
   ColorTransform composed_;
 };
 
-/// Rounds outwards, with a pixel to spare for anti-aliasing.
-IntRect CoveringRect(const Box& box) {
-  const auto edge = [](double coordinate, int outward) {
-    return SaturateToInt(int64_t{RoundToInt(coordinate + 0.5 * outward)} + outward);
+/// Rounds outwards, then adds `margin` and a pixel to spare for anti-aliasing.
+IntRect CoveringRect(const Box& box, int64_t margin) {
+  const auto edge = [margin](double coordinate, int outward) {
+    return SaturateToInt(RoundToInt(coordinate + 0.5 * outward) + (margin + 1) * outward);
   };
   return {edge(box.min.x, -1), edge(box.min.y, -1), edge(box.max.x, 1), edge(box.max.y, 1)};
 }
@@ -75,7 +76,8 @@ bool DisplayInstance::GetBoundsWithChildren(Box& bounds) {
   if (!visit) return false;
   BoundsUnion all;
   Box box;
-  if (timeline_ ? timeline_->GetBoundsWithChildren(box) : DisplayInstance::GetDefinitionBounds(box)) all.Add(box);
+  if (timeline_ ? timeline_->GetBoundsWithChildren(box) : DisplayInstance::GetDefinitionBounds(box))
+    all.Add(box);
   for (DisplayInstance* child : GetChildren()) {
     if (child->GetBoundsWithChildren(box)) all.Add(box, child->GetMatrix());
   }
@@ -94,7 +96,7 @@ bool DisplayInstance::ComputeScreenRect() {
   Box box;
   if (screenRectDirty_ && GetBounds(box) && GetOwningDoc()) {
     GetWorldMatrix().TransformBox(box, true);
-    screenRect_ = CoveringRect(box);
+    screenRect_ = CoveringRect(box, strokeOverhang_);
     screenRectDirty_ = false;
   }
   return !screenRectDirty_;
@@ -124,8 +126,11 @@ bool DisplayInstance::UpdateDirtyRect(double time) {
 
   // A drawing's nodes do their work in this pass, which may run scripts that change the tree.
   bool changedBelow = false;
+  int32_t overhang = 0;
   for (size_t i = 0; i < GetChildCount(); ++i) {
-    changedBelow |= CountedPtr<DisplayInstance>(GetChildren()[i])->UpdateDirtyRect(time);
+    const CountedPtr<DisplayInstance> child = GetChildren()[i];
+    changedBelow |= child->UpdateDirtyRect(time);
+    overhang = std::max(overhang, child->strokeOverhang_);
   }
 
   const bool shown = IsActiveAndShown();
@@ -136,6 +141,9 @@ bool DisplayInstance::UpdateDirtyRect(double time) {
       changed = true;
     }
   }
+
+  if (shown) overhang = std::max(overhang, CharacterOverhang());
+  if (std::exchange(strokeOverhang_, overhang) != overhang) screenRectDirty_ = true;
 
   const IntRect oldRect = previousScreenRect_;
   previousScreenRect_ = shown && ComputeScreenRect() ? screenRect_ : IntRect{};
@@ -160,6 +168,12 @@ bool DisplayInstance::UpdateCharacterDirtyRect(double time) {
   if (!placed->TakeInvalidRect(rect)) return false;
   if (Doc* doc = GetOwningDoc()) doc->InvalidateRect(rect);
   return true;
+}
+
+int32_t DisplayInstance::CharacterOverhang() {
+  if (timeline_) return timeline_->GetInstance()->strokeOverhang_;
+  const float reach = GetCharacter() ? GetCharacter()->GetStrokeReach() : 0;
+  return reach > 0 ? StrokeOverhang(GetWorldMatrix(), reach) : 0;
 }
 
 // Drawing.

@@ -43,7 +43,11 @@ bool Doc::AddChildDoc(Doc* doc) {
 }
 
 void Doc::LeaveParentDoc() {
-  if (Doc* parent = std::exchange(parentDoc_, nullptr).Get()) parent->childDocs_.extract(childKey_);
+  Doc* const parent = std::exchange(parentDoc_, nullptr).Get();
+  if (!parent) return;
+  CharacterDictionary* const characters = parent->characters_.Get();
+  if (characters && characters->Find(GetId()) == this) characters->Remove(GetId());
+  parent->childDocs_.extract(childKey_);
 }
 
 void Doc::SetScriptContext(ScriptContext* context) { scriptContext_ = context; }

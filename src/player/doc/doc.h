@@ -62,7 +62,7 @@ class Doc : public CharObject, public TimelineNode {
   CharacterDictionary& InstancesById() { return instancesById_; }
   /// Keeps the document of a sprite or a loaded movie. False for null.
   bool AddChildDoc(Doc* doc);
-  /// Undoes AddChildDoc; the caller holds a reference.
+  /// Undoes AddChildDoc, and leaves the parent's characters too. The caller holds a reference.
   void LeaveParentDoc();
 
   ScriptContext* GetScriptContext() const { return scriptContext_.Get(); }

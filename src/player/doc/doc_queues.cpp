@@ -68,7 +68,8 @@ void Doc::ProcessPending() {
 
 void Doc::ProcessLoads() {
   for (const LoadRecord& load : std::exchange(queues_->loads, {})) {
-    if (const CountedPtr<ScriptContext> context = scriptContext_) context->LoadLevel(load.target.Get(), load.url);
+    if (const CountedPtr<ScriptContext> context = scriptContext_)
+      context->LoadLevel(load.target.Get(), load.url);
   }
 }
 
@@ -85,11 +86,11 @@ void Doc::ForgetGeneratedCharacters(DisplayInstance& item) {
   if (!visit) return;
   const auto forget = [&](int32_t id) {
     CharacterDictionary* const dictionary = item.GetPlacement().GetDictionary();
-    const CountedPtr<CharObject> character = dictionary && id >= kFirstGeneratedId ? dictionary->Find(id) : nullptr;
+    const CountedPtr<CharObject> character =
+        dictionary && id >= kFirstGeneratedId ? dictionary->Find(id) : nullptr;
     if (!character) return;
     dictionary->Remove(id);
     if (Doc* doc = As<Doc>(character.Get())) {
-      if (doc->parentDoc_ && doc->parentDoc_->characters_) doc->parentDoc_->characters_->Remove(id);
       doc->LeaveParentDoc();
       ForgetGeneratedCharacters(*doc->root_);
     } else if (auto* instance = As<DisplayInstance>(character.Get())) {

@@ -112,7 +112,9 @@ void MovieLoader::ReadFrameHeader() {
     stage_ = Stage::kRefused;
     return;
   }
-  const uint32_t rectBits = 5 + 4 * stream_.ReadUBits(5);
+  // The header is as long as its rectangle makes it: a field width, then four fields.
+  constexpr int kWidthBits = 5;
+  const uint32_t rectBits = kWidthBits + 4 * stream_.ReadUBits(kWidthBits);
   stream_.Seek(kFileHeaderSize);
   if (stream_.Available() < (rectBits + 7) / 8 + 2 * sizeof(uint16_t)) return;
 
@@ -141,12 +143,13 @@ void MovieLoader::ReadTags() {
 
 /// False, without having moved, when the tag is not all there or the limit on work is reached.
 bool MovieLoader::ParseTag() {
-  constexpr uint32_t kLongLength = 0x3F;
+  constexpr int kLengthBits = 6;
+  constexpr uint32_t kLongLength = (1 << kLengthBits) - 1;
   const uint32_t start = stream_.Position();
   const uint32_t header = stream_.ReadU16();
   const bool isLong = (header & kLongLength) == kLongLength;
   const uint32_t length = isLong ? stream_.ReadU32() : header & kLongLength;
-  const uint32_t body = start + (isLong ? 6 : 2);
+  const uint32_t body = start + sizeof(uint16_t) + (isLong ? sizeof(uint32_t) : 0);
   if (stream_.Position() != body || stream_.Available() < length || !SpendWork(kWorkPerTag + length)) {
     stream_.Seek(start);
     return false;
@@ -154,7 +157,7 @@ bool MovieLoader::ParseTag() {
 
   const uint32_t outerLimit = stream_.Limit();
   stream_.SetLimit(body + length);
-  HandleTag(static_cast<Tag>(header >> 6));
+  HandleTag(static_cast<Tag>(header >> kLengthBits));
   stream_.SetLimit(outerLimit);
   stream_.Seek(body + length);
   return true;

@@ -31,12 +31,12 @@ class ShapeDecoder {
         continue;
       }
       const StyleChange& change = reader.GetStyleChange();
+      ChangeStyles(change);
       if (change.newStyles) {
         ReadFillStyles();
         ReadLineStyles();
         reader.ReadIndexWidths();
       }
-      ChangeStyles(change);
     }
     shape_.Compact();
   }

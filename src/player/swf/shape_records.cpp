@@ -54,13 +54,20 @@ void ReadGradient(const DefinitionSource& source, std::span<PaintStyle* const> f
   for (PaintStyle* form : forms) form->stopCount = stopCount;
 }
 
+float HalfLineWidth(uint16_t twips, bool isMorph) {
+  constexpr float kHairline = 0, kNoLine = -1;
+  if (twips == 0 && isMorph) return kNoLine;
+  return twips <= 1 ? kHairline : twips * 0.5f;
+}
+
 Point2 ToPoint2(IntPoint point) { return {static_cast<float>(point.x), static_cast<float>(point.y)}; }
 
 }  // namespace
 
 uint32_t ReadStyleCount(SwfStream& stream) {
+  constexpr uint32_t kLongCountFollows = 0xFF;
   const uint32_t count = stream.ReadU8();
-  return count == 255 ? stream.ReadU16() : count;
+  return count == kLongCountFollows ? stream.ReadU16() : count;
 }
 
 void ReadFillStyle(const DefinitionSource& source, std::span<PaintStyle* const> forms, bool withAlpha) {
@@ -88,11 +95,9 @@ void ReadFillStyle(const DefinitionSource& source, std::span<PaintStyle* const> 
 }
 
 void ReadLineStyle(SwfStream& stream, std::span<PaintStyle* const> forms, bool withAlpha) {
-  const bool isMorph = forms.size() > 1;
   for (PaintStyle* form : forms) {
-    const uint16_t width = stream.ReadU16();
     form->hasLine = true;
-    form->lineWidth = width > 1 ? width * 0.5f : width == 0 && isMorph ? -1 : 0;
+    form->lineWidth = HalfLineWidth(stream.ReadU16(), /*isMorph=*/forms.size() > 1);
   }
   for (PaintStyle* form : forms) {
     const uint32_t argb = ReadColor(stream, withAlpha);

@@ -39,7 +39,8 @@ struct Edge {
   bool isStraight = false;
 };
 
-/// The styles that later edges get. Each counts from 1 in the latest list of its kind; 0 is none.
+/// The styles that later edges get. Each counts from 1 in the latest list of its kind that came before
+/// this record; 0 is none.
 struct StyleChange {
   std::optional<uint32_t> fill0;
   std::optional<uint32_t> fill1;

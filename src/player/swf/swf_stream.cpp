@@ -49,7 +49,7 @@ uint32_t SwfStream::ReadUBits(int count) {
 
 int32_t SwfStream::ReadSBits(int count) {
   if (count == 0) return 0;
-  const int spare = 32 - count;
+  const int spare = kMaxFieldBits - count;
   return static_cast<int32_t>(ReadUBits(count) << spare) >> spare;
 }
 

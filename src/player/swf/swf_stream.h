@@ -15,6 +15,7 @@ namespace reelpane {
 class SwfStream {
  public:
   static constexpr uint32_t kNoLimit = UINT32_MAX;
+  static constexpr int kMaxFieldBits = 32;
 
   /// Copies `bytes` to the end of the data. False when they do not fit.
   bool AppendData(std::span<const uint8_t> bytes);
@@ -41,7 +42,7 @@ class SwfStream {
   uint32_t Available() const { return position_ < end_ ? end_ - position_ : 0; }
 
   void Align() { bitsLeft_ = 0; }
-  /// Up to 32 bits.
+  /// Up to kMaxFieldBits.
   uint32_t ReadUBits(int count);
   int32_t ReadSBits(int count);
   bool ReadFlag() { return ReadUBits(1) != 0; }

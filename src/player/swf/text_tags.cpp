@@ -60,8 +60,9 @@ FieldFormat ReadFieldFormat(SwfStream& stream, const CharacterDictionary& dictio
   if (flags.Has(FieldFlag::kHasColor)) format.color = ReadColor(stream, true);
   if (flags.Has(FieldFlag::kHasMaxLength)) stream.ReadU16();
   if (flags.Has(FieldFlag::kHasLayout)) {
+    // The file counts from kLeft, having no number for kNone.
     format.align = static_cast<TextAlign>(static_cast<uint8_t>(stream.ReadU8() + 1));
-    stream.ReadBytes(4 * sizeof(uint16_t));
+    stream.ReadBytes(4 * sizeof(uint16_t));  // Two margins, the indent and the leading.
   }
   return format;
 }
@@ -134,7 +135,7 @@ void MovieLoader::DefineText(bool withAlpha) {
   text->SetMatrix(ReadMatrix(stream_));
   const int glyphBits = stream_.ReadU8();
   const int advanceBits = stream_.ReadU8();
-  if (glyphBits > 32 || advanceBits > 32) return;
+  if (std::max(glyphBits, advanceBits) > SwfStream::kMaxFieldBits) return;
   while (std::optional<TextRecord> record = ReadTextRecord(glyphBits, advanceBits, withAlpha)) {
     if (!text->AddRecord(std::move(*record))) break;
   }

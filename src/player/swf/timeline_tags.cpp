@@ -62,8 +62,9 @@ void MovieLoader::FrameLabel() {
 }
 
 void MovieLoader::SetBackgroundColor() {
+  constexpr float kChannelUnit = 0.003921569f;
   Point3 color;
-  for (float* channel : {&color.x, &color.y, &color.z}) *channel = stream_.ReadU8() * 0.003921569f;
+  for (float* channel : {&color.x, &color.y, &color.z}) *channel = stream_.ReadU8() * kChannelUnit;
   doc_->SetBackgroundColor(color);
 }
 

@@ -5,6 +5,7 @@
 #include "player/characters/shape.h"
 #include "player/core/character_dictionary.h"
 #include "player/render/render_driver.h"
+#include "player/render/stroke_overhang.h"
 #include "svg/elements/containers.h"
 #include "svg/elements/gradients.h"
 #include "svg/limits.h"
@@ -96,11 +97,7 @@ void SvgShape::PostRepaints(SvgRepaintPass& pass) {
 IntRect SvgShape::CurrentRect() {
   const IntRect rect = SvgNode::CurrentRect();
   if (!style_->hasLine || rect.IsEmpty()) return rect;
-  // The device strokes with a round pen, scaled as the x axis is. Where the transform squashes the shape,
-  // that reaches beyond its transformed bounds.
-  const Point3 x = GetWorldMatrix().Row(0), y = GetWorldMatrix().Row(1);
-  const float excess = std::hypot(x.x, x.y) - std::min(std::hypot(x.x, y.x), std::hypot(x.y, y.y));
-  const double reach = std::max(0.0f, std::round(excess * style_->lineWidth));
+  const double reach = StrokeOverhang(GetWorldMatrix(), style_->lineWidth);
   return {TruncToInt(rect.left - reach), TruncToInt(rect.top - reach), TruncToInt(rect.right + reach),
           TruncToInt(rect.bottom + reach)};
 }

@@ -56,6 +56,14 @@ TEST(GradientRamp, TheTransformedCopyFollowsTheTransformAndTheStops) {
   EXPECT_EQ(style.GetTransformedRamp(blue)[9], 0xFF00FF10);
 }
 
+TEST(GradientRamp, AMorphsStopsThatAlmostMeetStillColourTheEnds) {
+  MorphPaintStyle morph;
+  morph.start->EnsurePath().MoveTo(0, 0);
+  SetStops(*morph.start, {{100, 0xFFFF0000}, {100, 0xFF00FF00}, {255, 0xFF0000FF}});
+  SetStops(*morph.end, {{101, 0xFFFF0000}, {102, 0xFF00FF00}, {255, 0xFF0000FF}});
+  EXPECT_EQ(morph.AtRatio(0.5f, nullptr)->ramp[0], 0xFFFF0000);
+}
+
 TEST(GradientRamp, AMorphMovesAndMixesItsTransformedStops) {
   MorphPaintStyle morph;
   morph.start->EnsurePath().MoveTo(0, 0);

@@ -124,6 +124,25 @@ TEST(Repaint, CoversOnlyTheOldAndTheNewPlace) {
   EXPECT_EQ(player.Step().Repainted(), (IntRect{9, 19, 42, 32}));
 }
 
+TEST(Repaint, CoversAStrokeThatIsWiderThanItsSquashedShape) {
+  const Figure line{Outline().MoveTo(0, 0).LineTo(40, 30), std::nullopt, Line{20, kRed}};
+  const auto squashedAt = [](double y) { return Matrix().Scaled(1, 0.1).Moved(30, y); };
+  for (uint16_t id : {1, 2, 3}) {
+    MoviePlayer player(MovieBuilder()
+                           .DefineShape(1, {line})
+                           .DefineMorph(2, {line}, {line})
+                           .DefineSprite(3, MovieBuilder().Place({.id = 1}).ShowFrame())
+                           .Place({.id = id, .matrix = squashedAt(20)})
+                           .ShowFrame()
+                           .Place({.matrix = squashedAt(60)})
+                           .ShowFrame()
+                           .Remove(1)
+                           .ShowFrame());
+    for (int frame = 0; frame < 4; ++frame)
+      EXPECT_TRUE(MatchesFullRepaint(player.Step())) << id << ", " << frame;
+  }
+}
+
 TEST(Repaint, LeavesNoTrailAfterAZoomBetweenFrames) {
   MoviePlayer player(
       Boxes().Place({.id = 1, .matrix = At(20, 20)}).ShowFrame().Place({.matrix = At(0, 0)}).ShowFrame());

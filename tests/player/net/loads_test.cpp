@@ -147,6 +147,24 @@ TEST_F(Loads, AMovieMayTakeTheWholeLevel) {
   EXPECT_EQ(player.Step().ColorAt(5, 5), 0xFFu);
 }
 
+TEST_F(Loads, AReplacedMovieIsFreedHoweverDeepItsClipLies) {
+  const Bytes child = MovieBuilder().Do(Actions().Function("f", {}, Actions())).ShowFrame().Bytes();
+  for (const char* path : {"c", "c.inner"}) {
+    player_.emplace(MovieBuilder()
+                        .DefineSprite(1, MovieBuilder().ShowFrame())
+                        .DefineSprite(2, MovieBuilder().Place({.id = 1, .name = "inner"}).ShowFrame())
+                        .Place({.id = 2, .name = "c"})
+                        .Do(Actions().Run(MethodOf(Var(path), "loadMovie", {"m"})))
+                        .ShowFrame(2));
+    player_->Context().SetHost(host_.Get());
+    const WeakPtr<CharObject> first = player_->Step().Clip(path)->GetCharacter();
+    host_->streams.back()->Deliver(child).End();
+    EXPECT_TRUE(player_->Step().Clip(path)->GetCharacter() == first.Get()) << path;
+    player_->Step();
+    EXPECT_FALSE(first) << path;
+  }
+}
+
 TEST_F(Loads, AFunctionOutlivesItsMovieWithItsOwnCodeAndConstants) {
   MoviePlayer& player = Start(OnC("loadMovie", "first"), OnC("loadMovie", "second"));
   const Actions publish = Actions().UsePool().Set("_root.f", Lambda({}, Actions().Return("from the child")));

@@ -1,6 +1,7 @@
 #include "player/swf/shape_decoder.h"
 
 #include "player/swf/loaded_movie.h"
+#include "support/movie_player.h"
 
 namespace reelpane {
 namespace {
@@ -58,15 +59,36 @@ TEST(ShapeDecoder, IndexesCountInTheLatestListsAndEqualSidesCancel) {
   out.U16(1).Rect({}).U8(1).U8(0).Rgb(0xAA0000, false).U8(0).Bits(2, 4).Bits(0, 4);
   out.Bits(0x06, 6).Bits(1, 2).Bits(1, 2);  // The first style on both sides.
   levelEdge(10);
-  out.Bits(0x16, 6).Bits(1, 2).Bits(3, 2);  // New lists: their first style, and one that they lack.
-  out.U8(1).U8(0).Rgb(0x00BB00, false).U8(0).Bits(1, 4).Bits(0, 4);
-  levelEdge(20);
+  out.Bits(0x16, 6).Bits(1, 2).Bits(0, 2);  // The same style once more, and only then new lists.
+  out.U8(1).U8(0).Rgb(0x00BB00, false).U8(0).Bits(3, 4).Bits(0, 4);
+  levelEdge(5);
+  out.Bits(0x06, 6).Bits(1, 3).Bits(7, 3);  // Their first style, and one that they lack.
+  levelEdge(15);
   const LoadedMovie movie(MovieBuilder().Tag(kDefineShape2, out.Bits(0, 6)));
 
   const Shape& shape = *movie.Find<Shape>(1);
-  EXPECT_EQ(Describe(*shape.GetStyle(0)), "");
-  EXPECT_EQ(Describe(*shape.GetStyle(1)), "m10,0 L30,0");
-  EXPECT_EQ(Describe(*shape.GetStyle(Shape::kBaseStyle)), "m10,0 L30,0");
+  EXPECT_EQ(Describe(*shape.GetStyle(0)), "m10,0 L15,0");
+  EXPECT_EQ(Describe(*shape.GetStyle(1)), "m15,0 L30,0");
+  EXPECT_EQ(Describe(*shape.GetStyle(Shape::kBaseStyle)), "m15,0 L30,0");
+}
+
+TEST(ShapeDecoder, EdgesInAnyOrderAndDirectionFillBothOfTheirSides) {
+  Writer out;
+  out.U16(1).Rect({}).U8(2).U8(0).Rgb(0xAA0000, false).U8(0).Rgb(0x0000BB, false).U8(0).Bits(2, 4).Bits(0, 4);
+  // Two squares side by side, in pixels.
+  const struct {
+    int x, y, dx, dy, fill0, fill1;
+  } edges[] = {{20, 10, 0, -10, 2, 0}, {0, 0, 10, 0, 0, 1},  {10, 0, 0, 10, 2, 1},  {10, 10, 10, 0, 2, 0},
+               {0, 0, 0, 10, 1, 0},    {10, 0, 10, 0, 0, 2}, {10, 10, -10, 0, 0, 1}};
+  for (const auto& edge : edges) {
+    out.Bits(0x07, 6).Bits(10, 5).Bits(edge.x * 20, 10).Bits(edge.y * 20, 10);
+    out.Bits(edge.fill0, 2).Bits(edge.fill1, 2);
+    out.Bits(0b11, 2).Bits(8, 4).Bits(1, 1).Bits(edge.dx * 20, 10).Bits(edge.dy * 20, 10);
+  }
+  const Playback shown = Play(
+      MovieBuilder().Background(0xFFFFFF).Tag(kDefineShape2, out.Bits(0, 6)).Place({.id = 1}).ShowFrame());
+  EXPECT_THAT((std::array{shown.ColorAt(5, 5), shown.ColorAt(15, 5), shown.ColorAt(25, 5)}),
+              ElementsAre(0xAA0000, 0x0000BB, 0xFFFFFF));
 }
 
 TEST(ShapeDecoder, ALevelHairlineHasBounds) {
