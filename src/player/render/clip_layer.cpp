@@ -77,7 +77,9 @@ PixelBuffer ClipLayer::ContentPixels() const {
 
 void ClipLayer::Composite(const IntRect& area, Weight weight) const {
   const auto weigh = [weight](uint32_t mask) {
-    return weight == Weight::kLuminance ? Pixel::Luminance(mask) : mask >> 24;
+    // The mask was drawn over nothing, so its alpha is in its colours already.
+    constexpr uint32_t kFullAlpha = 0xFF000000;
+    return weight == Weight::kLuminance ? Pixel::Luminance(mask | kFullAlpha) : mask >> 24;
   };
   const PixelBuffer& mask = maskSurface_.GetPixelBuffer();
   if (target_.bitsPerPixel == 32) {

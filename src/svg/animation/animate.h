@@ -33,7 +33,7 @@ class SvgAnimate : public SvgNode {
   virtual void Write(SvgNode& target, Key key) = 0;
 
   SvgAttributeName GetAttributeName() const { return attributeName_; }
-  /// Keeps the parent of `shape` from overwriting the animated attribute.
+  /// Follows each write of paint. Keeps the parent of `shape` from overwriting the animated attribute.
   void ClaimAttribute(SvgShape& shape) const;
 
  private:

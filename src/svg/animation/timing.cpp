@@ -69,6 +69,7 @@ std::optional<SvgAnimate::Key> SvgAnimate::KeyAt(float progress) const {
 }
 
 void SvgAnimate::ClaimAttribute(SvgShape& shape) const {
+  shape.NotePaintAnimated();
   if (const SvgAttribute* attribute = shape.FindAttribute(SvgFormat::FormatKeyword(attributeName_))) {
     shape.StopInheriting(attribute->inherited);
   }

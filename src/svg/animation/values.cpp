@@ -38,9 +38,10 @@ Value Evaluate(const std::vector<Value>& values, size_t index, float fraction) {
 }
 
 /// Whether `value` is to be written: the first, one that differs from the last, or the held end.
+/// Of several animations the last one wins, so it is also due whenever one before it has written.
 template <typename Value>
-bool IsDue(std::optional<Value>& written, Value value, bool isLast) {
-  return std::exchange(written, value) != value || isLast;
+bool IsDue(const SvgNode& target, std::optional<Value>& written, Value value, bool isLast) {
+  return std::exchange(written, value) != value || isLast || target.IsPaintAnimated();
 }
 
 }  // namespace
@@ -62,7 +63,7 @@ void SvgAnimateColor::SetValues(TextView text) {
 void SvgAnimateColor::Write(SvgNode& target, Key key) {
   const uint32_t color = Evaluate(values_, key.index, key.fraction);
   SvgShape* shape = As<SvgShape>(&target);
-  if (!shape || !IsDue(written_, color, key.index + 1 == values_.size())) return;
+  if (!shape || !IsDue(target, written_, color, key.index + 1 == values_.size())) return;
   if (GetAttributeName() == SvgAttributeName::kFill) shape->SetFill({color});
   if (GetAttributeName() == SvgAttributeName::kStroke) shape->SetStroke({color});
   ClaimAttribute(*shape);
@@ -85,7 +86,7 @@ void SvgAnimateFloat::SetValues(TextView text) {
 void SvgAnimateFloat::Write(SvgNode& target, Key key) {
   const float value = Evaluate(values_, key.index, key.fraction);
   SvgShape* shape = As<SvgShape>(&target);
-  if (!shape || !IsDue(written_, value, key.index + 1 == values_.size())) return;
+  if (!shape || !IsDue(target, written_, value, key.index + 1 == values_.size())) return;
   if (GetAttributeName() == SvgAttributeName::kFillOpacity) shape->SetFillOpacity(value);
   if (GetAttributeName() == SvgAttributeName::kStrokeOpacity) shape->SetStrokeOpacity(value);
   ClaimAttribute(*shape);

@@ -1,9 +1,22 @@
 #include "svg/core/svg_node.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/numeric.h"
 #include "player/doc/doc.h"
 #include "svg/core/attribute_rows.h"
 
 namespace reelpane {
+namespace {
+
+/// The most by which `matrix` widens a margin around a box.
+float Magnification(const Matrix34& matrix) {
+  const Point3 x = matrix.Row(0), y = matrix.Row(1);
+  return std::max(std::abs(x.x) + std::abs(y.x), std::abs(x.y) + std::abs(y.y));
+}
+
+}  // namespace
 
 const SvgClass& SvgNode::Class() const {
   using namespace svg_rows;
@@ -61,6 +74,7 @@ void SvgNode::SetBaseTransform(const Matrix34& transform) {
 
 bool SvgNode::AnimateTo(double time) {
   currentTransform_ = baseTransform_;
+  isPaintAnimated_ = false;
   return DisplayInstance::UpdateDirtyRect(time);
 }
 
@@ -70,7 +84,12 @@ void SvgNode::InheritAll() {
 }
 
 void SvgNode::UpdateNode() {
-  if (!IsHidden()) ForEachChild([](SvgNode& child) { child.UpdateNode(); });
+  if (IsHidden()) return;
+  overhang_ = GetOverhang();
+  ForEachChild([this](SvgNode& child) {
+    child.UpdateNode();
+    overhang_ = std::max(overhang_, child.overhang_ * Magnification(child.GetMatrix()));
+  });
 }
 
 void SvgNode::PostRepaints(SvgRepaintPass& pass) {
@@ -99,7 +118,20 @@ void SvgNode::Repaint() {
   doc->InvalidateRect(paintedRect_);
 }
 
-IntRect SvgNode::CurrentRect() { return ComputeScreenRect() ? GetScreenRect() : IntRect(); }
+IntRect SvgNode::CoveredPixels(const Matrix34& matrix) {
+  Box box;
+  if (!GetBounds(box)) return {};
+  const Point3 margin{overhang_, overhang_, 0};
+  box = {box.min - margin, box.max + margin};
+  matrix.TransformBox(box, true);
+  return {FloorToInt(box.min.x - 1), FloorToInt(box.min.y - 1), CeilToInt(box.max.x + 1),
+          CeilToInt(box.max.y + 1)};
+}
+
+IntRect SvgNode::CurrentRect() {
+  if (overhang_ > 0) return CoveredPixels(GetWorldMatrix());
+  return ComputeScreenRect() ? GetScreenRect() : IntRect();
+}
 
 void SvgNode::NotePainted() {
   if (!HasChange(kVisibleChanges)) paintedRect_ = CurrentRect();

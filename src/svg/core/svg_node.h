@@ -48,6 +48,9 @@ class SvgNode : public DisplayInstance, public Reflected {
   /// `attribute` is one of this node's. Once it is set, it is no longer inherited.
   bool SetAttribute(const SvgAttribute& attribute, TextView text);
   void StopInheriting(Flags<SvgInherited> attributes) { inherited_.Clear(attributes); }
+  /// Whether an animation has written a colour or an opacity of the node in this time step.
+  bool IsPaintAnimated() const { return isPaintAnimated_; }
+  void NotePaintAnimated() { isPaintAnimated_ = true; }
 
   /// Stores `value` in one of the node's fields and, when it is new, notes `changes`.
   template <typename Value>
@@ -87,6 +90,8 @@ class SvgNode : public DisplayInstance, public Reflected {
   virtual void PostRepaints(SvgRepaintPass& pass);
   /// Has the document draw again where the node was last, and where it is now.
   void Repaint();
+  /// The pixels that the node and its children can touch when their space is drawn through `matrix`.
+  IntRect CoveredPixels(const Matrix34& matrix);
 
   // Reflection.
 
@@ -105,6 +110,8 @@ class SvgNode : public DisplayInstance, public Reflected {
   void NotePainted();
   /// The pixels that the node and its children may touch.
   virtual IntRect CurrentRect();
+  /// How far the node itself may paint beyond its bounds.
+  virtual float GetOverhang() const { return 0; }
   /// False for a node whose paint shows only through others.
   virtual bool IsDrawable() const { return true; }
 
@@ -132,6 +139,8 @@ class SvgNode : public DisplayInstance, public Reflected {
   Matrix34 baseTransform_;
   Matrix34 currentTransform_;
   IntRect paintedRect_;  ///< Where the surface shows the node.
+  float overhang_ = 0;   ///< The largest of the node and its children, in the node's units.
+  bool isPaintAnimated_ = false;
 };
 
 }  // namespace reelpane

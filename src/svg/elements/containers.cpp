@@ -15,13 +15,6 @@ using namespace svg_rows;
 Matrix34 Translation(Point2 offset) { return Matrix34::Affine2D(1, 0, 0, 1, offset.x, offset.y); }
 Matrix34 Scaling(Point2 factor) { return Matrix34::Affine2D(factor.x, 0, 0, factor.y, 0, 0); }
 
-/// The pixels that `bounds` can touch when drawn through `matrix`.
-IntRect CoveredPixels(Box bounds, const Matrix34& matrix) {
-  matrix.TransformBox(bounds, true);
-  return {FloorToInt(bounds.min.x - 1), FloorToInt(bounds.min.y - 1), CeilToInt(bounds.max.x + 1),
-          CeilToInt(bounds.max.y + 1)};
-}
-
 }  // namespace
 
 const SvgClass& SvgGroup::Class() const {
@@ -97,8 +90,8 @@ const SvgClass& SvgMask::Class() const {
 
 bool SvgMask::DrawMask(RenderDriver& driver, const Matrix34& parentMatrix, SvgShape& shape) {
   const RenderDevice* device = driver.GetDevice();
-  Box shapeBounds, maskBounds;
-  if (!device || !shape.GetBounds(shapeBounds) || !GetBounds(maskBounds)) return false;
+  Box shapeBounds;
+  if (!device || !shape.GetBounds(shapeBounds)) return false;
   if (masksBeingDrawn_ == kMaxSvgMaskDepth) {
     ReportLimit("masks within masks");
     return false;
@@ -110,8 +103,8 @@ bool SvgMask::DrawMask(RenderDriver& driver, const Matrix34& parentMatrix, SvgSh
   const bool fitsBounds = contentUnits_ == SvgUnits::kObjectBoundingBox;
   const Matrix34 matrix =
       Scaling(fitsBounds ? Point2{size.x, size.y} : Point2{userUnit, userUnit}).Concat(shapeMatrix);
-  const IntRect area = CoveredPixels(maskBounds, GetMatrix().Concat(matrix))
-                           .Intersection(CoveredPixels(shapeBounds, shapeMatrix))
+  const IntRect area = CoveredPixels(GetMatrix().Concat(matrix))
+                           .Intersection(shape.CoveredPixels(shapeMatrix))
                            .Intersection(device->GetClipRect());
   if (area.IsEmpty()) return false;
 

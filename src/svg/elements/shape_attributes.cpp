@@ -75,8 +75,13 @@ void SvgShape::InheritFromParent() {
   const SvgShape* parent = As<SvgShape>(GetParent());
   if (!parent) return;
   if (Inherits(SvgInherited::kVisibility)) SetVisibility(parent->GetVisibility());
-  if (Inherits(SvgInherited::kFill))
-    parent->fillRef_ ? SetFillRef(parent->fillRef_) : SetFill(parent->GetFill());
+  if (Inherits(SvgInherited::kFill)) {
+    if (parent->fillRef_) {
+      SetFillRef(parent->fillRef_);
+    } else {
+      SetFill(parent->GetFill());
+    }
+  }
   if (Inherits(SvgInherited::kFillOpacity)) SetFillAlpha(parent->fillAlpha_);
   if (Inherits(SvgInherited::kStroke)) SetStroke(parent->GetStroke());
   if (Inherits(SvgInherited::kStrokeOpacity)) SetStrokeAlpha(parent->strokeAlpha_);

@@ -15,6 +15,8 @@ constexpr float kNormalWeight = 400;
 constexpr float kBoldWeight = 700;
 /// Below this size a stroke cannot be scaled to ems.
 constexpr float kSmallestStrokedSize = 0.0001f;
+/// In ems. Accents and slanted glyphs reach out of the box of their layout.
+constexpr float kGlyphOverhang = 0.5f;
 constexpr uint32_t kProbeColor = 0xFFFFFF;
 
 constexpr SvgAttribute FontRow(SvgAttribute row, SvgInherited bit) {
@@ -129,6 +131,8 @@ bool SvgText::GetDefinitionBounds(Box& bounds) {
   return true;
 }
 
+float SvgText::GetOverhang() const { return text_.empty() ? 0 : kGlyphOverhang * fontSize_; }
+
 void SvgText::Draw(RenderDriver& driver, const Matrix34& parentMatrix) {
   RenderDevice* device = driver.GetDevice();
   if (!device || IsHidden() || (GetOwningDoc() && GetOwningDoc()->PollUserBreak())) return;
@@ -136,7 +140,11 @@ void SvgText::Draw(RenderDriver& driver, const Matrix34& parentMatrix) {
   if (HasGlyphs() && IsActive()) {
     device->ClearTexture();
     device->SetMatrix(GetTextMatrix().Concat(matrix));
-    driver.IsHitTesting() ? ProbeText(driver, *device) : DrawText(driver, *device);
+    if (driver.IsHitTesting()) {
+      ProbeText(driver, *device);
+    } else {
+      DrawText(driver, *device);
+    }
   }
   ForEachChild([&](SvgNode& child) { child.Render(driver, matrix); });
 }

@@ -32,6 +32,7 @@ class SvgText : public SvgShape {
   /// Refuses a size that is not positive, but stops inheriting even then.
   bool SetFontSize(float size);
 
+  float GetOverhang() const override;
   bool HasGlyphs() const { return font_ && !text_.empty(); }
   void ResolveFont();
   TextStyle MakeTextStyle() const;

@@ -56,6 +56,15 @@ TEST(SvgAnimate, PaintOverridesWhatIsInheritedFromItsFirstValueOn) {
   EXPECT_EQ(drawing.Get("r", "stroke-opacity"), "0.498039");
 }
 
+TEST(SvgAnimate, ALaterAnimationWinsEvenWhileItStandsStill) {
+  Drawing drawing(R"(<rect id='r'>
+                       <animateColor attributeName='fill' values='black;red' dur='1'/>
+                       <animateColor attributeName='fill' values='blue;blue;white' dur='8' begin='2'/>
+                     </rect>)");
+  for (double time : {3, 4}) drawing.Show(time);
+  EXPECT_EQ(drawing.Get("r", "fill"), "rgb(0 0 255)");
+}
+
 TEST(SvgAnimate, MovesAGradientWithoutChangingItsOwnTransform) {
   Drawing drawing(R"svg(<rect width='100' height='9' fill='url(#a)'/>
                         <linearGradient id='a' x2='.1'>

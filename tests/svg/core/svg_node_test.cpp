@@ -22,6 +22,13 @@ TEST(SvgNode, EachElementHasItsClassIdAndBinding) {
   }
 }
 
+TEST(SvgRoot, ASizeInPercentLeavesTheExtentToTheContent) {
+  Drawing drawing;
+  drawing.Load("<svg width='100%' height='50%'><rect x='10' width='20' height='40'/></svg>");
+  EXPECT_EQ(drawing.extent, (IntRect{0, 0, 600, 800}));
+  EXPECT_EQ(drawing.Get("SVG", "height"), "0.5");
+}
+
 TEST(SvgNode, ReflectsAttributesAsText) {
   Drawing drawing("<rect id='r' x='1' y='2' width='3' height='4' onclick='go'/><linearGradient id='fade'/>");
   for (auto [name, written, read] : {std::tuple{"transform", "translate(5) scale(2)", "matrix(2 0 0 2 5 0)"},
@@ -41,6 +48,61 @@ TEST(SvgNode, ReflectsAttributesAsText) {
   EXPECT_EQ(drawing.Get("r", "bounds.bottom"), "6.000000");
   EXPECT_EQ(drawing.Get("SVG", "SceneChilds.count"), "2.000000");
   EXPECT_EQ(drawing.Get("SVG", "SceneChilds[1].x2"), "1");
+}
+
+TEST(SvgNode, EachAttributeHasItsDefaultAndItsOwnStorage) {
+  struct Case {
+    const char* element;
+    const char* attributes;  // name=default=other, ...
+  };
+  for (auto [element, attributes] : {
+           Case{"svg", "width=-1=2,height=-1=3"},
+           {"polygon",
+            "display=inline=none,visibility=visible=hidden,fill=rgb(0 0 0)=rgb(1 2 3),fill-opacity=1=0.2,"
+            "stroke=none=rgb(4 5 "
+            "6),stroke-opacity=1=0.4,stroke-width=1=3,onclick==a,onmousedown==b,onmouseup==c,"
+            "onmouseover==d,onmousemove==e,onmouseout==f,layout=tile=free,tile-width=-1=4,tile-height=-1=5"},
+           {"rect", "x=0=1,y=0=2,width=0=3,height=0=4,rx=0=5,ry=0=6"},
+           {"circle", "cx=0=2,cy=0=3,r=1=4"},
+           {"ellipse", "cx=0=2,cy=0=3,rx=1=4,ry=1=5"},
+           {"line", "x1=0=1,y1=0=2,x2=0=3,y2=0=4"},
+           {"linearGradient", "gradientUnits=objectBoundingBox=userSpaceOnUse,x1=0=2,y1=0=3,x2=1=4,y2=0=5"},
+           {"radialGradient",
+            "gradientTransform=matrix(1 0 0 1 0 0)=matrix(1 2 3 4 5 6),cx=0.5=1,cy=0.5=2,r=0.5=3"},
+           {"stop", "offset=0=0.5,stop-color=rgb(0 0 0)=rgb(1 2 3),stop-opacity=1=0.25"},
+           {"text",
+            "x=0=1,y=0=2,font-family==A B,font-style=normal=oblique,font-weight=normal=700,font-size=10=3,"
+            "wrap-width=0=4,line-spacing=1.2=5,text-align=none=justify,text-encoding=utf8=ascii,"
+            "text-syntax=svg=html,xml:space=default=preserve,text== a  b"},
+           {"frame", "frame-style=vertical=horizontal,frame-order=normal=reverse"},
+           {"frame-anchor", "x=0=1,y=0=2"},
+           {"mask",
+            "x=-0.1=1,y=-0.1=2,width=1.2=3,height=1.2=4,maskUnits=objectBoundingBox=userSpaceOnUse,"
+            "maskContentUnits=userSpaceOnUse=objectBoundingBox"},
+           {"image", "x=0=1,y=0=2,width=0=3,height=0=4"},
+           {"use", "x=0=1,y=0=2,width=0=3,height=0=4,href==#logo"},
+           {"filter",
+            "filterUnits=objectBoundingBox=userSpaceOnUse,primitiveUnits=objectBoundingBox=userSpaceOnUse,"
+            "x=-0.1=1,y=-0.1=2,width=1.2=3,height=1.2=4,filterRes=-1=5 6"},
+           {"feBlend",
+            "x=-0.1=1,y=-0.1=2,width=1.2=3,height=1.2=4,in=SourceGraphic=FillPaint,mode=normal=screen,"
+            "in2=SourceGraphic=SourceAlpha"},
+           {"animate",
+            "attributeName==in2,begin=0=2,dur=0=3,repeatCount=1=4,fill=freeze=remove,keyTimes==0; 1,"
+            "values==5; 6"},
+           {"animateColor", "values==rgb(1 2 3); rgb(4 5 6)"},
+           {"animateTransform", "type==rotate,additive=replace=sum,values==30; 45 5 5"},
+       }) {
+    Drawing drawing(std::string("<") + element + " id='e'/>");
+    std::istringstream list(attributes);
+    for (std::string name, initial, other;
+         getline(list, name, '=') && getline(list, initial, '=') && getline(list, other, ',');) {
+      SCOPED_TRACE(element + (" " + name));
+      EXPECT_EQ(drawing.Get("e", name.c_str()), initial);
+      EXPECT_TRUE(drawing.Set("e", name.c_str(), other.c_str()));
+      EXPECT_EQ(drawing.Get("e", name.c_str()), other);
+    }
+  }
 }
 
 TEST(SvgIdMap, TheFirstNodeKeepsAnIdUntilItDies) {

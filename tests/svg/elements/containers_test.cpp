@@ -48,6 +48,12 @@ TEST(SvgMask, LetsContentThroughByLuminanceAndNests) {
   EXPECT_FALSE(drawing.doc->HitTest(drawing.Driver(), 10, 70));
 }
 
+TEST(SvgMask, CountsTheOpacityOfItsContentOnce) {
+  Drawing drawing(R"svg(<mask id='m'><rect width='20' height='20' fill='white' fill-opacity='.5'/></mask>
+                        <rect width='20' height='20' mask='url(#m)'/>)svg");
+  EXPECT_THAT(drawing.Pixel(10, 10), IsColor(0x808080, 4));
+}
+
 TEST(SvgMask, IgnoresAReferenceToItselfFromWithin) {
   Drawing drawing(R"svg(<mask id='m'><rect width='20' height='20' fill='white' mask='url(#m)'/></mask>
                         <rect width='50' height='50' mask='url(#m)'/>)svg");

@@ -22,6 +22,23 @@ TEST(SvgText, WrapsAndAligns) {
   EXPECT_NEAR(inked.bottom, 60, 1);
 }
 
+TEST(SvgText, OverhangingGlyphsAreNeitherCutByMasksNorLeftBehind) {
+  const std::string text =
+      "<g id='g' transform='scale(4)'><text x='5' y='18' font-size='14' "
+      "font-style='italic'>j&#197;f</text></g>";
+  const std::string sheet = "<rect width='100' height='100'/>";
+  Drawing drawing(text);
+  const auto masked = [](std::string mask, std::string content) {
+    return "<mask id='m' fill='white'>" + mask + "</mask><g mask='url(#m)'>" + content + "</g>";
+  };
+  EXPECT_THAT(Drawing(masked(sheet, text)).Surface(), HasPixelsOf(drawing.Surface(), 4));
+  EXPECT_THAT(Drawing(masked(text, sheet)).Surface(), HasPixelsOf(drawing.Surface(), 4));
+
+  drawing.Set("g", "visibility", "hidden");
+  drawing.Show(1);
+  EXPECT_TRUE(drawing.InkedRect().IsEmpty());
+}
+
 TEST(SvgText, AllTextsShareOneBudgetForMeasuring) {
   std::string text = "<text>";
   for (int64_t i = 0; i < kMeasuringWorkPerHostCall / kPaintWorkPerFontRequest / 6; ++i)
