@@ -21,7 +21,8 @@ DisplayInstance::DisplayInstance() {
 
 DisplayInstance::~DisplayInstance() {
   --liveInstances;
-  if (hasSelfValue_) selfValue_.RevokeInstance();
+  propertyValue_ = {};
+  if (hasSelfValue_) selfValue_.DropInstanceRef();
   for (DisplayInstance* child : GetChildren()) child->parent_ = nullptr;
 }
 

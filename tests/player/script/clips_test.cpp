@@ -167,6 +167,23 @@ TEST(Key, KnowsTheLastKeyAndTheStateOfAll) {
   InputState::Reset();
 }
 
+TEST(TabFunctions, MoveTheFocusByNameOrIndex) {
+  const auto select = [](const Actions& tab) {
+    return Actions().Trace(CallOf("__SelectTab__", {tab})).Trace(CallOf("__GetSelectedTab__"));
+  };
+  MoviePlayer player(MovieBuilder()
+                         .DefineBox(1, {0, 0, 20, 20}, kRed)
+                         .DefineButton(2, {{kAllStates, 1}}, {{kOnRelease, Actions().Stop()}})
+                         .DefineSprite(3, MovieBuilder().Place({.id = 2}).ShowFrame())
+                         .Place({.depth = 1, .id = 3, .name = "a"})
+                         .Place({.depth = 2, .id = 3, .matrix = At(50, 0), .name = "b"})
+                         .ShowFrame()
+                         .Do(select("none").Then(select("B")).Then(select(0)))
+                         .ShowFrame());
+  EXPECT_THAT(player.Step().MoveTo(90, 90).Step().traces,
+              ElementsAre("false", "undefined", "true", "_root.b", "true", "_root.a"));
+}
+
 TEST(Fields, ScrollThroughTheValueOfTheirVariable) {
   const Font font{.name = "Blocks", .glyphs = {{'x', Rectangle(0, -0.7, 0.5, 0.7)}}};
   const MovieBuilder movie =

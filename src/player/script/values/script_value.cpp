@@ -71,10 +71,16 @@ void ScriptValue::MakeInstanceRef(DisplayInstance* instance) {
 }
 
 void ScriptValue::RevokeInstance() {
-  if (!GetInstance()) return;
-  GetObject()->instance_ = nullptr;
+  if (GetInstance()) GetObject()->instance_ = nullptr;
+}
+
+void ScriptValue::DropInstanceRef() {
+  if (!Is(ValueKind::kMovieClip)) return;
+  RevokeInstance();
   // The last clips of a movie may outlive its context, and so the collection that the context makes.
-  if (--livingClips == 0) ScriptObject::CollectCycles();
+  if (--livingClips > 0) return;
+  GetObject()->Clear();
+  ScriptObject::CollectCycles();
 }
 
 DisplayInstance* ScriptValue::GetInstance() const {

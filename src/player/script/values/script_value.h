@@ -140,8 +140,9 @@ class ScriptValue {
   /// The value's object, made when it has none. Null when script memory has run out.
   ScriptObject* EnsureObject();
 
-  /// Makes this the value of a clip. The instance calls RevokeInstance before it dies.
+  /// Makes this the value of a clip. The instance calls DropInstanceRef when it dies.
   void MakeInstanceRef(DisplayInstance* instance);
+  void DropInstanceRef();
   /// Makes every copy of this clip value read undefined.
   void RevokeInstance();
   /// Null for anything but a living clip.
