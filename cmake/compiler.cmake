@@ -31,3 +31,7 @@ if(REELPANE_SANITIZE)
   add_compile_options(${sanitizers} -fno-omit-frame-pointer)
   add_link_options(${sanitizers})
 endif()
+
+if(REELPANE_FUZZ)
+  add_compile_definitions(REELPANE_FUZZ)
+endif()

@@ -3,13 +3,15 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "foundation/limits.h"
+
 // What content may ask of the render device. Limits count work or size, never time.
 
 namespace reelpane {
 
 /// Paint work for each call from the host; see PaintBudget. A unit is about a nanosecond of a current
 /// processor, so this is about a second: thousands of screens of solid colour, or millions of small shapes.
-inline constexpr int64_t kPaintWorkPerHostCall = 800'000'000;
+inline constexpr int64_t kPaintWorkPerHostCall = 800'000'000 / kWorkDivisor;
 /// What a shape is charged for looking at one of its styles, and a text for one of its glyphs.
 inline constexpr int64_t kPaintWorkPerStyle = 20;
 
@@ -23,7 +25,7 @@ inline constexpr int32_t kMaxDeviceCoordinate = 1 << 17;
 inline constexpr size_t kMaxTextBytes = 1 << 20;
 
 /// Work on measuring texts for each call from the host, in the units of paint work: a few of the longest.
-inline constexpr int64_t kMeasuringWorkPerHostCall = 250'000'000;
+inline constexpr int64_t kMeasuringWorkPerHostCall = 250'000'000 / kWorkDivisor;
 /// What a text is charged, drawn or measured: once, for each byte whenever it is read, and for each font
 /// that its tags ask the manager for.
 inline constexpr int64_t kPaintWorkPerText = 1'500;

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "foundation/limits.h"
+
 // What content may ask of the player. Limits count work or size, never time.
 
 namespace reelpane {
@@ -10,9 +12,9 @@ namespace reelpane {
 // Work for each call from the host; see WorkBudget.
 
 /// One unit is about the cost of one script action.
-inline constexpr int64_t kWorkPerHostCall = 100'000'000;
+inline constexpr int64_t kWorkPerHostCall = 100'000'000 / kWorkDivisor;
 /// Steps of all walks through the display tree.
-inline constexpr int64_t kVisitsPerHostCall = 8'000'000;
+inline constexpr int64_t kVisitsPerHostCall = 8'000'000 / kWorkDivisor;
 /// What drawing an instance counts as, in those steps.
 inline constexpr int64_t kVisitsPerDrawing = 16;
 /// How many jumps between frames one call follows: so many for each that it finds queued, and so many
@@ -44,15 +46,15 @@ inline constexpr size_t kMaxNameLength = 1'024;
 inline constexpr size_t kMaxMovieBytes = size_t{64} << 20;
 /// How much of kMaxHeapBytes may be in use when more is decoded, and when more is placed; see Allowance.
 /// The steps let a movie that has run into the first still place what it has, and then draw it.
-inline constexpr size_t kMaxHeapForDefinitions = size_t{480} << 20;
-inline constexpr size_t kMaxHeapForPlacements = size_t{544} << 20;
+inline constexpr size_t kMaxHeapForDefinitions = (size_t{480} << 20) / kMemoryDivisor;
+inline constexpr size_t kMaxHeapForPlacements = (size_t{544} << 20) / kMemoryDivisor;
 inline constexpr int64_t kMaxBitmapPixels = int64_t{32} << 20;
 inline constexpr int kMaxJpegScans = 100;
 /// Sprites and buttons that are being instantiated one inside the other.
 inline constexpr size_t kMaxDefinitionNesting = 128;
 /// Work on the tags of one movie, in which a sprite counts once for each placement. The clips that scripts
 /// make are charged to the WorkBudget instead.
-inline constexpr int64_t kWorkPerMovieLoad = 300'000'000;
+inline constexpr int64_t kWorkPerMovieLoad = 300'000'000 / kWorkDivisor;
 /// A tag also costs one unit for each of its bytes.
 inline constexpr int64_t kWorkPerTag = 60;
 inline constexpr int64_t kWorkPerCopy = 400;
@@ -74,7 +76,7 @@ inline constexpr size_t kMaxStackSize = size_t{1} << 20;
 inline constexpr size_t kMaxStringLength = size_t{16} << 20;
 inline constexpr size_t kMaxArrayLength = size_t{4} << 20;
 /// Bytes in all strings, objects, stacks and decoded actions.
-inline constexpr size_t kMaxScriptMemory = size_t{256} << 20;
+inline constexpr size_t kMaxScriptMemory = (size_t{256} << 20) / kMemoryDivisor;
 
 /// What scripts are charged, in actions, for work that costs far more than one.
 inline constexpr int64_t kWorkPerAllocation = 2;
