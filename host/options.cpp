@@ -1,6 +1,7 @@
 #include "host/options.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <sstream>
 
 namespace reelpane::host {
@@ -19,9 +20,27 @@ void ParseSize(const std::string& text, SurfaceFormat& format) {
   }
 }
 
-double CheckFps(double fps) {
-  if (fps >= kMinFps && fps <= kMaxFps) return fps;
+/// Takes decimal numbers alone, where CLI11 would take "010" as 8 and "" as 0.
+template <typename Number>
+std::optional<Number> ParseNumber(const std::string& text) {
+  Number number{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  return error == std::errc() && end == text.data() + text.size() ? std::optional(number) : std::nullopt;
+}
+
+uint32_t ParseCount(const char* option, const std::string& text) {
+  if (const uint32_t count = ParseNumber<uint32_t>(text).value_or(0); count > 0) return count;
+  throw CLI::ValidationError(option, "expected a whole number from 1 to " + std::to_string(UINT32_MAX));
+}
+
+double ParseFps(const std::string& text) {
+  if (const double fps = ParseNumber<double>(text).value_or(0); fps >= kMinFps && fps <= kMaxFps) return fps;
   throw CLI::ValidationError("--fps", "expected a number from 0.001 to 100000");
+}
+
+int32_t ParseDepth(const std::string& text) {
+  if (text == "8" || text == "16" || text == "32") return std::stoi(text);
+  throw CLI::ValidationError("--depth", "expected 8, 16 or 32");
 }
 
 Setting ParseSetting(const std::string& text) {
@@ -41,17 +60,14 @@ void Declare(CLI::App& app, Options& options) {
     return app.add_option_function<std::string>(name, store, help)->type_name(valueName);
   };
   app.add_option("FILE", options.file, "The movie or drawing to play")->required();
-  app.add_option("--frames", options.frames, "No window: play this many frames on a simulated clock")
-      ->option_text("N")
-      ->check(CLI::Range(int64_t{1}, int64_t{INT32_MAX}));
-  app.add_option_function<double>(
-         "--fps", [&](double fps) { options.fps = CheckFps(fps); }, "The host's frames a second (60)")
-      ->type_name("F");
+  add("--frames", "N", "No window: play this many frames on a simulated clock",
+      [&](const std::string& text) { options.frames = ParseCount("--frames", text); });
+  add("--fps", "F", "The host's frames a second (60)",
+      [&](const std::string& text) { options.fps = ParseFps(text); });
   add("--size", "WxH", "The surface (640x480)",
       [&](const std::string& text) { ParseSize(text, options.format); });
-  app.add_option("--depth", options.format.depth, "Its bits per pixel (32)")
-      ->option_text("8|16|32")
-      ->check(CLI::IsMember({8, 16, 32}));
+  add("--depth", "8|16|32", "Its bits per pixel (32)",
+      [&](const std::string& text) { options.format.depth = ParseDepth(text); });
   app.add_option("--out", options.picture, "Write the last frame; with %d in the name, every frame")
       ->type_name("FILE.png");
   add("--set", "NAME=VALUE", "Set a property, by four-character id or name, before loading",
@@ -62,9 +78,8 @@ void Declare(CLI::App& app, Options& options) {
       ->trigger_on_parse();
   add("--input", "FILE", "Deliver its lines of FRAME EventName A B",
       [&](const std::string& file) { options.input = LoadInput(file); });
-  app.add_option("--chunk", options.pieceSize, "Streams deliver pieces of this size")
-      ->option_text("BYTES")
-      ->check(CLI::Range(1u, UINT32_MAX));
+  add("--chunk", "BYTES", "Streams deliver pieces of this size",
+      [&](const std::string& text) { options.pieceSize = ParseCount("--chunk", text); });
   app.add_flag("--trickle", options.trickle, "One piece for each frame: the content plays while it loads");
 }
 

@@ -52,8 +52,9 @@ ExitStatus Playback::Finish() {
 
 void Playback::CheckContent() {
   sawContent_ = sawContent_ || stage_.HasContent();
-  if (!sawContent_ && host_.GetDownloads().IsIdle())
+  if (!sawContent_ && host_.GetDownloads().IsIdle()) {
     Fail(options_.file.string() + ": holds nothing playable");
+  }
 }
 
 void Playback::SavePicture(const std::string& file) {

@@ -1,6 +1,7 @@
 #include "host/services/host.h"
 
 #include "framework/host/time_source.h"
+#include "platform/time.h"
 
 namespace reelpane::host {
 namespace {
@@ -12,7 +13,10 @@ constexpr const char* kComponentClass = "Classes/Corvanta/Reelpane";
 Host::Host(Transcript& transcript)
     : transcript_(transcript),
       moduleServices_(MakeComObject<ModuleServices>(transcript)),
-      hostObject_(MakeComObject<HostObject>(transcript)) {}
+      hostObject_(MakeComObject<HostObject>(transcript)) {
+  // Content reads the clock as soon as it loads, which is before the first frame sets it.
+  Time::SetClock(0);
+}
 
 bool Host::LoadPlugin(const std::filesystem::path& library) {
   std::string problem = library.string() + " does not register its classes";

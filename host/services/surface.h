@@ -9,6 +9,10 @@
 
 namespace reelpane::host {
 
+/// One pixel as 0xRRGGBB, at any depth that a SurfaceFormat can have.
+uint32_t ReadColor(const PixelBuffer& pixels, int32_t x, int32_t y);
+void WriteColor(PixelBuffer& pixels, int32_t x, int32_t y, uint32_t color);
+
 /// Pixels in memory for the component to render into. They start white.
 class Surface final : public RenderTarget {
  public:
@@ -18,8 +22,7 @@ class Surface final : public RenderTarget {
   void Reset(const SurfaceFormat& format);
   /// Paints the part of `rect` that lies on the surface white and makes it the update rectangle.
   void BeginUpdate(const IntRect& rect);
-  /// As 0xRRGGBB, whatever the depth.
-  uint32_t ColorAt(int32_t x, int32_t y) const;
+  uint32_t ColorAt(int32_t x, int32_t y) const { return ReadColor(pixels_, x, y); }
 
   PixelBuffer* Pixels() override { return &pixels_; }
   IntRect Bounds() override { return pixels_.GetBounds(); }

@@ -165,6 +165,7 @@ class ReelpaneView : public KVQ_BaseAnimator,
   ITexture* BackdropTexture(const Destination& destination);
   bool CopyBackdrop(ITexture& backdrop, PixelBuffer& surface);
   bool UpdateAndDraw(RenderTarget* target, float time, Pass pass);
+  void DrawIntoLayerCache(const IntRect& area);
   bool DrawArea(const IntRect& area);
   bool DrawOnTarget(RenderTarget& target);
 

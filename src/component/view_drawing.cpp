@@ -15,8 +15,9 @@ constexpr ElementStates kRenderClasses = {ElementState::kRenderForeground, Eleme
 /// The first 16-bit target is the occasion to learn how the screen packs its pixels.
 void Probe16BitFormat(const PixelBuffer& surface) {
   static bool probed = false;
-  if (surface.bitsPerPixel != 16 || surface.format == PixelLayout::kNone || std::exchange(probed, true))
+  if (surface.bitsPerPixel != 16 || surface.format == PixelLayout::kNone || std::exchange(probed, true)) {
     return;
+  }
   int32_t red = 0, green = 0, blue = 0;
   if (Screen::GetRGBBits(red, green, blue) == 16) PixelFormat::Set16BitLayout(red, green, blue);
 }
@@ -143,8 +144,10 @@ void ReelpaneView::UpdateLayerCache(const PixelBuffer& surface) {
   if (!useLayerCache_) return layerCache_.reset();
   if (layerCache_ && layerCache_->Width() == surface.width && layerCache_->Height() == surface.height) return;
   layerCache_ = std::make_unique<DibSurface>();
-  if (layerCache_ && !layerCache_->Create(surface.width, surface.height, 32, true, false))
+  if (layerCache_ &&
+      !layerCache_->Create(surface.width, surface.height, 32, /*topDown=*/true, /*dibSection=*/false)) {
     layerCache_.reset();
+  }
   PlayerControl()->InvalidateRect(kWholeArea);
 }
 
@@ -173,7 +176,6 @@ bool ReelpaneView::AimDevice(const Destination& destination) {
   Probe16BitFormat(*destination.surface);
   player.SetFillBackground(layerCache_ != nullptr);
   if (layerCache_) {
-    player.SetBackgroundColor({0, 0, 0});
     SetDeviceTarget(layerCache_->GetPixelBuffer());
   } else {
     SetDeviceTarget(*destination.surface);
@@ -193,9 +195,10 @@ ITexture* ReelpaneView::BackdropTexture(const Destination& destination) {
 bool ReelpaneView::CopyBackdrop(ITexture& backdrop, PixelBuffer& surface) {
   backdrop.SetTextureDirty(false);
   Blitter* blitter = rendererTool_ ? rendererTool_->GetBlitter() : nullptr;
+  if (!blitter) return false;
   const IntRect area = surface.GetBounds();
-  if (blitter) blitter->Blit(surface, &area, *backdrop.Pixels(), &area, false, false);
-  return blitter != nullptr;
+  blitter->Blit(surface, &area, *backdrop.Pixels(), &area, /*smooth=*/false, /*useSourceAlpha=*/false);
+  return true;
 }
 
 bool ReelpaneView::UpdateAndDraw(RenderTarget* target, float time, Pass pass) {
@@ -226,17 +229,25 @@ bool ReelpaneView::UpdateAndDraw(RenderTarget* target, float time, Pass pass) {
     changes = destination->surface->GetBounds();
     if (!CopyBackdrop(*backdrop, *destination->surface)) return false;
   }
-  if (destination->texture || layerCache_) {
-    if (!useDirtyRects_) changes.UnionWith(zoom_.GetViewport());
-    DrawArea(changes);
-  }
+  if ((destination->texture || layerCache_) && !useDirtyRects_) changes.UnionWith(zoom_.GetViewport());
   SetFlags(ElementState::kDrawn, true);
   if (destination->texture) {
+    DrawArea(changes);
     destination->texture->SetTextureDirty(true);
   } else {
+    if (layerCache_) DrawIntoLayerCache(changes);
     ReportDirtyRect(changes);
   }
   return true;
+}
+
+void ReelpaneView::DrawIntoLayerCache(const IntRect& area) {
+  Doc& player = *PlayerControl();
+  const Point3 background = player.GetBackgroundColor();
+  // Where the host is to show through, the cache is cleared to transparent black.
+  if (!fillBackground_) player.SetBackgroundColor({0, 0, 0});
+  DrawArea(area);
+  player.SetBackgroundColor(background);
 }
 
 bool ReelpaneView::DrawArea(const IntRect& area) {

@@ -159,6 +159,14 @@ TEST_F(Drawing, ALayerCacheIsBlendedOntoTheTarget) {
   EXPECT_EQ(ColorAt(90, 50), kRed);
 }
 
+TEST_F(Drawing, ALayerCacheKeepsTheMoviesBackground) {
+  Play(MovieBuilder().Background(kBlue).ShowFrame(), {{"LayerCache", "1"}, {"FillBackground", "0"}});
+  EXPECT_EQ(ColorAt(75, 75), kWhite);
+  stage_->Set("FillBackground", "1");
+  Step();
+  EXPECT_EQ(ColorAt(75, 75), kBlue);
+}
+
 TEST_F(Drawing, TexturesTakeThePlaceOfTheTarget) {
   const auto animator = Query<AnimatorCoreInterface>(&Component());
   const auto texture = MakeElement<host::TextureElement>();

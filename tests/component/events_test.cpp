@@ -40,6 +40,13 @@ TEST_F(Events, MouseAndKeysReachTheMovie) {
   EXPECT_EQ(QueryEventTarget(&Component())->HandleEvent(nullptr, &host_.GetScene()), kErrBadArgument);
 }
 
+TEST_F(Events, InputLeavesTheLastTargetsPixelsAlone) {
+  Play(ButtonMovie());
+  stage_->Resize(300, 300);
+  stage_->Send({"MouseMove", 10, 10});
+  EXPECT_THAT(Take("trace"), ElementsAre("over"));
+}
+
 TEST_F(Events, ArgumentsOverrideTheEvent) {
   struct Arguments : host::CommandPrinter {
     using CommandPrinter::CommandPrinter;
@@ -61,6 +68,10 @@ TEST_F(Events, ADrawingsHandlersHearTheMouseButNotKeys) {
   stage_->Send({"MouseMove", 90, 90});
   EXPECT_THAT(Take("command"), ElementsAre("over ID=box Point=10,10", "move ID=box Point=11,10",
                                            "click ID=box Point=11,10 n=1", "out ID=box Point=90,90"));
+
+  stage_->Send({"MouseMove", 10, 10});
+  stage_->Send({"Unheard of", 10, 10});
+  EXPECT_THAT(Take("command"), ElementsAre("over ID=box Point=10,10", "click ID=box Point=10,10 n=1"));
 }
 
 TEST_F(Events, ANamedComponentRegistersOnce) {

@@ -1,9 +1,11 @@
 #include "component/component_fixture.h"
 #include "component/content_type.h"
+#include "framework/elements/animator.h"
 #include "framework/host/renderer_tool.h"
 #include "framework/host/time_source.h"
 #include "framework/host/xml.h"
 #include "framework/reflection/property_ref.h"
+#include "framework/values/builtin_types.h"
 #include "graphics/render_device.h"
 
 namespace reelpane {
@@ -124,6 +126,26 @@ TEST_F(Loading, LookupsFollowTheContent) {
   EXPECT_FALSE(stale.SetValue(String("three")));
 }
 
+TEST_F(Loading, AnAnimatorsTargetMayOutliveItsDrawing) {
+  Play(BoxDrawing());
+  ElementInterface* root = host_.GetScene().SceneRoot();
+  GetObjectInfo(root)->GetMemberQuery()->AddValue("art", TypeOf<RefPtr<ObjectInterface>>());
+  ASSERT_TRUE(ReflectFindProperty(root, "art").SetValue(Query<ObjectInterface>(&Component())));
+  const auto animator = MakeElement<KVQ_BaseAnimator>();
+  animator->ConnectServices(&host_.GetHostObject());
+  ReflectFindProperty(animator, "Targets").InsertAt(String("art.SVG.box.width"), 0);
+  EXPECT_TRUE(animator->ResolveTarget(0).SetValue(String("100")));
+  Step();
+  EXPECT_EQ(ColorAt(75, 25), kRed);
+
+  stage_->Set("Path", UrlOf("next", BoxDrawing("fill='#0000FF'")));
+  Step();
+  EXPECT_TRUE(animator->ResolveTarget(0).SetValue(String("10")));
+  Step();
+  EXPECT_EQ(ColorAt(25, 25), kBlue);
+  ReflectRemoveDynamic(root, "art");
+}
+
 TEST_F(Loading, TheHostMayReplaceTheContentDuringACommand) {
   const std::string next = UrlOf("next", BoxMovie(kBlue).ShowFrame());
   host_.GetScene().Commands().SetListener([&](const std::string&) {
@@ -157,18 +179,32 @@ std::string BlockFont() {
   return file;
 }
 
+constexpr const char* kBlockText =
+    "<svg width='100' height='100'><text y='90' font-size='80' font-family='Block' "
+    "fill='#FF0000'>!</text></svg>";
+
+TEST_F(Loading, TextChangesToAFontThatArrivesAfterIt) {
+  host_.GetDownloads().SetPieceSize(200);
+  stage_->Open(folder_.Write("text", kBlockText),
+               std::vector<host::Setting>{{"Font", UrlOf("font", BlockFont())}});
+  host_.GetDownloads().DeliverOnePiece();
+  stage_->Frame(NextTime());
+  ASSERT_TRUE(stage_->HasDrawing());
+  EXPECT_EQ(ColorAt(70, 50), kWhite);
+  Step();
+  EXPECT_EQ(ColorAt(70, 50), kRed);
+}
+
 TEST_F(Loading, AFontIsDownloadedOnceAndTextUsesIt) {
   const std::string font = UrlOf("font", "\1\0\0\0"s + BlockFont());
-  Play(
-      "<svg width='100' height='100'><text y='90' font-size='80' font-family='Block' "
-      "fill='#FF0000'>!</text></svg>",
-      {{"Font", UrlOf("abandoned", "junk")}, {"Font", font}});
+  Play(kBlockText, {{"Font", UrlOf("abandoned", "junk")}, {"Font", font}});
   EXPECT_EQ(ColorAt(70, 50), kRed);
 
   const auto other = NewStage();
   other->Set("Preload", "1");
+  other->Set("Font", UrlOf("unwanted", BlockFont()));
   other->Set("Font", font);
-  EXPECT_TRUE(host_.GetDownloads().IsIdle());
+  EXPECT_TRUE(host_.GetDownloads().IsIdle()) << "the one is stopped, and the other known";
   EXPECT_EQ(other->Get("Font"), font);
 }
 

@@ -86,6 +86,24 @@ TEST_F(Program, FitsAndDrawsAtEveryDepth) {
   EXPECT_EQ(Read("a.png").At(70, 40), 0xFFFFFFu);
 }
 
+TEST_F(Program, ShowsALayerCacheAtEveryDepth) {
+  folder_.Write("a.svg", "<svg width='9' height='9'><rect width='5' height='9'/></svg>");
+  for (const std::string depth : {"32", "16", "8"}) {
+    EXPECT_EQ(Host("a.svg --frames 1 --size 90x90 --set LayerCache=1 --out a.png --depth " + depth).status,
+              0);
+    EXPECT_EQ(Read("a.png").At(20, 40), 0u) << depth;
+    EXPECT_EQ(Read("a.png").At(70, 40), 0xFFFFFFu) << depth;
+  }
+}
+
+TEST_F(Program, TheTimerAndRandomNumbersAreTheSameOnEveryRun) {
+  const Actions script = Actions().Trace(Actions().Do(Op::kGetTime)).Trace(Apply(Op::kRandomNumber, 30000));
+  folder_.Write("a.swf", MovieBuilder().Do(script).ShowFrame().Do(script).ShowFrame());
+  const std::string output = Host("a.swf --frames 2").output;
+  EXPECT_THAT(output, testing::MatchesRegex("trace: 0\ntrace: [0-9]+\ntrace: 125\ntrace: [0-9]+\n"));
+  EXPECT_EQ(Host("a.swf --frames 2").output, output);
+}
+
 TEST_F(Program, PrintsWhatTheComponentSays) {
   const Actions script =
       Actions().Set("n", "a\nb").Trace("it's").GetUrl("FSCommand:go", "k=v").GetUrl("next");
@@ -139,6 +157,8 @@ TEST_F(Program, EachFailureHasItsStatusAndAReason) {
       {"a.swf --frames 0", 2, "--frames"},
       {"a.swf --size 10", 2, "--size"},
       {"a.swf --depth 24", 2, "--depth"},
+      {"a.swf --depth ''", 2, "--depth"},
+      {"a.swf --chunk 0x10", 2, "--chunk"},
       {"a.swf --set Loop", 2, "--set"},
       {"a.swf --set Nothing=1", 2, "Nothing"},
       {"a.swf --input text", 2, "text:1"},

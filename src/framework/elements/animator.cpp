@@ -197,6 +197,7 @@ void KVQ_BaseAnimator::BindPath(TargetEntry& entry) {
   entry.property = BindPropertyPath(SceneRoot(), path.Text());
   if (ObjectInfo* owner = entry.property.owner) {
     entry.element = Query<ElementInterface>(owner->GetOwnerUnknown(), kPropertyOwnerId);
+    if (!entry.element) entry.owner = owner;
   } else if (entry.property && GetVersion() >= kLooseTargetNamesFrom &&
              entry.property.Type()->TypeCode() == "unkn"_cc) {
     entry.property.GetValue(&entry.element);

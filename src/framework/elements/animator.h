@@ -63,6 +63,7 @@ class KVQ_BaseAnimator : public KVQ_TimeBase, public AnimatorCoreInterface {
     String resolvedName;
     PropertyRef property;
     RefPtr<ElementInterface> element;
+    RefPtr<ObjectInfo> owner;  ///< Holds a property's object that is no element, such as a drawing's node.
     bool stale = true;
   };
 
