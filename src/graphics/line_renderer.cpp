@@ -185,9 +185,9 @@ void DrawClipped(End a, End b, const IntRect& clip, const Brush& brush) {
 
 }  // namespace
 
-LineRenderer::LineRenderer(const PixelBuffer& target, const IntRect& clip, const HairlineStyle& style,
-                           PaintBudget& budget)
-    : target_(target), clip_(clip), style_(style), budget_(budget) {
+LineRenderer::LineRenderer(const PixelBuffer& target, const IntRect& clip, const IntRect& writable,
+                           const HairlineStyle& style, PaintBudget& budget)
+    : target_(target), clip_(clip), writable_(writable), style_(style), budget_(budget) {
   style_.opacity = std::min(style.opacity, kMaxOpacity);
 }
 
@@ -198,11 +198,11 @@ void LineRenderer::DrawLine2D(Point2 from, Point2 to) const {
   if (!budget_.Spend(kStepWork * TruncToInt(std::max(std::abs(b.x - a.x), std::abs(b.y - a.y))))) return;
 
   if (style_.callback) {
-    DrawClipped(a, b, clip_, CallbackBrush{target_, style_});
+    DrawClipped(a, b, writable_, CallbackBrush{target_, style_});
   } else if (target_.bitsPerPixel == 32) {
-    DrawClipped(a, b, clip_, Brush32{target_, style_});
+    DrawClipped(a, b, writable_, Brush32{target_, style_});
   } else {
-    DrawClipped(a, b, clip_, Brush16{target_, style_});
+    DrawClipped(a, b, writable_, Brush16{target_, style_});
   }
 }
 

@@ -22,15 +22,19 @@ struct HairlineStyle {
 /// Draws lines one pixel wide into a 16- or 32-bit target, and nothing into any other.
 class LineRenderer {
  public:
-  /// The clip must lie within the target.
-  LineRenderer(const PixelBuffer& target, const IntRect& clip, const HairlineStyle& style,
-               PaintBudget& budget);
+  /// No pixel of a line is further than this outside the bounds of its ends.
+  static constexpr int32_t kReach = 2;
+
+  /// Lines are cut to `clip`, which lies within the target, and their pixels to `writable`, within that.
+  LineRenderer(const PixelBuffer& target, const IntRect& clip, const IntRect& writable,
+               const HairlineStyle& style, PaintBudget& budget);
 
   void DrawLine2D(Point2 from, Point2 to) const;
 
  private:
   const PixelBuffer& target_;
   IntRect clip_;
+  IntRect writable_;
   HairlineStyle style_;
   PaintBudget& budget_;
 };

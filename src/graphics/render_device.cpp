@@ -66,7 +66,7 @@ void RenderDevice::SetBackgroundColor(FloatColor color) {
 }
 
 void RenderDevice::Clear(const IntRect* rect) {
-  const IntRect area = rect ? clip_.Intersection(*rect) : clip_;
+  const IntRect area = GetWritableRect().Intersection(rect ? *rect : kEverywhere);
   if (!target_.base || area.IsEmpty()) return;
   if (!budget_.Spend(area.Height() * (kClearedRowWork + area.Width() / kClearedPixelsPerUnit))) return;
 
@@ -84,7 +84,8 @@ void RenderDevice::Clear(const IntRect* rect) {
 }
 
 void RenderDevice::SetAntialias(uint32_t level) {
-  antialias_ = level <= 1 ? 0 : level == 2 || level == 4 ? level : 8;
+  const bool exists = level == 2 || level == 4;
+  antialias_ = exists ? level : level <= 1 ? 0 : 8;
 }
 
 void RenderDevice::SetTexture(const PixelBuffer* texture) {

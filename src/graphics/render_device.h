@@ -96,6 +96,13 @@ class RenderDevice {
   void SetClipRect(const IntRect* rect) { SetClip(rect ? *rect : GetBounds()); }
   IntRect GetClipRect() const { return clip_; }
 
+  /// For repainting part of a picture. A clip cuts outlines, which rounds the pixels along its sides; this
+  /// only keeps those outside it from being written, so it leaves no seam. It outlasts changes of target
+  /// and clip, until null lifts it.
+  void SetUpdateRect(const IntRect* rect) { update_ = rect ? *rect : kEverywhere; }
+  /// The pixels that drawing can change. Whatever lies outside need not be drawn.
+  IntRect GetWritableRect() const { return clip_.Intersection(update_); }
+
   /// While a mask is set, thin strokes and hairlines are drawn as polygons. Its pixels are not read.
   void SetMask(const PixelBuffer* mask) { mask_ = mask ? *mask : PixelBuffer(); }
   const PixelBuffer* GetMask() const { return mask_.valid ? &mask_ : nullptr; }
@@ -103,7 +110,7 @@ class RenderDevice {
   /// Clear writes alpha 0, unless each component c was given as -(c + 1).
   void SetBackgroundColor(FloatColor color);
   FloatColor GetBackgroundColor() const { return background_; }
-  /// Paints the background over `rect`, or the whole target, within the clip.
+  /// Paints the background over `rect`, or the whole target, as far as it is writable.
   void Clear(const IntRect* rect = nullptr);
 
   // A surface of the device's own, and showing it.
@@ -253,9 +260,38 @@ class RenderDevice {
   void StrokeXYZ(const Path& path) { StrokeXYZ(path.GetPointData(), path.GetFlagData()); }
   void HairlineXYZ(const Path& path) { HairlineXYZ(path.GetPointData(), path.GetFlagData()); }
 
-  /// The device's own path, for building an outline in place. Every stroke takes its widths from here.
-  Path& CurrentPath() { return path_; }
+  // The current path, for building an outline in place; Path has the contracts. Every stroke takes its
+  // vertex widths from here.
+
   void ClearPath() { path_.Clear(); }
+  bool MoveTo(float x, float y) { return path_.MoveTo(x, y); }
+  bool MoveTo(Point2 point) { return path_.MoveToPoint2(point); }
+  bool MoveTo(Point3 point) { return path_.MoveToVec(point); }
+  bool LineTo(float x, float y) { return path_.LineTo(x, y); }
+  bool LineTo(Point2 end) { return path_.LineToPoint2(end); }
+  bool LineTo(Point3 end) { return path_.LineToVec(end); }
+  bool QuadTo(float cx, float cy, float x, float y) { return path_.QuadTo(cx, cy, x, y); }
+  bool QuadTo(Point2 control, Point2 end) { return path_.QuadToPoint2(control, end); }
+  bool QuadTo(Point3 control, Point3 end) { return path_.QuadToVec(control, end); }
+  bool CubicTo(float c1x, float c1y, float c2x, float c2y, float x, float y) {
+    return path_.CubicTo(c1x, c1y, c2x, c2y, x, y);
+  }
+  bool CubicTo(Point2 c1, Point2 c2, Point2 end) { return path_.CubicToPoint2(c1, c2, end); }
+  bool CubicTo(Point3 c1, Point3 c2, Point3 end) { return path_.CubicToVec(c1, c2, end); }
+  bool ClosePath() { return path_.Close(); }
+  bool AddPoint(float x, float y, float z, PointFlags flags) { return path_.AddPoint({x, y, z}, flags); }
+  bool AddPointMerged(Point3 point, PointFlags flags) { return path_.AddPointMerged(point, flags); }
+  bool AddWidth(float width) { return path_.AddWidth(width); }
+  void SetExternalWidths(std::span<const float> widths) { path_.SetExternalWidths(widths); }
+
+  int32_t GetPointCount() const { return path_.GetCount(); }
+  bool SetPointCount(int64_t count) { return path_.SetCount(count); }
+  std::span<const Point3> GetPointData() const { return path_.GetPointData(); }
+  PointFlagList GetFlagData() const { return path_.GetFlagData(); }
+  void GetPointsXY(std::span<Point2> out) const { path_.GetPointsXY(out); }
+  void GetPointsXYZ(std::span<Point3> out) const { path_.GetPointsXYZ(out); }
+  void GetFlags(std::span<PointFlags> out) const { path_.GetFlags(out); }
+
   /// Draws the current path. False for a mode that does not exist.
   bool DrawPath(DrawMode mode);
 
@@ -269,6 +305,8 @@ class RenderDevice {
   bool EllipseCentred(float cx, float cy, float rx, float ry, DrawMode mode);
 
  private:
+  static constexpr IntRect kEverywhere = {0, 0, INT32_MAX, INT32_MAX};
+
   /// A colour as it was given, and as it is painted.
   struct Ink {
     void Set(FloatColor color) { *this = {color, ColorFloatToRGB(color) | 0xFF000000}; }
@@ -290,7 +328,8 @@ class RenderDevice {
     PointFlagList flags;
   };
 
-  bool CanDraw() const { return opacity_ != 0 && target_.base && !clip_.IsEmpty() && !budget_.IsExhausted(); }
+  bool CanDraw() const;
+  bool IsOutOfReach(std::span<const Point3> points) const;
   bool CanDrawHairlines() const { return !mask_.valid && target_.bitsPerPixel != 8; }
   uint32_t EffectiveAntialias() const { return antialiasDisabled_ ? 0 : antialias_; }
   std::optional<PointList> TransformPath(const Outline& outline, bool halfPixel);
@@ -312,6 +351,7 @@ class RenderDevice {
 
   PixelBuffer target_;
   IntRect clip_;
+  IntRect update_ = kEverywhere;
   PixelBuffer mask_;
   FloatColor background_ = {0.3f, 0.3f, 0.3f};
   bool opaqueBackground_ = false;

@@ -30,16 +30,6 @@ bool IsThin(const Pen& pen) {
                       [&](float width) { return pen.scale * width > kHairlineWidth; });
 }
 
-/// Whether all points are more than a pixel beyond the same side of `clip`. Most lists that are not give
-/// that away with their first point.
-bool LiesOutside(std::span<const Point3> points, const IntRect& clip) {
-  const auto all = [&](auto isBeyond) { return std::all_of(points.begin(), points.end(), isBeyond); };
-  return all([&](Point3 p) { return p.x + 1.0 < clip.left; }) ||
-         all([&](Point3 p) { return p.x - 1.0 > clip.right; }) ||
-         all([&](Point3 p) { return p.y + 1.0 < clip.top; }) ||
-         all([&](Point3 p) { return p.y - 1.0 > clip.bottom; });
-}
-
 /// A large bitmap that is drawn much reduced finds few of its texels in the cache.
 int MissWork(const PixelBuffer& bitmap, const TextureMapping& mapping) {
   constexpr int64_t kCachedBytes = 1 << 20;
@@ -63,7 +53,7 @@ const float* Coordinates(std::span<const Point> points) {
 void RenderDevice::FillPoints(size_t count, const float* points, size_t stride, PointFlagList flags) {
   if (!CanDraw()) return;
   const std::optional<PointList> list = TransformPath({count, points, stride, flags}, false);
-  if (!list || LiesOutside(list->points, clip_)) return;
+  if (!list || IsOutOfReach(list->points)) return;
   const std::optional<Paint> paint = MakeFillPaint();
   if (!paint) return;
 
@@ -107,6 +97,22 @@ void RenderDevice::StrokeXY(std::span<const Point2> points, PointFlagList flags)
 
 void RenderDevice::HairlineXY(std::span<const Point2> points, PointFlagList flags) {
   HairlinePoints(points.size(), Coordinates(points), 2, flags);
+}
+
+bool RenderDevice::CanDraw() const {
+  return opacity_ != 0 && target_.base && !GetWritableRect().IsEmpty() && !budget_.IsExhausted();
+}
+
+/// Whether all points are so far beyond the same side of the writable pixels that neither their fill nor
+/// their hairline gets there. Most lists that are not give that away with their first point.
+bool RenderDevice::IsOutOfReach(std::span<const Point3> points) const {
+  const double margin = LineRenderer::kReach + FillJob::Stray(clip_, FillJob::kMaxSubsampleShift);
+  const IntRect rect = GetWritableRect();
+  const auto all = [&](auto isBeyond) { return std::all_of(points.begin(), points.end(), isBeyond); };
+  return all([&](Point3 p) { return p.x + margin < rect.left; }) ||
+         all([&](Point3 p) { return p.x - margin > rect.right; }) ||
+         all([&](Point3 p) { return p.y + margin < rect.top; }) ||
+         all([&](Point3 p) { return p.y - margin > rect.bottom; });
 }
 
 /// Takes the outline to device space, in the current path. Nothing when it cannot be drawn.
@@ -188,16 +194,19 @@ void RenderDevice::DrawHairline(const Outline& outline, uint32_t opacity) {
   if (!list) return;
 
   latestStipple_ = forceHairline_;
-  const LineRenderer lines(
-      target_, clip_, {strokeColor_.argb, opacity, EffectiveAntialias() != 0, forceHairline_, pixelCallback_},
-      budget_);
+  if (IsOutOfReach(list->points)) return;
+  const HairlineStyle style = {strokeColor_.argb, opacity, EffectiveAntialias() != 0, forceHairline_,
+                               pixelCallback_};
+  const LineRenderer lines(target_, clip_, GetWritableRect(), style, budget_);
   FlattenCurves(*list, Closing::kExplicit, [&](Point2 from, Point2 to) { lines.DrawLine2D(from, to); });
 }
 
 void RenderDevice::EndPolygon(const Paint& paint, FillRule rule) {
   const IntRect clip = clip_.Intersection({0, 0, kMaxDeviceCoordinate, kMaxDeviceCoordinate});
   const int subsampleShift = std::countr_zero(std::max(EffectiveAntialias(), 1u));
-  if (!clip.IsEmpty()) filler_->EndPolygon({target_, clip, subsampleShift, rule, paint, contrast_, budget_});
+  const IntRect writable = clip.Intersection(update_);
+  if (writable.IsEmpty()) return;
+  filler_->EndPolygon({target_, clip, writable, subsampleShift, rule, paint, contrast_, budget_});
 }
 
 }  // namespace reelpane

@@ -13,6 +13,12 @@ namespace reelpane {
 
 inline constexpr uint32_t kWhite = 0xFFFFFFFF;
 
+inline void DrawAs(DrawMode mode, const Path& path, RenderDevice& device) {
+  if (mode == DrawMode::kFill) device.FillXYZ(path);
+  if (mode == DrawMode::kStroke) device.StrokeXYZ(path);
+  if (mode == DrawMode::kHairline) device.HairlineXYZ(path);
+}
+
 /// A surface with a device that draws on it in white.
 struct Canvas : TestSurface {
   Canvas(int32_t width, int32_t height) : Canvas(width, height, Options()) {}

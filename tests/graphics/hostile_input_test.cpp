@@ -34,16 +34,16 @@ TEST(HostileInput, NoNumbersOrFlagsReachOutsideTheClip) {
       device.SetRenderParameter(RenderParameter::kContrastBias, number());
       device.SetPaintMatrix(Matrix34::Affine2D(number(), number(), number(), number(), number(), number()));
 
-      Path& path = device.CurrentPath();
-      path.Clear();
+      Path path;
+      device.ClearPath();
       for (int count = random() % 9; count > 0; --count) {
         path.AddPoint({number(), number(), 1}, round % 4 < 2    ? PointFlags::FromBits(random() % 64)
                                                : path.IsEmpty() ? PointFlag::kMove
                                                                 : PointFlag::kLine);
-        if (round % 7 == 0) path.AddWidth(number());
+        if (round % 7 == 0) device.AddWidth(number());
       }
       path.Compact();
-      device.DrawPath(DrawMode(random() % 3));
+      DrawAs(DrawMode(random() % 3), path, device);
     }
     EXPECT_EQ(canvas.PaintedBounds(), kClip) << depth;
   }

@@ -70,7 +70,7 @@ TEST(RenderDevice, ShapesReplaceTheCurrentPathAndLeaveItInDeviceSpace) {
   RenderDevice& device = canvas.device;
   device.Rect(0, 0, 1, 1, DrawMode::kPathOnly);
   device.Rect(0, 0, 1, 1, DrawMode::kPathOnly);
-  EXPECT_EQ(device.CurrentPath().GetCount(), 8);
+  EXPECT_EQ(device.GetPointCount(), 8);
   EXPECT_FALSE(device.Rect(0, 0, 1, 1, DrawMode{7}));
 
   device.ScaleUniform(2);
@@ -78,13 +78,28 @@ TEST(RenderDevice, ShapesReplaceTheCurrentPathAndLeaveItInDeviceSpace) {
   device.EllipseCentred(8, 8, 6, 4, DrawMode::kFill);
   EXPECT_EQ(canvas.PaintedBounds(), (IntRect{8, 14, 32, 30}));
   EXPECT_EQ(canvas.At(9, 15), 0u);
-  EXPECT_EQ(device.CurrentPath().GetPointData()[0], (Point3{20, 14, 1}));
+  EXPECT_EQ(device.GetPointData()[0], (Point3{20, 14, 1}));
 
   canvas.Fill(0);
   device.RoundRect({0, 0, 16, 16}, 4, DrawMode::kFill);
   EXPECT_EQ(canvas.PaintedBounds(), (IntRect{4, 6, 36, 38}));
   EXPECT_THAT((std::vector{canvas.Level(5, 7), canvas.Level(34, 36), canvas.Level(13, 6)}),
               ElementsAre(0, 0, 255));
+}
+
+TEST(RenderDevice, AnOutlineCanBeBuiltInPlace) {
+  Canvas built(16, 16), listed(16, 16);
+  RenderDevice& device = built.device;
+  device.MoveTo(2, 2);
+  device.LineTo(Point2{14, 2});
+  device.QuadTo(Point3{99, 99, 1}, Point3{14, 14, 1});
+  device.CubicTo(10, 14, 6, 14, 2, 14);
+  device.LineTo(50, 50);
+  device.SetPointCount(device.GetPointCount() - 1);
+  device.ClosePath();
+  device.DrawPath(DrawMode::kHairline);
+  listed.Hairline({{2, 2}, {14, 2}, {14, 14}, {2, 14}, {2, 2}});
+  EXPECT_THAT(built, HasPixelsOf(listed));
 }
 
 TEST(RenderDevice, ProjectionDividesByDepth) {
@@ -94,7 +109,7 @@ TEST(RenderDevice, ProjectionDividesByDepth) {
   canvas.device.SetViewOffsetXY({1, 2});
   const Point3 points[] = {{4, 6, 2}, {4, 6, 0}, {4, 6, -1}};
   canvas.device.FillXYZ(points);
-  EXPECT_THAT(canvas.device.CurrentPath().GetPointData(),
+  EXPECT_THAT(canvas.device.GetPointData(),
               ElementsAre(Point3{21, 32, 0.5f}, Point3{1, 2, 0}, Point3{1, 2, 0}));
 }
 
@@ -103,7 +118,7 @@ TEST(RenderDevice, SnapYMovesOnlyStrokesAndSnapXFillsToo) {
     Canvas canvas(4, 4);
     canvas.device.SetRenderState(state, 1);
     canvas.device.Rect(10.3f, 10.3f, 20.6f, 20.6f, mode);
-    return canvas.device.CurrentPath().GetPointData()[1];
+    return canvas.device.GetPointData()[1];
   };
   EXPECT_EQ(corner(RenderState::kSnapX, DrawMode::kFill), (Point3{21, 10, 1}));
   EXPECT_EQ(corner(RenderState::kSnapY, DrawMode::kFill), (Point3{20.6f, 10.3f, 1}));

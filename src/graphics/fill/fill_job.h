@@ -38,9 +38,25 @@ struct FillJob {
   static constexpr int kXFractionBits = 12;
   /// Heights are rounded to this many bits of fraction before they are sampled.
   static constexpr int kYFractionBits = 5;
+  static constexpr int kMaxSubsampleShift = 3;
+
+  /// The pixels by which an edge can stray sideways. Its slope is rounded, by up to half a step for each
+  /// sub-scanline of the clip.
+  static constexpr int32_t Stray(const IntRect& clip, int subsampleShift) {
+    return 1 + (clip.Height() >> (kXFractionBits + 1 - subsampleShift));
+  }
+
+  /// The pixels whose coverage decides the writable ones: their whole groups, and a column before those,
+  /// so that no span seems to start where it was only cut.
+  constexpr IntRect Sampled() const {
+    constexpr int32_t kGroup = Paint::kGroupSize;
+    return clip.Intersection({(writable.left & -kGroup) - 1, writable.top,
+                              (writable.right + kGroup - 1) & -kGroup, writable.bottom});
+  }
 
   const PixelBuffer& target;
-  IntRect clip;        ///< Within the target, and not empty.
+  IntRect clip;        ///< Cuts edges and spans. Within the target.
+  IntRect writable;    ///< The part of the clip that is painted; not empty. It changes no pixel's value.
   int subsampleShift;  ///< A row is sampled on 1, 2, 4 or 8 sub-scanlines.
   FillRule rule;
   const Paint& paint;

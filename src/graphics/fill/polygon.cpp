@@ -14,6 +14,13 @@ float Clamped(double coordinate) {
   return static_cast<float>(std::clamp<double>(coordinate, -kRange, kRange));
 }
 
+/// Spreads a height over 64 bits, so that different ones do not cancel out.
+uint64_t Scramble(float y) {
+  constexpr uint64_t kGoldenRatio = 0x9E3779B97F4A7C15;
+  const uint64_t product = std::bit_cast<uint32_t>(y) * kGoldenRatio;
+  return product ^ product >> 29;
+}
+
 }  // namespace
 
 std::optional<FloatRect> Polygon::Measure() const {
@@ -31,6 +38,16 @@ std::optional<FloatRect> Polygon::Measure() const {
   if (notFinite[0] | notFinite[1] | notFinite[2] | notFinite[3]) return std::nullopt;
   return FloatRect{std::min(low[0], low[2]), std::min(low[1], low[3]), std::max(high[0], high[2]),
                    std::max(high[1], high[3])};
+}
+
+bool Polygon::IsClosed(FillRule rule) const {
+  uint64_t winding = 0, parity = 0;
+  for (const Edge& edge : edges_) {
+    const uint64_t from = Scramble(edge.from.y), to = Scramble(edge.to.y);
+    winding += to - from;
+    parity ^= to ^ from;
+  }
+  return (rule == FillRule::kNonZero ? winding : parity) == 0;
 }
 
 void Polygon::Confine() {

@@ -6,6 +6,7 @@
 
 #include "foundation/dyn_array.h"
 #include "foundation/geometry.h"
+#include "graphics/draw_style.h"
 #include "graphics/limits.h"
 
 namespace reelpane {
@@ -36,6 +37,10 @@ class Polygon {
 
   /// Nothing when the polygon is empty or has a point that is not finite.
   std::optional<FloatRect> Measure() const;
+
+  /// Whether every span that opens also closes, because the ends of the edges pair up in height. Decided
+  /// by a checksum.
+  bool IsClosed(FillRule rule) const;
 
   /// Cuts a finite polygon off at kMaxDeviceCoordinate, without changing what it covers inside.
   void Confine();

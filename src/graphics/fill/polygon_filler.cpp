@@ -1,6 +1,7 @@
 #include "graphics/fill/polygon_filler.h"
 
 #include "foundation/limit_report.h"
+#include "foundation/numeric.h"
 
 namespace reelpane {
 namespace {
@@ -19,6 +20,13 @@ bool Touches(const FloatRect& bounds, const IntRect& clip) {
          double{bounds.bottom} >= clip.top && double{bounds.top} < clip.bottom;
 }
 
+/// The sampled pixels that a polygon can cover.
+IntRect AreaOf(const FloatRect& bounds, const FillJob& job) {
+  const int32_t stray = FillJob::Stray(job.clip, job.subsampleShift);
+  return job.Sampled().Intersection({FloorToInt(bounds.left) - stray, FloorToInt(bounds.top),
+                                     CeilToInt(bounds.right) + stray, CeilToInt(bounds.bottom)});
+}
+
 }  // namespace
 
 void PolygonFiller::EndPolygon(const FillJob& job) {
@@ -31,7 +39,14 @@ void PolygonFiller::EndPolygon(const FillJob& job) {
   }
   if (polygon_.LostEdges() != 0) return ReportLimit("polygon edges");
   if (!bounds || !Touches(*bounds, job.clip)) return;
-  if (!fast_.Fill(polygon_.Edges(), *bounds, job)) reference_.Fill(polygon_.Edges(), job);
+  const IntRect area = AreaOf(*bounds, job);
+  if (area.IsEmpty()) return;
+
+  // An edge that is left without a partner stalls, so where it stands depends on all the rows above.
+  const int32_t topRow = std::max(job.clip.top, FloorToInt(bounds->top));
+  if (topRow < area.top && !polygon_.IsClosed(job.rule))
+    return reference_.Fill(polygon_.Edges(), topRow, job);
+  if (!fast_.Fill(polygon_.Edges(), area, job)) reference_.Fill(polygon_.Edges(), area.top, job);
 }
 
 }  // namespace reelpane

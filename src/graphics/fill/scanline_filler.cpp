@@ -33,10 +33,11 @@ float Slope(float width, int32_t height) {
 
 }  // namespace
 
-void ScanlineFiller::Fill(std::span<const Edge> edges, const FillJob& job) {
+void ScanlineFiller::Fill(std::span<const Edge> edges, int32_t firstRow, const FillJob& job) {
   const RowPainter paintRow = ChooseRowPainter(job);
   if (!paintRow || !job.budget.Spend(kEdgeWork * std::ssize(edges))) return;
-  if (!CollectCrossings(edges, job) || !coverage_.Setup(job.clip.right, job.subsampleShift)) return;
+  const IntRect sampled = job.Sampled();
+  if (!CollectCrossings(edges, firstRow, job) || !coverage_.Setup(sampled.right, job.subsampleShift)) return;
 
   const int shift = job.subsampleShift;
   int32_t row = 0;
@@ -46,17 +47,18 @@ void ScanlineFiller::Fill(std::span<const Edge> edges, const FillJob& job) {
     for (int32_t y = row << shift; y < (row + 1) << shift; ++y) {
       for (; !waiting_.IsEmpty() && waiting_.Last().top == y; waiting_.Pop()) active_.Append(waiting_.Last());
       work += kSubScanlineWork + SortActive();
-      work += AddSpans(y, job);
+      work += AddSpans(y, sampled, job.rule);
       const auto ended = [y](const Crossing& crossing) { return crossing.bottom == y + 1; };
       active_.SetSize(std::remove_if(active_.begin(), active_.end(), ended) - active_.begin());
     }
-    work += paintRow(job, coverage_.FirstTouched(), row, coverage_.Touched());
+    if (row >= sampled.top) work += paintRow(job, coverage_.FirstTouched(), row, coverage_.Touched());
     coverage_.Clear();
     if (!job.budget.Spend(work)) return;
   }
 }
 
-ScanlineFiller::Crossing ScanlineFiller::MakeCrossing(const Edge& edge, int32_t index, const FillJob& job) {
+ScanlineFiller::Crossing ScanlineFiller::MakeCrossing(const Edge& edge, int32_t index, int32_t firstRow,
+                                                      const FillJob& job) {
   const int shift = job.subsampleShift;
   const int32_t fromY = RoundToInt(edge.from.y * kYOne) << shift;
   const int32_t toY = RoundToInt(edge.to.y * kYOne) << shift;
@@ -65,22 +67,24 @@ ScanlineFiller::Crossing ScanlineFiller::MakeCrossing(const Edge& edge, int32_t 
   const float upperX = down ? edge.from.x : edge.to.x;
 
   const int32_t top = std::max(SubScanlineAt(upperY), job.clip.top << shift);
-  const int32_t bottom = std::min(SubScanlineAt(down ? toY : fromY), job.clip.bottom << shift);
-  if (top >= bottom) return {};
+  const int32_t bottom = std::min(SubScanlineAt(down ? toY : fromY), job.writable.bottom << shift);
+  const int32_t first = std::max(top, firstRow << shift);
+  if (first >= bottom) return {};
 
   const float slope = Slope(edge.to.x - edge.from.x, toY - fromY);
   const float x = upperX + slope * (static_cast<float>(top) + 0.5f - static_cast<float>(upperY) / kYOne);
-  return {RoundToInt(x * kXOne), RoundToInt(slope * kXOne), top, bottom, down ? 1 : -1, index};
+  const int32_t dx = RoundToInt(slope * kXOne);
+  return {WrapAdd(RoundToInt(x * kXOne), WrapMul(dx, first - top)), dx, first, bottom, down ? 1 : -1, index};
 }
 
 /// False when nothing is to be drawn.
-bool ScanlineFiller::CollectCrossings(std::span<const Edge> edges, const FillJob& job) {
+bool ScanlineFiller::CollectCrossings(std::span<const Edge> edges, int32_t firstRow, const FillJob& job) {
   waiting_.Clear();
   active_.Clear();
   if (!waiting_.SetCapacity(std::ssize(edges)) || !active_.SetCapacity(std::ssize(edges))) return false;
 
   for (const Edge& edge : edges) {
-    const Crossing crossing = MakeCrossing(edge, waiting_.Count(), job);
+    const Crossing crossing = MakeCrossing(edge, waiting_.Count(), firstRow, job);
     if (crossing.top < crossing.bottom) waiting_.Append(crossing);
   }
   std::sort(waiting_.begin(), waiting_.end(),
@@ -110,20 +114,20 @@ int64_t ScanlineFiller::SortActive() {
 
 /// Adds the spans of sub-scanline `y`, moves the crossings on to the next, and answers the work.
 /// A crossing that opens a span which nothing closes stays where it is, unless it is alone.
-int64_t ScanlineFiller::AddSpans(int32_t y, const FillJob& job) {
+int64_t ScanlineFiller::AddSpans(int32_t y, const IntRect& sampled, FillRule rule) {
   const auto advance = [](Crossing& crossing) { crossing.x = WrapAdd(crossing.x, crossing.dx); };
   int64_t work = kCrossingWork * active_.Count();
   Crossing* opening = nullptr;
   int32_t winding = 0;
   for (Crossing& crossing : active_) {
-    winding = job.rule == FillRule::kEvenOdd ? !winding : winding + crossing.winding;
+    winding = rule == FillRule::kEvenOdd ? !winding : winding + crossing.winding;
     if (!opening) {
       opening = &crossing;
       continue;
     }
     if (winding == 0) {
-      const int32_t left = std::max(opening->x, job.clip.left << FillJob::kXFractionBits);
-      const int32_t right = std::min(crossing.x, job.clip.right << FillJob::kXFractionBits);
+      const int32_t left = std::max(opening->x, sampled.left << FillJob::kXFractionBits);
+      const int32_t right = std::min(crossing.x, sampled.right << FillJob::kXFractionBits);
       coverage_.AddSpan(y, left, right);
       work += (std::max(right - left, 0) >> FillJob::kXFractionBits) / kSpanPixelsPerUnit;
       advance(*std::exchange(opening, nullptr));

@@ -14,8 +14,8 @@ namespace reelpane {
 /// sorts the edges that cross it, adds the spans between them to a row of coverage, and paints each row.
 class ScanlineFiller {
  public:
-  /// The edges must lie within kMaxDeviceCoordinate.
-  void Fill(std::span<const Edge> edges, const FillJob& job);
+  /// The edges must lie within kMaxDeviceCoordinate. The walk starts at `firstRow`, within the clip.
+  void Fill(std::span<const Edge> edges, int32_t firstRow, const FillJob& job);
 
  private:
   /// An edge as the sub-scanlines from `top` up to `bottom` see it.
@@ -28,10 +28,10 @@ class ScanlineFiller {
     int32_t index;  ///< Orders crossings at the same x.
   };
 
-  static Crossing MakeCrossing(const Edge& edge, int32_t index, const FillJob& job);
-  bool CollectCrossings(std::span<const Edge> edges, const FillJob& job);
+  static Crossing MakeCrossing(const Edge& edge, int32_t index, int32_t firstRow, const FillJob& job);
+  bool CollectCrossings(std::span<const Edge> edges, int32_t firstRow, const FillJob& job);
   int64_t SortActive();
-  int64_t AddSpans(int32_t y, const FillJob& job);
+  int64_t AddSpans(int32_t y, const IntRect& sampled, FillRule rule);
 
   DynArray<Crossing> waiting_;  ///< The next to become active is last.
   DynArray<Crossing> active_;

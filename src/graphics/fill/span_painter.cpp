@@ -135,13 +135,15 @@ struct Target8 {
   uint8_t* row;
 };
 
-template <typename Target, typename Source>
-int64_t FlushRow(const FillJob& job, int32_t x, int32_t y, std::span<const uint8_t> coverage) {
+/// Paints whole groups, or with `kAtSide` the writable pixels of one, and answers the work.
+template <typename Target, typename Source, bool kAtSide>
+int64_t PaintGroups(const FillJob& job, int32_t x, int32_t y, std::span<const uint8_t> coverage) {
   const Paint paint = job.paint;
   const Target target(job.target, y);
   const auto colorAt = [&](int32_t column) {
     return Source::At(paint, paint.mapping.u.At(column, y), paint.mapping.v.At(column, y));
   };
+  const auto isWritable = [&](int32_t column) { return !kAtSide || job.writable.Contains({column, y}); };
 
   const int sourceWork = Source::kWork + paint.missWork;
   int64_t work = std::ssize(coverage) / Paint::kGroupSize;
@@ -152,18 +154,35 @@ int64_t FlushRow(const FillJob& job, int32_t x, int32_t y, std::span<const uint8
 
     if (group == UINT32_MAX && paint.IsOpaque()) {
       work += Paint::kGroupSize * (sourceWork + Target::kReplaceWork);
-      for (int i = 0; i < Paint::kGroupSize; ++i) target.Replace(x + i, colorAt(x + i));
+      for (int i = 0; i < Paint::kGroupSize; ++i) {
+        if (isWritable(x + i)) target.Replace(x + i, colorAt(x + i));
+      }
       continue;
     }
     work += Paint::kGroupSize * (sourceWork + Target::kBlendWork);
     for (int i = 0; i < Paint::kGroupSize; ++i) {
-      if (coverage[offset + i] == 0) continue;
+      if (coverage[offset + i] == 0 || !isWritable(x + i)) continue;
       const uint32_t color = colorAt(x + i);
       const uint32_t alpha = job.contrast[coverage[offset + i]] * ((color >> 24) + 1) >> 8;
       target.Blend(x + i, color, alpha * paint.opacity >> 8);
     }
   }
   return work;
+}
+
+template <typename Target, typename Source>
+int64_t FlushRow(const FillJob& job, int32_t x, int32_t y, std::span<const uint8_t> coverage) {
+  constexpr int32_t kGroup = Paint::kGroupSize;
+  int64_t work = 0;
+  for (; !coverage.empty() && x < job.writable.left; x += kGroup, coverage = coverage.subspan(kGroup)) {
+    work += PaintGroups<Target, Source, true>(job, x, y, coverage.first(kGroup));
+  }
+  while (!coverage.empty() && x + std::ssize(coverage) > job.writable.right) {
+    const size_t rest = coverage.size() - kGroup;
+    work += PaintGroups<Target, Source, true>(job, x + static_cast<int32_t>(rest), y, coverage.subspan(rest));
+    coverage = coverage.first(rest);
+  }
+  return work + PaintGroups<Target, Source, false>(job, x, y, coverage);
 }
 
 template <typename Target>

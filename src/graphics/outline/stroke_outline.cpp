@@ -102,9 +102,15 @@ class StrokeWalk {
     }
   }
 
+  /// As in a path, closing does not move the current point.
   void Close() {
-    Line(first_, pen_.width);
-    stroker_.Join(previous_, current_, second_);
+    if (current_ == first_) {
+      stroker_.Join(previous_, first_, second_);
+    } else {
+      stroker_.Join(previous_, current_, first_);
+      stroker_.Segment(current_, first_, pen_.width, pen_.width);
+      stroker_.Join(current_, first_, second_);
+    }
     vertices_ = 0;
   }
 

@@ -123,8 +123,7 @@ bool EditTextInstance::UpdateDirtyRect(double) {
 void EditTextInstance::Render(RenderDriver& driver, const Matrix34&) {
   RenderDevice* device = IsHidden() || driver.IsHitTesting() ? nullptr : driver.GetDevice();
   if (!device || !ComputeScreenRect()) return;
-  const IntRect savedClip = device->GetClipRect();
-  const IntRect visible = GetScreenRect().Intersection(device->GetBounds()).Intersection(savedClip);
+  const IntRect visible = GetScreenRect().Intersection(device->GetWritableRect());
   if (visible.IsEmpty()) return;
 
   if (format_.border) {
@@ -134,7 +133,8 @@ void EditTextInstance::Render(RenderDriver& driver, const Matrix34&) {
   }
   if (!text_.IsEmpty() && format_.fontHeight != 0) {
     const Matrix34 savedMatrix = device->GetMatrix();
-    device->SetClip(visible);
+    const IntRect savedClip = device->GetClipRect();
+    device->SetClip(GetScreenRect().Intersection(savedClip));
     DrawText(driver, *device);
     device->SetClip(savedClip);
     device->SetMatrix(savedMatrix);

@@ -47,17 +47,24 @@ bool Doc::DrawFrame(RenderDriver& driver, const IntRect* clip) {
   ResetBreakPoll();
   IntRect area = std::exchange(invalidRect_, {}).Intersection(visibleRect_);
   if (area.IsEmpty()) return false;
-  if (RenderDevice* device = driver.GetDevice()) {
+  RenderDevice* const device = driver.GetDevice();
+  if (device) {
     if (clip) area = area.Intersection(*clip);
     if (fullRedraw_) area = docBounds_;
     if (area.IsEmpty()) return false;
-    device->SetClip(area);
+    // Clipping to the area itself would leave seams along its sides.
+    device->SetClip(fullRedraw_ ? docBounds_ : visibleRect_);
+    device->SetUpdateRect(&area);
   }
 
   const bool draws = !PollUserBreak();
   if (draws) {
     DrawDocument(driver);
     driver.EndAllClips();
+  }
+  if (device) {
+    device->SetUpdateRect(nullptr);
+    device->SetClip(area);  // What there is to present.
   }
   invalidRect_ = breakPoll_.WasDetected() ? area : IntRect{};
   return draws;
@@ -99,7 +106,8 @@ bool Doc::HitTest(RenderDriver& driver, int32_t x, int32_t y) {
 
   std::array<uint32_t, kProbeSize * kProbeSize> pixels{};
   PixelBuffer probe;
-  probe.SetSameDepth(pixels.data(), kProbeSize * sizeof(uint32_t), kProbeSize, kProbeSize, 32, sizeof(uint32_t), true);
+  probe.SetSameDepth(pixels.data(), kProbeSize * sizeof(uint32_t), kProbeSize, kProbeSize, 32,
+                     sizeof(uint32_t), true);
 
   const PixelBuffer target = device->GetTarget();
   const IntRect clip = device->GetClipRect();

@@ -34,7 +34,7 @@ void BlendThroughMask(const PixelBuffer& target, const PixelBuffer& content, con
 void ClipLayer::BeginMask(RenderDevice& device, const IntRect& maskRect, bool mayDraw) {
   target_ = device.GetTarget();
   deviceClip_ = device.GetClipRect();
-  maskRect_ = maskRect.Intersection(deviceClip_);
+  maskRect_ = maskRect.Intersection(device.GetWritableRect());
   hasContent_ = false;
 
   PaintBudget& budget = device.Budget();

@@ -39,7 +39,7 @@ class ClipLayer {
 
   PixelBuffer target_;
   IntRect deviceClip_;
-  IntRect maskRect_;  ///< Within the clip; empty when nothing can get through.
+  IntRect maskRect_;  ///< Its writable part; empty when nothing can get through.
   IntRect contentRect_;
   bool hasContent_ = false;
 };

@@ -105,7 +105,7 @@ bool SvgMask::DrawMask(RenderDriver& driver, const Matrix34& parentMatrix, SvgSh
       Scaling(fitsBounds ? Point2{size.x, size.y} : Point2{userUnit, userUnit}).Concat(shapeMatrix);
   const IntRect area = CoveredPixels(GetMatrix().Concat(matrix))
                            .Intersection(shape.CoveredPixels(shapeMatrix))
-                           .Intersection(device->GetClipRect());
+                           .Intersection(device->GetWritableRect());
   if (area.IsEmpty()) return false;
 
   driver.SetMaskPhase(MaskPhase::kMask, &area);

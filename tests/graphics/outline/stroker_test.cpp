@@ -42,6 +42,16 @@ TEST(Stroke, JoinsFillTheOuterCornerOfEitherTurn) {
   }
 }
 
+TEST(Stroke, WhatFollowsACloseGoesOnFromTheLastPoint) {
+  Canvas canvas(40, 40);
+  RenderDevice& device = canvas.device;
+  device.SetStrokeWidth(2);
+  device.Rect(4, 4, 20, 20, DrawMode::kPathOnly);
+  device.LineTo(16, 38);
+  device.DrawPath(DrawMode::kStroke);
+  EXPECT_EQ(CoveredAt(canvas, {10, 29}, {14, 30}), Covered(true, false));
+}
+
 TEST(Stroke, ASharpTurnIsNotMitered) {
   Canvas canvas(60, 30);
   canvas.device.SetJoin(LineJoin::kMiter);
@@ -87,7 +97,7 @@ TEST(Stroke, VertexWidthsTaperAndTheLastServesTheRest) {
   Canvas canvas(60, 20);
   canvas.device.SetCap(LineCap::kButt);
   const float widths[] = {8, 2};
-  canvas.device.CurrentPath().SetExternalWidths(widths);
+  canvas.device.SetExternalWidths(widths);
   canvas.Stroke({{0, 10}, {30, 10}, {60, 10}});
   EXPECT_EQ(CoveredAt(canvas, {1, 3}, {20, 3}), Covered(true, false));
   EXPECT_EQ(CoveredAt(canvas, {55, 8}, {55, 7}), Covered(true, false));

@@ -15,17 +15,9 @@ MovieBuilder Boxes() {
   return MovieBuilder().DefineBox(1, {0, 0, 10, 10}, kRed).DefineBox(2, {0, 0, 40, 40}, kBlue);
 }
 
-/// The filler rounds the coverage along the sides of its clip, which moves a channel by a few steps.
-bool LooksTheSame(uint32_t a, uint32_t b) {
-  const auto isNear = [&](int shift) {
-    return std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) <= 6;
-  };
-  return isNear(0) && isNear(8) && isNear(16);
-}
-
 testing::AssertionResult MatchesFullRepaint(MoviePlayer& player) {
   const std::vector<uint32_t> partial = player.pixels;
-  const auto differs = std::ranges::mismatch(partial, player.RepaintAll().pixels, LooksTheSame).in1;
+  const auto differs = std::ranges::mismatch(partial, player.RepaintAll().pixels).in1;
   if (differs == partial.end()) return testing::AssertionSuccess();
   const auto index = differs - partial.begin();
   return testing::AssertionFailure() << "at " << index % player.width << ", " << index / player.width;
@@ -84,6 +76,20 @@ TEST(Repaint, TheChangedAreaIsAllThatDiffers) {
       ASSERT_TRUE(MatchesFullRepaint(player.Step())) << "seed " << seed << ", frame " << frame;
     }
   }
+}
+
+TEST(Repaint, LeavesNoSeamInAFieldOrAHairline) {
+  MovieBuilder movie = Boxes();
+  movie.DefineFont(3, {.name = "Dots", .glyphs = {{'o', Circle(0.5, -0.3, 0.6)}}})
+      .DefineField(4, {.area = {0, 0, 50, 40}, .text = "oooo", .fontId = 3, .height = 30, .border = true})
+      .DefineShape(5, {{Circle(30, 30, 25), std::nullopt, Line{0.5}}})
+      .Place({.depth = 1, .id = 4, .matrix = At(5, 5)})
+      .Place({.depth = 2, .id = 5})
+      .Place({.depth = 3, .id = 1});
+  for (int i = 0; i < 20; ++i) movie.Place({.depth = 3, .matrix = At(3 * i, 2.3 * i)}).ShowFrame();
+
+  MoviePlayer player(movie);
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(MatchesFullRepaint(player.Step())) << i;
 }
 
 TEST(Repaint, FollowsWhatScriptsDo) {

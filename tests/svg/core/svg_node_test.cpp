@@ -162,7 +162,7 @@ TEST(SvgNode, EveryChangeRepaintsAllThatItTouched) {
     const TestSurface repainted = drawing.Surface();
     EXPECT_THAT(repainted, testing::Not(HasPixelsOf(before, 2)));
     drawing.ShowAfresh();
-    EXPECT_THAT(repainted, HasPixelsOf(drawing.Surface(), 2));
+    EXPECT_THAT(repainted, HasPixelsOf(drawing.Surface()));
   }
 }
 
@@ -173,7 +173,7 @@ TEST(SvgNode, ASquashedStrokeLeavesNoTrail) {
   drawing.Show(1);
   const TestSurface repainted = drawing.Surface();
   drawing.ShowAfresh();
-  EXPECT_THAT(repainted, HasPixelsOf(drawing.Surface(), 2));
+  EXPECT_THAT(repainted, HasPixelsOf(drawing.Surface()));
 }
 
 TEST(SvgNode, AStillDrawingAsksForNoRepaint) {

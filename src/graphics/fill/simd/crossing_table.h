@@ -32,6 +32,7 @@ class CrossingTable {
  public:
   explicit CrossingTable(const TileJob& job)
       : job_(job),
+        sampled_(job.Sampled()),
         bands_(static_cast<Band*>(job.workspace)),
         bandCount_((job.area.Height() + kBandRows - 1) / kBandRows) {}
 
@@ -55,7 +56,7 @@ class CrossingTable {
   const Band& operator[](int32_t index) const { return bands_[index]; }
 
  private:
-  /// A crossing is twice its x within the clip, plus one when its edge runs down.
+  /// A crossing is twice its x within the sampled columns, plus one when its edge runs down.
   static constexpr int32_t kNone = INT32_MAX;
   static constexpr int kUsualCrossings = 4;
   /// Paint work for each band, and for merging an edge into one, besides a unit for each two slots.
@@ -93,7 +94,8 @@ class CrossingTable {
 
     const Ints upperY = Min(fromY, toY);
     const int32_t firstLine = job_.area.top << kShift;
-    const Ints top = Max((upperY + kYOne / 2) >> FillJob::kYFractionBits, Splat(firstLine));
+    const Ints top = Max((upperY + kYOne / 2) >> FillJob::kYFractionBits, Splat(job_.clip.top << kShift));
+    const Ints first = Max(top, Splat(firstLine));
     const Ints bottom =
         Min((Max(fromY, toY) + kYOne / 2) >> FillJob::kYFractionBits, Splat(job_.area.bottom << kShift));
 
@@ -103,14 +105,16 @@ class CrossingTable {
                                                          : width / (ToFloats(height) / float{kYOne});
     const Floats x =
         (fromY < toY ? fromX : toX) + slope * (ToFloats(top) + 0.5f - ToFloats(upperY) / float{kYOne});
-    return {Round(x * kXOne), Round(slope * kXOne), top - firstLine, bottom - firstLine, -(fromY < toY)};
+    const Ints dx = Round(slope * kXOne);
+    const Uints firstX = As<Uints>(Round(x * kXOne)) + As<Uints>(dx) * As<Uints>(first - top);
+    return {As<Ints>(firstX), dx, first - firstLine, bottom - firstLine, -(fromY < toY)};
   }
 
   /// Adds a vector's worth of edges, in order.
   bool AddEdges(std::span<const Edge> edges) {
     const Slopes slopes = MakeSlopes(edges);
-    const Ints left = Splat(job_.clip.left << FillJob::kXFractionBits);
-    const Ints right = Splat(job_.clip.right << FillJob::kXFractionBits);
+    const Ints left = Splat(sampled_.left << FillJob::kXFractionBits);
+    const Ints right = Splat(sampled_.right << FillJob::kXFractionBits);
 
     int64_t work = 0;
     for (LaneBits lanes = LessBits(slopes.top, slopes.bottom); lanes != 0; lanes &= lanes - 1) {
@@ -198,6 +202,7 @@ class CrossingTable {
   }
 
   const TileJob& job_;
+  IntRect sampled_;
   Band* bands_;
   int32_t bandCount_;
 };

@@ -65,15 +65,9 @@ bool TileFiller::SetPipeline(FillPipeline pipeline) {
   return true;
 }
 
-bool TileFiller::Fill(std::span<const Edge> edges, const FloatRect& bounds, const FillJob& job) {
+bool TileFiller::Fill(std::span<const Edge> edges, const IntRect& area, const FillJob& job) {
   if (!fill_ || job.target.bitsPerPixel != 32 || job.subsampleShift != TileJob::kSubsampleShift) return false;
   if (job.clip.right > TileJob::kMaxSide || job.clip.bottom > TileJob::kMaxSide) return false;
-
-  // Rounded slopes let an edge stray sideways by an eighth of a pixel in 256 rows.
-  const int32_t stray = 1 + job.clip.Height() / 2048;
-  const IntRect area = job.clip.Intersection({FloorToInt(bounds.left) - stray, FloorToInt(bounds.top),
-                                              CeilToInt(bounds.right) + stray, CeilToInt(bounds.bottom)});
-  if (area.IsEmpty()) return true;
   if (!CanPaint(job.paint, area)) return false;
 
   // Each band has a vector for each crossing and one for their number; one more allows for alignment.

@@ -21,7 +21,7 @@ struct TileJob : FillJob {
   static constexpr int32_t kMaxSide = 16'384;
 
   std::span<const Edge> edges;
-  IntRect area;  ///< The pixels that the polygon can reach.
+  IntRect area;  ///< The sampled pixels that the polygon can reach; not empty.
   void* workspace;
 };
 
@@ -43,7 +43,7 @@ class TileFiller {
 
   /// False, with nothing painted, for a fill that is left to the reference: another depth than 32 bits or
   /// level than 4, an outline that does not close, or extreme numbers of pixels, texels or crossings.
-  bool Fill(std::span<const Edge> edges, const FloatRect& bounds, const FillJob& job);
+  bool Fill(std::span<const Edge> edges, const IntRect& area, const FillJob& job);
 
  private:
   bool (*fill_)(const TileJob& job) = nullptr;

@@ -17,10 +17,13 @@ class TilePainter {
         contrast_(job.contrast.Data()),
         pixels_(job.target.firstRow),
         stride_(job.target.stride),
+        left_(job.writable.left),
+        right_(job.writable.right),
         tileWork_(Source::kWork + job.paint.missWork * kParts * kLanes),
         opaque_(job.paint.IsOpaque()) {}
 
-  /// Answers the work.
+  /// Answers the work. With `kOverhangs`, spans may reach columns that are not writable.
+  template <bool kOverhangs>
   int64_t PaintBand(const Band& band, int32_t y) const {
     if (band.count == 0) return 0;
     const Reach reach(band);
@@ -28,9 +31,17 @@ class TilePainter {
     for (int32_t x = reach.left; x < reach.right; x += TileJob::kTileWidth) {
       Bytes coverage;
       const TileKind kind = CoverTile(band, x, coverage);
-      if (kind == TileKind::kFull) PaintFull(x, y);
-      if (kind == TileKind::kPartial) PaintPartial(x, y, coverage);
-      work += 2 * band.count + (kind == TileKind::kEmpty ? 0 : tileWork_);
+      work += 2 * band.count;
+      if (kind == TileKind::kEmpty) continue;
+
+      work += tileWork_;
+      if (kOverhangs && (x < left_ || x + TileJob::kTileWidth > right_)) {
+        PaintPartial<true>(x, y, kind == TileKind::kFull ? ~Bytes{} : coverage);
+      } else if (kind == TileKind::kFull) {
+        PaintFull(x, y);
+      } else {
+        PaintPartial<false>(x, y, coverage);
+      }
     }
     return work;
   }
@@ -61,6 +72,8 @@ class TilePainter {
     }
   }
 
+  /// With `kAtSide`, some columns of the tile are not writable.
+  template <bool kAtSide>
   void PaintPartial(int32_t tileX, int32_t tileY, Bytes coverage) const {
     // A lane is a group of pixels. Each is moved into the 16 bytes where its part's vector will need it.
     const Ints groups = Permute(As<Ints>(coverage), (kLaneNumbers & 3) * (kLanes / 4) + (kLaneNumbers >> 2));
@@ -70,10 +83,12 @@ class TilePainter {
 #pragma GCC unroll 4
     for (int part = 0; part < kParts; ++part) {
       const Bytes toHighBytes = As<Bytes>(((kLaneNumbers & 3) + 4 * part) * 0x01000100 + 0x00800080);
-      const Ints alpha = As<Ints>(Pick(alphas, toHighBytes));
+      const int32_t x = tileX + PartX(part), y = tileY + PartY(part);
+      Ints alpha = As<Ints>(Pick(alphas, toHighBytes));
+      if constexpr (kAtSide)
+        alpha &= As<Uints>(kLaneNumbers + (x - left_)) < static_cast<uint32_t>(right_ - left_);
       if (Source::kHasAlpha && LessBits(Ints{}, alpha & 0xFFFF) == 0) continue;
 
-      const int32_t x = tileX + PartX(part), y = tileY + PartY(part);
       const Ints colors = source_.At(x, y);
       const Words weights = Max(Weights(As<Words>(alpha), colors), As<Words>(Pick(replaced, toHighBytes)));
       void* const address = Address(x, y);
@@ -86,16 +101,25 @@ class TilePainter {
   const uint8_t* contrast_;
   uint8_t* pixels_;
   ptrdiff_t stride_;
+  int32_t left_;
+  int32_t right_;
   int64_t tileWork_;
   bool opaque_;
 };
 
-template <typename Source>
-[[gnu::flatten, gnu::noinline]] void PaintBands(const CrossingTable& table, const TileJob& job) {
+template <typename Source, bool kOverhangs>
+[[gnu::flatten, gnu::noinline]] void PaintEachBand(const CrossingTable& table, const TileJob& job) {
   const TilePainter<Source> painter(job);
   for (int32_t i = 0; i < table.BandCount(); ++i) {
-    if (!job.budget.Spend(painter.PaintBand(table[i], job.area.top + i * kBandRows))) return;
+    const int32_t y = job.area.top + i * kBandRows;
+    if (!job.budget.Spend(painter.template PaintBand<kOverhangs>(table[i], y))) return;
   }
+}
+
+template <typename Source>
+void PaintBands(const CrossingTable& table, const TileJob& job) {
+  const bool overhangs = job.area.left < job.writable.left || job.area.right > job.writable.right;
+  overhangs ? PaintEachBand<Source, true>(table, job) : PaintEachBand<Source, false>(table, job);
 }
 
 inline bool FillTiles(const TileJob& job) {
