@@ -21,8 +21,8 @@ constexpr double kTopClipSizeFactor = 50;
 constexpr int32_t kHighQualityLevel = 2;
 
 /// Old byte code gives a property as a float, of which the interpreter keeps the upper half.
-constexpr ClipProperty kFloatFormReads[] = {kY,        kXScale, kYScale,      kAlpha,     kWidth,       kHeight,
-                                            kRotation, kName,   kHighQuality, kFocusRect, kSoundBufTime};
+constexpr ClipProperty kFloatFormReads[] = {
+    kY, kXScale, kYScale, kAlpha, kWidth, kHeight, kRotation, kName, kHighQuality, kFocusRect, kSoundBufTime};
 constexpr ClipProperty kFloatFormWrites[] = {kY,      kXScale,   kYScale, kAlpha,       kVisible,  kWidth,
                                              kHeight, kRotation, kName,   kHighQuality, kFocusRect};
 
@@ -71,11 +71,15 @@ int32_t DisplayInstance::InstantiateCharacter(int32_t id) {
 bool DisplayInstance::ReplaceCharacter(int32_t id, std::string_view url) {
   const CountedPtr<DisplayInstance> held(this);
   lastCharacterId_ = GetCharacterId();
+  std::vector<int32_t> replacedIds;
+  for (const auto& key : tracks_.characterId.Keys()) replacedIds.push_back(key.value);
   tracks_.characterId.Clear();
   SetCharacterId(id);
   changed_ = true;
   DispatchEvent(ClipEvent::kUnload, false);
-  if (ScriptObject* members = GetSelfValue().GetObject()) members->SetProperty(ScriptValue::String(url), "_url");
+  for (const int32_t replacedId : replacedIds) Doc::ForgetGeneratedCharacter(*this, replacedId);
+  if (ScriptObject* members = GetSelfValue().GetObject())
+    members->SetProperty(ScriptValue::String(url), "_url");
   SetFlag(CharFlag::kLoadDelivered, false);
   return DispatchEvent(ClipEvent::kLoad, false);
 }
@@ -105,46 +109,66 @@ ScriptValue* DisplayInstance::ResolveMember(std::string_view name) {
 }
 
 bool DisplayInstance::GetPropertyByName(std::string_view name, bool requireUnderscore, ScriptValue& value) {
-  const std::optional<ClipProperty> property = IsClip() ? FindClipProperty(name, requireUnderscore) : std::nullopt;
+  const std::optional<ClipProperty> property =
+      IsClip() ? FindClipProperty(name, requireUnderscore) : std::nullopt;
   if (property) GetProperty(*property, value);
   return property.has_value();
 }
 
-bool DisplayInstance::SetPropertyByName(std::string_view name, bool requireUnderscore, const ScriptValue& value) {
-  const std::optional<ClipProperty> property = IsClip() ? FindClipProperty(name, requireUnderscore) : std::nullopt;
+bool DisplayInstance::SetPropertyByName(std::string_view name, bool requireUnderscore,
+                                        const ScriptValue& value) {
+  const std::optional<ClipProperty> property =
+      IsClip() ? FindClipProperty(name, requireUnderscore) : std::nullopt;
   return property && SetProperty(*property, value);
 }
 
 void DisplayInstance::GetProperty(ClipProperty property, ScriptValue& value) {
   property = FromFloatForm(property, kFloatFormReads);
-  if (const std::optional<double> measure = Measure(property)) return value.SetNumber(RoundForScript(*measure));
+  if (const std::optional<double> measure = Measure(property))
+    return value.SetNumber(RoundForScript(*measure));
 
   const Doc* const doc = GetDoc();
   switch (property) {
-    case kCurrentFrame: return value.SetInteger(doc ? WrapAdd(doc->CurrentFrame(), 1) : 0);
+    case kCurrentFrame:
+      return value.SetInteger(doc ? WrapAdd(doc->CurrentFrame(), 1) : 0);
     case kTotalFrames:
-    case kFramesLoaded: return value.SetInteger(doc ? doc->FrameCount() : 0);
-    case kAlpha: return value.SetNumber(GetAlphaPercent());
-    case kVisible: return value.SetBoolean(!IsHidden());
-    case kTarget: return value.SetString(GetTargetPath(false));
+    case kFramesLoaded:
+      return value.SetInteger(doc ? doc->FrameCount() : 0);
+    case kAlpha:
+      return value.SetNumber(GetAlphaPercent());
+    case kVisible:
+      return value.SetBoolean(!IsHidden());
+    case kTarget:
+      return value.SetString(GetTargetPath(false));
     case kName: {
       const DisplayInstance* const named = GetName().starts_with('~') ? GetParentClip() : this;
       return value.SetString(named ? named->GetName() : std::string());
     }
-    case kDropTarget: value = MemberText(GetSelfValue(), "_droptarget"); return;
-    case kUrl: value = MemberText(GetSelfValue(), "_url"); return;
-    case kHighQuality: return value.SetInteger(kHighQualityLevel);
-    case kFocusRect: return value.SetNumber(focusRect_);
-    case kSoundBufTime: return value.SetNumber(kScriptNaN);
-    case kQuality: return value.SetString("HIGH");
-    case kParent: value = GetParentClip() ? GetParentClip()->GetSelfValue() : ScriptValue::String({}); return;
+    case kDropTarget:
+      value = MemberText(GetSelfValue(), "_droptarget");
+      return;
+    case kUrl:
+      value = MemberText(GetSelfValue(), "_url");
+      return;
+    case kHighQuality:
+      return value.SetInteger(kHighQualityLevel);
+    case kFocusRect:
+      return value.SetNumber(focusRect_);
+    case kSoundBufTime:
+      return value.SetNumber(kScriptNaN);
+    case kQuality:
+      return value.SetString("HIGH");
+    case kParent:
+      value = GetParentClip() ? GetParentClip()->GetSelfValue() : ScriptValue::String({});
+      return;
     case kRoot:
     case kLevel:
       if (ScriptContext* context = GetScriptContext()) {
         if (const ScriptValue* root = context->FindVariable("root")) value = *root;
       }
       return;
-    default: return;
+    default:
+      return;
   }
 }
 
@@ -164,16 +188,26 @@ std::optional<double> DisplayInstance::Measure(ClipProperty property) {
     return GlobalToLocalMouse(static_cast<float>(context->MouseX()), static_cast<float>(context->MouseY()));
   };
   switch (property) {
-    case kX: return position().x * kPixelsPerTwip;
-    case kY: return position().y * kPixelsPerTwip;
-    case kXScale: return GetTransformParts().scale.x * 100.0;
-    case kYScale: return GetTransformParts().scale.y * 100.0;
-    case kRotation: return GetTransformParts().rotation.z * kDegreesPerRadian;
-    case kWidth: return size(&Point3::x);
-    case kHeight: return size(&Point3::y);
-    case kXMouse: return mouse().x;
-    case kYMouse: return mouse().y;
-    default: return std::nullopt;
+    case kX:
+      return position().x * kPixelsPerTwip;
+    case kY:
+      return position().y * kPixelsPerTwip;
+    case kXScale:
+      return GetTransformParts().scale.x * 100.0;
+    case kYScale:
+      return GetTransformParts().scale.y * 100.0;
+    case kRotation:
+      return GetTransformParts().rotation.z * kDegreesPerRadian;
+    case kWidth:
+      return size(&Point3::x);
+    case kHeight:
+      return size(&Point3::y);
+    case kXMouse:
+      return mouse().x;
+    case kYMouse:
+      return mouse().y;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -184,23 +218,31 @@ bool DisplayInstance::SetProperty(ClipProperty property, const ScriptValue& valu
     case kTarget:
     case kFramesLoaded:
     case kDropTarget:
-    case kUrl: return false;
+    case kUrl:
+      return false;
     case kCurrentFrame:
       if (doc) doc->Seek(value.ToNumber() * doc->GetFrameDuration());
       break;
     case kTotalFrames:
       if (doc) doc->SetDuration(value.ToNumber() * doc->GetFrameDuration());
       break;
-    case kAlpha: SetAlpha(value.ToNumber() > 0 ? value.ToNumber() : 0); break;
-    case kVisible: SetScriptVisibility(!value.ToBoolean()); break;
-    case kFocusRect: focusRect_ = value.ToBoolean(); break;
+    case kAlpha:
+      SetAlpha(value.ToNumber() > 0 ? value.ToNumber() : 0);
+      break;
+    case kVisible:
+      SetScriptVisibility(!value.ToBoolean());
+      break;
+    case kFocusRect:
+      focusRect_ = value.ToBoolean();
+      break;
     case kName:
       tracks_.name.Clear();
       SetFlag(CharFlag::kRenamedByTimeline, false);
       savedName_.clear();
       SetName(value.ToString().Text());
       break;
-    default: SetTransformProperty(property, value.ToNumber());
+    default:
+      SetTransformProperty(property, value.ToNumber());
   }
   return true;
 }
@@ -212,14 +254,29 @@ void DisplayInstance::SetTransformProperty(ClipProperty property, double number)
   };
   TransformParts parts = GetTransformParts();
   switch (property) {
-    case kX: parts.translation.x = ToComponent(CutToHundredths(number) * kTwipsPerPixel); break;
-    case kY: parts.translation.y = ToComponent(CutToHundredths(number) * kTwipsPerPixel); break;
-    case kXScale: parts.scale.x = ToComponent(number * 0.01); break;
-    case kYScale: parts.scale.y = ToComponent(number * 0.01); break;
-    case kWidth: parts.scale.x = ToComponent(scaleToSize(parts.scale.x)); break;
-    case kHeight: parts.scale.y = ToComponent(scaleToSize(parts.scale.y)); break;
-    case kRotation: parts.rotation.z = ToComponent(number * kRadiansPerDegree); break;
-    default: return;
+    case kX:
+      parts.translation.x = ToComponent(CutToHundredths(number) * kTwipsPerPixel);
+      break;
+    case kY:
+      parts.translation.y = ToComponent(CutToHundredths(number) * kTwipsPerPixel);
+      break;
+    case kXScale:
+      parts.scale.x = ToComponent(number * 0.01);
+      break;
+    case kYScale:
+      parts.scale.y = ToComponent(number * 0.01);
+      break;
+    case kWidth:
+      parts.scale.x = ToComponent(scaleToSize(parts.scale.x));
+      break;
+    case kHeight:
+      parts.scale.y = ToComponent(scaleToSize(parts.scale.y));
+      break;
+    case kRotation:
+      parts.rotation.z = ToComponent(number * kRadiansPerDegree);
+      break;
+    default:
+      return;
   }
   SetTransformParts(parts);
 }

@@ -155,6 +155,8 @@ class Doc : public CharObject, public TimelineNode {
 
   /// Keeps `clip` until then, and then frees the definitions that were made for it.
   void QueueRemove(DisplayInstance& clip);
+  /// Frees the definition `id` at once if it was made for `item`, which is not to show it again.
+  static void ForgetGeneratedCharacter(DisplayInstance& item, int32_t id);
   /// Has the script context load a movie into `clip`.
   void QueueLoad(DisplayInstance& clip, std::string_view url);
   /// Runs the actions of the frames that documents have jumped to.

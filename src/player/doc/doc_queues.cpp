@@ -80,25 +80,25 @@ void Doc::ProcessRemovals() {
   }
 }
 
+void Doc::ForgetGeneratedCharacter(DisplayInstance& item, int32_t id) {
+  CharacterDictionary* const dictionary = item.GetPlacement().GetDictionary();
+  if (!dictionary || id < kFirstGeneratedId) return;
+  const CountedPtr<CharObject> character = dictionary->Find(id);
+  dictionary->Remove(id);
+  if (Doc* doc = As<Doc>(character.Get())) {
+    doc->LeaveParentDoc();
+    ForgetGeneratedCharacters(*doc->root_);
+  } else if (auto* instance = As<DisplayInstance>(character.Get())) {
+    ForgetGeneratedCharacters(*instance);
+  }
+}
+
 /// A definition with a generated id was made for one placement, so it goes with it.
 void Doc::ForgetGeneratedCharacters(DisplayInstance& item) {
   const TreeVisit visit;
   if (!visit) return;
-  const auto forget = [&](int32_t id) {
-    CharacterDictionary* const dictionary = item.GetPlacement().GetDictionary();
-    const CountedPtr<CharObject> character =
-        dictionary && id >= kFirstGeneratedId ? dictionary->Find(id) : nullptr;
-    if (!character) return;
-    dictionary->Remove(id);
-    if (Doc* doc = As<Doc>(character.Get())) {
-      doc->LeaveParentDoc();
-      ForgetGeneratedCharacters(*doc->root_);
-    } else if (auto* instance = As<DisplayInstance>(character.Get())) {
-      ForgetGeneratedCharacters(*instance);
-    }
-  };
-  forget(item.GetCharacterId());
-  for (const auto& key : item.Tracks().characterId.Keys()) forget(key.value);
+  ForgetGeneratedCharacter(item, item.GetCharacterId());
+  for (const auto& key : item.Tracks().characterId.Keys()) ForgetGeneratedCharacter(item, key.value);
   for (DisplayInstance* child : item.GetChildren()) ForgetGeneratedCharacters(*child);
 }
 

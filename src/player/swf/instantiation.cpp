@@ -9,6 +9,13 @@ namespace {
 
 constexpr const char* kLoaderMember = "~GlintPlayer~";
 
+/// The tag that placed the clip that `instance` shows now, or else the first that placed anything there.
+const ParseContext& PlacementOf(DisplayInstance& instance) {
+  const Doc* const clip = As<Doc>(instance.GetCharacter());
+  const bool remembers = clip && clip->GetRoot()->GetParseContext().kind == ParseContext::Kind::kPlacement;
+  return (remembers ? *clip->GetRoot() : instance).GetParseContext();
+}
+
 }  // namespace
 
 MovieLoader::Detour::Detour(MovieLoader& loader)
@@ -134,7 +141,7 @@ int32_t MovieLoader::InstantiateCharacter(DisplayInstance* parent, DisplayInstan
 }
 
 void MovieLoader::DuplicateClip(DisplayInstance& source, int32_t scriptDepth, std::string_view name) {
-  const ParseContext placement = source.GetParseContext();
+  const ParseContext placement = PlacementOf(source);
   if (!rootDoc_ || placement.kind != DefinitionKind::kPlacement || Of(source) != this) return;
   Detour detour(*this);
   if (!SpendWork(placement.tagEnd - placement.position) || !detour.GoTo(placement)) return;

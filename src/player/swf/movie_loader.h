@@ -123,6 +123,7 @@ class MovieLoader final : public RefCounted {
   // placement_tags.cpp
   void PlaceObject();
   void PlaceObject2(const Duplicate* duplicate);
+  int32_t PlaceClip(DisplayInstance& instance, int32_t id, const ParseContext& placement);
   void RemoveObject();
   void RemoveObject2();
   DisplayInstance* FindPlacement(std::optional<int32_t> id, int32_t depth) const;

@@ -98,14 +98,30 @@ void MovieLoader::PlaceObject2(const Duplicate* duplicate) {
     KeyName(*instance, duplicate ? duplicate->name : name);
   if (duplicate) instance->Tracks().name.Clear();
   if (isClip) PublishUrl(*instance);
-  if (isNew && kind != DefinitionKind::kNone) SaveParseContext(*instance, context);
+  if (kind != DefinitionKind::kNone && !instance->GetParseContext().loader)
+    SaveParseContext(*instance, context);
 
-  if (isClip) clipChain_.push_back(instance.Get());
-  if (id != kNoCharacter) ReparseDefinition(instance.Get(), id, FrameTime());
-  if (isClip) clipChain_.pop_back();
+  if (isClip) {
+    const int32_t copyId = PlaceClip(*instance, id, context);
+    // A script goes on to address its duplicate, which must therefore be a clip before its first update.
+    if (duplicate) instance->SetCharacterId(copyId);
+  } else if (id != kNoCharacter) {
+    ReparseDefinition(instance.Get(), id, FrameTime());
+  }
 
   if (flags.Has(PlaceFlag::kClipDepth)) KeyClipDepth(*instance, stream_.ReadU16());
   if (flags.Has(PlaceFlag::kClipActions)) ReadClipActions(*instance);
+}
+
+/// One instance shows every clip that its depth ever holds, so each clip remembers its own `placement`.
+/// Answers as InstantiateCharacter does.
+int32_t MovieLoader::PlaceClip(DisplayInstance& instance, int32_t id, const ParseContext& placement) {
+  clipChain_.push_back(&instance);
+  const int32_t copyId = ReparseDefinition(&instance, id, FrameTime());
+  clipChain_.pop_back();
+  Doc* const copy = copyId != id ? As<Doc>(Dictionary().Find(copyId)) : nullptr;
+  if (copy) copy->GetRoot()->SetParseContext(placement);
+  return copyId;
 }
 
 void MovieLoader::RemoveObject() {

@@ -119,7 +119,10 @@ TEST_F(Loads, AReplacedMovieIsFreedHoweverDeepItsClipLies) {
                         .Do(Actions().Run(MethodOf(Var(path), "loadMovie", {"m"})))
                         .ShowFrame(2));
     player_->Context().SetHost(host_.Get());
+    const WeakPtr<CharObject> sprite = player_->Document().GetCharacters().Find(kFirstGeneratedId + 1);
+    ASSERT_TRUE(sprite);
     const WeakPtr<CharObject> first = player_->Step().Clip(path)->GetCharacter();
+    EXPECT_FALSE(sprite) << path;
     host_->streams.back()->Deliver(child).End();
     EXPECT_TRUE(player_->Step().Clip(path)->GetCharacter() == first.Get()) << path;
     player_->Step();

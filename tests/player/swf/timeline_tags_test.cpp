@@ -107,6 +107,21 @@ TEST_F(Instantiation, ADuplicateRepeatsThePlacementWithItsEvents) {
   EXPECT_THAT(player.traces, ElementsAre("a", "b"));
 }
 
+TEST_F(Instantiation, ADuplicateIsOfTheClipThatItsDepthHoldsNowAndCanBeMovedAtOnce) {
+  for (uint16_t earlierId : {2, 4}) {
+    MoviePlayer player(Squares()
+                           .DefineSprite(3, MovieBuilder().Place({.id = 1}).ShowFrame())
+                           .DefineSprite(4, MovieBuilder().Place({.id = 2}).ShowFrame())
+                           .Place({.id = earlierId})
+                           .ShowFrame()
+                           .Remove(1)
+                           .Place({.id = 3, .matrix = At(20, 0), .name = "a"})
+                           .Do(Actions(duplicate_).SetMember(Var("b"), "_x", 40))
+                           .ShowFrame(9));
+    EXPECT_THAT(player.Step(4).ColorAt(45, 5), IsColor(kRed)) << earlierId;
+  }
+}
+
 TEST_F(Instantiation, AnOverwrittenLoaderMemberCountsAsMissing) {
   MoviePlayer& player = PlayWith(Actions().SetMember(Var("a"), "~GlintPlayer~", 0x7FFFFFFF).Then(duplicate_));
   EXPECT_EQ(player.Clip("_root.b"), nullptr);
