@@ -72,15 +72,15 @@ class MorphDecoder {
         continue;
       }
       const StyleChange& change = reader.GetStyleChange();
-      // Unlike a shape's, each change names all three styles anew.
-      styles_ = {FindStyle(fillBase_, change.fill0, MorphShape::kBaseStyle),
-                 FindStyle(fillBase_, change.fill1, MorphShape::kBaseStyle),
-                 FindStyle(lineBase_, change.line, std::nullopt)};
       if (change.newStyles) {
         ReadMorphFillStyles();
         ReadMorphLineStyles();
         reader.ReadIndexWidths();
       }
+      // Unlike a shape's, each change names all three styles anew.
+      styles_ = {FindStyle(fillBase_, change.fill0, MorphShape::kBaseStyle),
+                 FindStyle(fillBase_, change.fill1, MorphShape::kBaseStyle),
+                 FindStyle(lineBase_, change.line, std::nullopt)};
     }
   }
 

@@ -31,12 +31,12 @@ class ShapeDecoder {
         continue;
       }
       const StyleChange& change = reader.GetStyleChange();
-      ChangeStyles(change);
       if (change.newStyles) {
         ReadFillStyles();
         ReadLineStyles();
         reader.ReadIndexWidths();
       }
+      ChangeStyles(change);  // Its indexes count in the lists that it brings, although they precede them.
     }
     shape_.Compact();
   }

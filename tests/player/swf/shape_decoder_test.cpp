@@ -59,17 +59,17 @@ TEST(ShapeDecoder, IndexesCountInTheLatestListsAndEqualSidesCancel) {
   out.U16(1).Rect({}).U8(1).U8(0).Rgb(0xAA0000, false).U8(0).Bits(2, 4).Bits(0, 4);
   out.Bits(0x06, 6).Bits(1, 2).Bits(1, 2);  // The first style on both sides.
   levelEdge(10);
-  out.Bits(0x16, 6).Bits(1, 2).Bits(0, 2);  // The same style once more, and only then new lists.
+  out.Bits(0x16, 6).Bits(1, 2).Bits(3, 2);  // New lists: their first style, and one that they lack.
   out.U8(1).U8(0).Rgb(0x00BB00, false).U8(0).Bits(3, 4).Bits(0, 4);
   levelEdge(5);
-  out.Bits(0x06, 6).Bits(1, 3).Bits(7, 3);  // Their first style, and one that they lack.
+  out.Bits(0x06, 6).Bits(1, 3).Bits(7, 3);  // The same, in the new width.
   levelEdge(15);
   const LoadedMovie movie(MovieBuilder().Tag(kDefineShape2, out.Bits(0, 6)));
 
   const Shape& shape = *movie.Find<Shape>(1);
-  EXPECT_EQ(Describe(*shape.GetStyle(0)), "m10,0 L15,0");
-  EXPECT_EQ(Describe(*shape.GetStyle(1)), "m15,0 L30,0");
-  EXPECT_EQ(Describe(*shape.GetStyle(Shape::kBaseStyle)), "m15,0 L30,0");
+  EXPECT_EQ(Describe(*shape.GetStyle(0)), "");
+  EXPECT_EQ(Describe(*shape.GetStyle(1)), "m10,0 L15,0 L30,0");
+  EXPECT_EQ(Describe(*shape.GetStyle(Shape::kBaseStyle)), "m10,0 L15,0 L30,0");
 }
 
 TEST(ShapeDecoder, EdgesInAnyOrderAndDirectionFillBothOfTheirSides) {
