@@ -20,6 +20,7 @@ struct Section {
 constexpr Section kSections[] = {
     {"drawing", MeasureDrawing},
     {"scripts", MeasureScripts},
+    {"growth", MeasureGrowth},
 };
 
 int Usage() {

@@ -1,7 +1,7 @@
 #include "bench/ratios/measure.h"
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,9 +18,15 @@ namespace reelpane::bench {
 namespace {
 
 constexpr int kRuns = 3;
+constexpr std::string_view kOutputFile = "output.txt";
 
 double Seconds(timeval time) {
   return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
+
+[[noreturn]] void Fail(const std::string& reason) {
+  std::fprintf(stderr, "%s; see %s\n", reason.c_str(), ContentPath(kOutputFile).c_str());
+  std::exit(EXIT_FAILURE);
 }
 
 Run RunOnce(std::vector<std::string> command) {
@@ -28,20 +34,21 @@ Run RunOnce(std::vector<std::string> command) {
   for (std::string& word : command) arguments.push_back(word.data());
   arguments.push_back(nullptr);
 
-  const std::filesystem::path outputFile = ContentPath("output.txt");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  pid_t child = 0;
+  const std::filesystem::path outputFile = ContentPath(kOutputFile);
+  // A child's peak memory starts at what it inherits: with fork, only the heap that is in use now.
+  malloc_trim(0);
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
+    dup2(STDOUT_FILENO, STDERR_FILENO);
+    execvp(arguments[0], arguments.data());
+    _exit(EXIT_FAILURE);
+  }
   int status = 0;
   rusage usage = {};
-  if (posix_spawnp(&child, arguments[0], &actions, nullptr, arguments.data(), environ) != 0 ||
-      wait4(child, &status, 0, &usage) != child || status != 0) {
-    std::fprintf(stderr, "%s failed\n", arguments[0]);
-    std::exit(EXIT_FAILURE);
+  if (child < 0 || wait4(child, &status, 0, &usage) != child || status != 0) {
+    Fail(command[0] + " failed");
   }
-  posix_spawn_file_actions_destroy(&actions);
 
   std::ostringstream output;
   output << std::ifstream(outputFile).rdbuf();
@@ -62,7 +69,9 @@ Run MeasureHost(std::string_view name, const MovieBuilder& movie, const std::vec
   std::vector<std::string> command = {
       REELPANE_HOST, WriteContent(std::string(name) + ".swf", std::string(bytes.begin(), bytes.end()))};
   command.insert(command.end(), options.begin(), options.end());
-  return MeasureProgram(command);
+  const Run run = MeasureProgram(command);
+  if (run.output.find("limit exceeded") != std::string::npos) Fail(std::string(name) + " ran into a limit");
+  return run;
 }
 
 double MeasureCall(const std::function<void()>& work) {

@@ -21,7 +21,7 @@ struct Run {
 /// Runs a program, found on the path, from its start to its end. A failure ends the benchmark.
 Run MeasureProgram(const std::vector<std::string>& command);
 
-/// Plays a movie with reelpane-host and the given options.
+/// Plays a movie with reelpane-host and the given options. Running into a limit is a failure.
 Run MeasureHost(std::string_view name, const MovieBuilder& movie, const std::vector<std::string>& options);
 
 /// Times work in this process.

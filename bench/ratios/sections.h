@@ -8,5 +8,7 @@ namespace reelpane::bench {
 void MeasureDrawing();
 /// Four programs against MuJS.
 void MeasureScripts();
+/// Eight times the content against once, and the memory of a long run against a short one.
+void MeasureGrowth();
 
 }  // namespace reelpane::bench

@@ -17,6 +17,8 @@ inline constexpr int64_t kWorkPerHostCall = 100'000'000 / kWorkDivisor;
 inline constexpr int64_t kVisitsPerHostCall = 8'000'000 / kWorkDivisor;
 /// What drawing an instance counts as, in those steps.
 inline constexpr int64_t kVisitsPerDrawing = 16;
+/// Children that a walk can pass over for the price of one step.
+inline constexpr int64_t kChildrenSkippedPerVisit = 2;
 /// How many jumps between frames one call follows: so many for each that it finds queued, and so many
 /// more. The rest stay queued.
 inline constexpr size_t kJumpsPerQueuedJump = 8;
@@ -35,8 +37,9 @@ inline constexpr int64_t kChildrenShiftedPerWorkUnit = 32;
 inline constexpr int kMaxTreeDepth = 300;
 /// Steps of walks that are open at once; a script in the middle of one walk can start another.
 inline constexpr int kMaxWalkDepth = 3 * kMaxTreeDepth;
-/// Display instances alive at once.
-inline constexpr int kMaxInstances = 200'000;
+/// Display instances alive at once. A sprite takes one for its definition, and each placement of it two and
+/// one for each thing in it.
+inline constexpr int kMaxInstances = 300'000;
 /// Bytes in the name of a character or an instance.
 inline constexpr size_t kMaxNameLength = 1'024;
 

@@ -23,6 +23,8 @@ class RefCounted {
   int32_t AddRef() { return ++count_; }
   int32_t Release() { return --count_ > 0 ? count_ : Destroy(); }
   int32_t GetRefCount() const { return count_; }
+  /// What the weak pointers to this object read, or null; good only for prefetching.
+  const void* GetWeakTarget() const { return anchor_.Get(); }
 
  private:
   template <typename T>

@@ -28,6 +28,7 @@ bool ButtonInstance::SetState(ButtonState state) {
     const Flags<ButtonState> states = item->GetPlacement().stateMask;
     const bool inState = states.Has({state, ButtonState::kHitTest});
     item->SetHidden(!inState);
+    item->SetChanged();
     item->SetFlag(CharFlag::kOnlyHitTested, inState && !states.Has(state));
     if (Doc* sprite = inState ? item->GetPlacedDoc() : nullptr) {
       sprite->GotoFrame(0);

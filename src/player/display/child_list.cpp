@@ -53,7 +53,7 @@ std::vector<CountedPtr<DisplayInstance>> ChildList::TakeAll() {
   for (DisplayInstance* child : byInsertion_) children.push_back(CountedPtr<DisplayInstance>::Adopt(child));
   byDepth_.clear();
   byInsertion_.clear();
-  byName_.clear();
+  byName_.reset();
   sortedCount_ = 0;
   return children;
 }
@@ -105,16 +105,18 @@ bool ChildList::Reindex(DisplayInstance& child) {
 bool ChildList::SetNameKey(DisplayInstance& child, uint32_t nameKey) {
   Entry& entry = child.entry_;
   if (nameKey == entry.nameKey) return false;
-  if (entry.nameKey != kNotIndexed) byName_.erase({entry.nameKey, entry.sequence});
-  if (nameKey != kNotIndexed) byName_.insert({{nameKey, entry.sequence}, &child});
+  if (!byName_) byName_ = std::make_unique<NameIndex>();
+  if (entry.nameKey != kNotIndexed) byName_->erase({entry.nameKey, entry.sequence});
+  if (nameKey != kNotIndexed) byName_->insert({{nameKey, entry.sequence}, &child});
+  if (byName_->empty()) byName_.reset();
   entry.nameKey = nameKey;
   return true;
 }
 
 ScriptValue* ChildList::FindClip(std::string_view name) const {
-  if (byName_.empty()) return nullptr;
+  if (!byName_) return nullptr;
   const auto firstWith = [&](uint32_t nameKey, auto matches) -> DisplayInstance* {
-    for (auto it = byName_.lower_bound({nameKey, 0}); it != byName_.end() && it->first.first == nameKey;
+    for (auto it = byName_->lower_bound({nameKey, 0}); it != byName_->end() && it->first.first == nameKey;
          ++it) {
       if (!WorkBudget::Spend(kWorkPerChildSearched)) break;
       if (matches(*it->second)) return it->second;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -28,7 +29,7 @@ class ChildList {
   ChildList(const ChildList&) = delete;
   ~ChildList();
 
-  size_t Count() const { return byInsertion_.size(); }
+  size_t Count() const { return byDepth_.size(); }
   std::span<DisplayInstance* const> InDrawingOrder() const { return byDepth_; }
   std::span<DisplayInstance* const> InInsertionOrder() const { return byInsertion_; }
 
@@ -46,18 +47,21 @@ class ChildList {
 
   /// Call after the name, the character or the children of `child` changed. False when that was no news.
   bool Reindex(DisplayInstance& child);
-  bool MayHoldClips() const { return !byName_.empty(); }
+  bool MayHoldClips() const { return byName_ != nullptr; }
   /// The value of the first clip called `name`, among the children and within those that are not clips.
   ScriptValue* FindClip(std::string_view name) const;
 
  private:
+  /// By name key, then sequence.
+  using NameIndex = std::map<std::pair<uint32_t, uint32_t>, DisplayInstance*>;
+
   void RemoveFromDrawingOrder(DisplayInstance& child);
   bool SetNameKey(DisplayInstance& child, uint32_t nameKey);
 
   std::vector<DisplayInstance*> byDepth_;
   std::vector<DisplayInstance*> byInsertion_;
-  std::map<std::pair<uint32_t, uint32_t>, DisplayInstance*> byName_;  ///< By name key, then sequence.
-  uint32_t sortedCount_ = 0;  ///< How much of byDepth_ is known to be in order.
+  std::unique_ptr<NameIndex> byName_;  ///< Null while it would be empty.
+  uint32_t sortedCount_ = 0;           ///< How much of byDepth_ is known to be in order.
   uint32_t nextSequence_ = 0;
 };
 

@@ -49,7 +49,7 @@ void DisplayInstance::Reindex() {
 }
 
 void DisplayInstance::SetScriptVisibility(bool hidden) {
-  changed_ = changed_ || hidden != IsHidden();
+  if (hidden != IsHidden()) SetChanged();
   hiddenByScript_ = hidden;
 }
 
@@ -112,6 +112,8 @@ bool DisplayInstance::AddChild(DisplayInstance* child) {
   child->SetOwner(this);
   child->InvalidateWorldMatrix();
   children_.Append(*child);
+  childrenSteady_ = {};
+  ExpectNews();
   InvalidateBounds();
   Reindex();
   return true;
@@ -121,7 +123,7 @@ bool DisplayInstance::RemoveChild(DisplayInstance* child) {
   if (!child || child->parent_ != this) return false;
   child->LeaveParent();
   children_.Remove(*child);
-  changed_ = true;
+  SetChanged();
   InvalidateBounds();
   return true;
 }
@@ -139,7 +141,7 @@ void DisplayInstance::RemoveAllChildren() {
     child->RemoveAllChildren();
     child->LeaveParent();
   }
-  changed_ = true;
+  SetChanged();
   InvalidateBounds();
 }
 
@@ -206,6 +208,7 @@ void DisplayInstance::BindCharacter() {
     UnbindCharacter();
     placement_.DropCharacter();
   }
+  ExpectNews();
   InvalidateBounds();
   Reindex();
 }
@@ -246,7 +249,7 @@ void DisplayInstance::SetClipDepth(int32_t clipDepth) {
 void DisplayInstance::SetRatio(float ratio) {
   if (!std::islessgreater(ratio, ratio_)) return;
   ratio_ = ratio;
-  attributesSteady_ = {};
+  ExpectNews();
   InvalidateBounds();
   for (DisplayInstance* child : GetChildren()) child->SetRatio(ratio);
 }
@@ -254,7 +257,7 @@ void DisplayInstance::SetRatio(float ratio) {
 bool DisplayInstance::SetButtonState(ButtonState state) {
   if (!GetPlacedButton()) return false;
   const bool isNews = std::exchange(buttonState_, state) != state;
-  changed_ = changed_ || isNews;
+  if (isNews) SetChanged();
   SyncButtonState();
   return isNews;
 }

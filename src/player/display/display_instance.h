@@ -36,10 +36,10 @@ enum class Presence : uint8_t { kAbsent, kPresent, kPlacedAnew };
 
 /// How a placement changes with time. The loader and scripts add the keys.
 struct InstanceTracks {
+  KeyframeTrack<PlaneMatrix> matrix;
   KeyframeTrack<Presence> visibility;
   KeyframeTrack<int32_t> characterId;
   KeyframeTrack<int32_t> clipDepth;
-  KeyframeTrack<Matrix34> matrix;
   KeyframeTrack<ColorTransform> colorTransform;
   KeyframeTrack<bool> hasColorTransform;
   KeyframeTrack<float> ratio;
@@ -206,7 +206,10 @@ class DisplayInstance : public CharObject, public TimelineNode {
   /// Computes the screen rectangle and has the owning document repaint it.
   bool InvalidateScreenRect();
   /// Has the next UpdateDirtyRect repaint the old and the new area.
-  void SetChanged() { changed_ = true; }
+  void SetChanged() {
+    changed_ = true;
+    Unsettle();
+  }
   /// Has it repaint the whole area instead.
   void RepaintEverything();
   /// Tells the owning documents what changed, here and below. True when anything did.
@@ -220,7 +223,7 @@ class DisplayInstance : public CharObject, public TimelineNode {
 
   /// For changing the keys; ask again after an update.
   InstanceTracks& Tracks() {
-    attributesSteady_ = {};
+    ExpectNews();
     return tracks_;
   }
   /// The seconds per frame of every track.
@@ -279,6 +282,7 @@ class DisplayInstance : public CharObject, public TimelineNode {
 
  private:
   friend class ChildList;
+  friend class ReadAhead;
 
   enum class CharacterKind : uint8_t { kDrawing, kDoc, kButton, kOtherInstance };
 
@@ -305,9 +309,17 @@ class DisplayInstance : public CharObject, public TimelineNode {
   void ApplyAlphaOverride();
   void ComputeBounds();
   void RepaintSiblings();
+  void Unsettle() {
+    for (DisplayInstance* item = this; item && item->settled_; item = item->GetOwner())
+      item->settled_ = false;
+  }
+  bool CanSettle() const;
   bool UpdateCharacterDirtyRect(double time);
   int32_t CharacterOverhang();
 
+  void ExpectNews();
+  TimeSpan SteadySpan() const;
+  void UpdateChildren(double localTime, UpdateMode mode);
   void UpdateAttributes(double trackTime);
   void UpdateCharacter(double trackTime);
   void RestartTimeline(double startTime);
@@ -316,8 +328,11 @@ class DisplayInstance : public CharObject, public TimelineNode {
   void UpdateMatrix(double trackTime);
   void UpdateName(double trackTime);
   void UpdateColor(double trackTime);
-  void NoteVisibleChange() { changed_ = changed_ || IsActiveAndShown(); }
+  void NoteVisibleChange() {
+    if (IsActiveAndShown()) SetChanged();
+  }
 
+  bool TakesEvents() const { return hasActions_ || hasStageChange_; }
   template <typename Visitor>
   bool VisitTimelineChildren(Visitor visit);
   bool DeliverStageChange(VisibilityState state, TickMode mode);
@@ -329,46 +344,49 @@ class DisplayInstance : public CharObject, public TimelineNode {
   std::optional<double> Measure(ClipProperty property);
   void SetTransformProperty(ClipProperty property, double number);
 
-  // What every frame looks at comes first.
+  // What every frame looks at comes first, up to the matrix track; see ReadAhead.
   DisplayInstance* parent_ = nullptr;  ///< Cleared by the parent when it lets go.
   WeakPtr<DisplayInstance> owner_;
   TimelineNode* timeline_ = nullptr;  ///< The character, which the placement keeps alive.
   std::unique_ptr<ScriptTransform> scriptTransform_;
-  PlacementRecord placement_;
-  Matrix34 worldMatrix_;
-  std::optional<Box> bounds_;
-  IntRect screenRect_;
-  IntRect previousScreenRect_ = kWholeArea;
-  int32_t strokeOverhang_ = 0;  ///< Pixels by which the strokes here and below may exceed the bounds.
-  TimeSpan matrixSteady_;       ///< While the matrix track has no news.
-  TimeSpan attributesSteady_;   ///< While the other tracks have none.
-  double startTime_ = 0;
-  float ratio_ = 0;
-  int32_t clipDepth_ = kNoClipDepth;
-  int32_t trackCharacterId_ = kNoCharacter;
-  int32_t lastCharacterId_ = kNoCharacter;
-  std::optional<int32_t> alphaOverride_;
   std::optional<VisibilityState> visibilityState_;  ///< Of the latest update.
   std::optional<bool> hiddenByScript_;
   std::optional<ButtonState> buttonState_;
   CharacterKind characterKind_ = CharacterKind::kDrawing;
   bool changed_ = false;
+  bool settled_ = false;  ///< UpdateDirtyRect has nothing to do. When clear, it is clear in the owners too.
   bool characterChanged_ = false;
   bool wasUpdated_ = false;
   bool stageChangeDue_ = false;  ///< It entered or left, and no tick has seen that yet.
+  bool hasStageChange_ = false;  ///< In the latest update, here or below.
   bool hasActions_ = false;
   bool worldMatrixDirty_ = false;
   bool boundsDirty_ = true;  ///< When set, it is set in the owners too.
   bool screenRectDirty_ = true;
   bool hasSelfValue_ = false;
   bool focusRect_ = true;
-  uint16_t height_ = 1;  ///< No chain of owners from a leaf to here has more items.
+  uint16_t height_ = 1;        ///< No chain of owners from a leaf to here has more items.
+  TimeSpan matrixSteady_;      ///< While the matrix track has no news.
+  TimeSpan attributesSteady_;  ///< While the other tracks have none.
+  TimeSpan childrenSteady_;    ///< While updating the children would do nothing.
+  double startTime_ = 0;
+  ChildList children_;
+  float ratio_ = 0;
+  int32_t clipDepth_ = kNoClipDepth;
+  PlacementRecord placement_;
+  Matrix34 worldMatrix_;
+  std::optional<Box> bounds_;
+  IntRect screenRect_;
+  IntRect previousScreenRect_ = kWholeArea;
+  int32_t strokeOverhang_ = 0;  ///< Pixels by which the strokes here and below may exceed the bounds.
   ActionListRef clipActions_;
   std::unique_ptr<ActionList> frameActions_;
   std::optional<double> lastFrameTime_;
-  ChildList children_;
-
   InstanceTracks tracks_;
+
+  int32_t trackCharacterId_ = kNoCharacter;
+  int32_t lastCharacterId_ = kNoCharacter;
+  std::optional<int32_t> alphaOverride_;
   ActionListRef previousClipActions_;
   uint32_t seenButtonRevision_ = 0;
   ChildList::Entry entry_;

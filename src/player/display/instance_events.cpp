@@ -2,14 +2,16 @@
 
 #include "player/core/tree_visit.h"
 #include "player/display/display_instance.h"
+#include "player/display/read_ahead.h"
 #include "player/doc/doc.h"
 #include "player/script/script_context.h"
 
 namespace reelpane {
 namespace {
 
-/// A stack that all open walks share, so that none of them allocates.
-std::vector<CountedPtr<DisplayInstance>> childrenToVisit;
+/// A stack that all open walks share, so that none of them allocates. It holds a reference to each child
+/// until that has been visited.
+std::vector<DisplayInstance*> childrenToVisit;
 
 }  // namespace
 
@@ -26,24 +28,33 @@ bool DisplayInstance::SetClipActions(const ActionListRef& actions) {
 
 void DisplayInstance::MarkChanged() {
   for (DisplayInstance* item = this; item && !item->hasActions_; item = item->GetOwner()) {
+    item->ExpectNews();
     item->hasActions_ = true;
   }
 }
 
 /// Visits the children that there are now, unless they leave meanwhile, and then the placed timeline.
+/// Those that take no events are left out.
 template <typename Visitor>
 bool DisplayInstance::VisitTimelineChildren(Visitor visit) {
   bool ran = false;
   const DisplayInstance* const parent = parent_;
   const std::span<DisplayInstance* const> current = children_.InInsertionOrder();
   const size_t first = childrenToVisit.size();
-  childrenToVisit.insert(childrenToVisit.end(), current.rbegin(), current.rend());
-  while (childrenToVisit.size() > first) {
-    const CountedPtr<DisplayInstance> child = std::move(childrenToVisit.back());
-    childrenToVisit.pop_back();
+  if (!WorkBudget::SpendVisits(std::ssize(current) / kChildrenSkippedPerVisit)) return false;
+  for (DisplayInstance* child : current) {
+    if (!child->TakesEvents()) continue;
+    child->AddRef();
+    childrenToVisit.push_back(child);
+  }
+  const size_t end = childrenToVisit.size();
+  for (size_t i = first; i < end; ++i) {
+    ReadAhead::ForTicking(std::span(childrenToVisit).subspan(i));
+    const auto child = CountedPtr<DisplayInstance>::Adopt(childrenToVisit[i]);
     if (child->parent_ == this) ran |= visit(*child);
   }
-  if (!timeline_ || parent_ != parent) return ran;
+  childrenToVisit.resize(first);
+  if (!timeline_ || parent_ != parent || !timeline_->GetInstance()->TakesEvents()) return ran;
   const CountedPtr<CharObject> held(GetCharacter());
   return visit(*timeline_) || ran;
 }
@@ -58,7 +69,8 @@ bool DisplayInstance::Tick(double time, TickMode mode) {
   stageChangeDue_ = false;
   const bool runs =
       state == VisibilityState::kEnters || (state != VisibilityState::kLeaves && IsActiveAndShown());
-  const bool runsOwnFrames = runs && !owner_;
+  // The frames of a clip further down are run by its placement.
+  const bool runsOwnFrames = runs && !GetEnclosingClip()->owner_;
   const auto runPlacedFrame = [&] {
     if (!runs || !timeline_ || parent_ != parent) return false;
     const CountedPtr<CharObject> character(GetCharacter());
@@ -109,8 +121,9 @@ bool DisplayInstance::RunFrameActions(double time) {
   const CountedPtr<DisplayInstance> held(this);
   const int32_t frame = doc->FrameAt(time);
   bool ran = false;
-  while (const std::optional<ActionRecord> init = frameActions_->TakeInitAction(frame))
+  while (const std::optional<ActionRecord> init = frameActions_->TakeInitAction(frame)) {
     ran |= RunRecord(*init);
+  }
   return RunActions(frame, ActionKind::kFrame, *frameActions_) || ran;
 }
 

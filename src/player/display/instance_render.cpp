@@ -3,6 +3,7 @@
 #include "player/core/tree_visit.h"
 #include "player/display/bounds_union.h"
 #include "player/display/button_instance.h"
+#include "player/display/read_ahead.h"
 #include "player/doc/doc.h"
 #include "player/render/render_driver.h"
 #include "player/render/stroke_overhang.h"
@@ -41,6 +42,7 @@ IntRect CoveringRect(const Box& box, int64_t margin) {
 // Bounds.
 
 void DisplayInstance::InvalidateBounds() {
+  Unsettle();
   DisplayInstance* item = this;
   do {
     item->boundsDirty_ = item->screenRectDirty_ = true;
@@ -64,8 +66,9 @@ void DisplayInstance::ComputeBounds() {
   BoundsUnion all;
   Box box;
   if (GetDefinitionBounds(box)) all.Add(box);
-  for (DisplayInstance* child : GetChildren()) {
-    if (child->GetBounds(box)) all.Add(box, child->GetMatrix());
+  for (auto rest = GetChildren(); !rest.empty(); rest = rest.subspan(1)) {
+    ReadAhead::ForBounds(rest);
+    if (rest[0]->GetBounds(box)) all.Add(box, rest[0]->GetMatrix());
   }
   bounds_ = all.Get(box) ? std::optional(box) : std::nullopt;
   boundsDirty_ = false;
@@ -106,20 +109,31 @@ bool DisplayInstance::InvalidateScreenRect() {
   Doc* const doc = GetOwningDoc();
   if (!doc || !ComputeScreenRect()) return false;
   doc->InvalidateRect(screenRect_);
+  Unsettle();  // The rectangle has yet to reach the top-level document.
   return true;
 }
 
 void DisplayInstance::RepaintEverything() {
   previousScreenRect_ = kWholeArea;
-  changed_ = true;
+  SetChanged();
 }
 
 // What a mask hid or let through lies anywhere among its siblings, not only within its own rectangle.
 void DisplayInstance::RepaintSiblings() {
-  if (parent_) parent_->changed_ = true;
+  if (parent_) parent_->SetChanged();
+}
+
+/// Fields and the nodes of a drawing have work in every pass, and so has the placement of a timeline that
+/// others may share, since its changes reach only its owner.
+bool DisplayInstance::CanSettle() const {
+  if (changed_ || GetType() != kInstanceClass) return false;
+  if (!timeline_) return true;
+  const DisplayInstance* const item = timeline_->GetInstance();
+  return GetPlacedDoc() && item->GetOwner() == this && (item->settled_ || !IsActiveAndShown());
 }
 
 bool DisplayInstance::UpdateDirtyRect(double time) {
+  if (settled_) return false;
   const TreeVisit visit;
   if (!visit) return false;
   bool changed = std::exchange(changed_, false);
@@ -127,9 +141,12 @@ bool DisplayInstance::UpdateDirtyRect(double time) {
   // A drawing's nodes do their work in this pass, which may run scripts that change the tree.
   bool changedBelow = false;
   int32_t overhang = 0;
+  bool childrenSettled = true;
   for (size_t i = 0; i < GetChildCount(); ++i) {
+    ReadAhead::ForRepainting(GetChildren().subspan(i));
     const CountedPtr<DisplayInstance> child = GetChildren()[i];
     changedBelow |= child->UpdateDirtyRect(time);
+    childrenSettled &= child->settled_;
     overhang = std::max(overhang, child->strokeOverhang_);
   }
 
@@ -151,6 +168,7 @@ bool DisplayInstance::UpdateDirtyRect(double time) {
     doc->InvalidateRect(oldRect);
     doc->InvalidateRect(previousScreenRect_);
   }
+  settled_ = childrenSettled && CanSettle();
   return changed || changedBelow;
 }
 
@@ -199,7 +217,10 @@ void DisplayInstance::Render(RenderDriver& driver, const Matrix34& parentMatrix)
     if (hitTesting && driver.GetHitObject() == GetCharacter()) driver.ReportHit(this);
   }
   if (GetChildCount() == 0) return;
-  for (DisplayInstance* child : GetChildren()) child->Render(driver, worldMatrix);
+  for (auto rest = GetChildren(); !rest.empty(); rest = rest.subspan(1)) {
+    ReadAhead::ForDrawing(rest);
+    rest[0]->Render(driver, worldMatrix);
+  }
   driver.EndClip(this);
 }
 

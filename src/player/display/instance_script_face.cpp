@@ -75,7 +75,7 @@ bool DisplayInstance::ReplaceCharacter(int32_t id, std::string_view url) {
   for (const auto& key : tracks_.characterId.Keys()) replacedIds.push_back(key.value);
   tracks_.characterId.Clear();
   SetCharacterId(id);
-  changed_ = true;
+  SetChanged();
   DispatchEvent(ClipEvent::kUnload, false);
   for (const int32_t replacedId : replacedIds) Doc::ForgetGeneratedCharacter(*this, replacedId);
   if (ScriptObject* members = GetSelfValue().GetObject())

@@ -37,7 +37,7 @@ void DisplayInstance::SetScriptTransform(const ScriptTransform& transform) {
   *scriptTransform_ = transform;
   if (!moves) return;
   placement_.matrix = transform.matrix;
-  changed_ = true;
+  SetChanged();
   OnMatrixChanged();
   PushMatrix();  // The script may go on to measure the clips within.
 }
@@ -95,6 +95,7 @@ void DisplayInstance::OnMatrixChanged() {
 
 // A placed timeline is left out: it is invalidated when it is handed a new world matrix.
 void DisplayInstance::InvalidateWorldMatrix() {
+  Unsettle();
   screenRectDirty_ = true;
   if (std::exchange(worldMatrixDirty_, true)) return;
   for (DisplayInstance* child : GetChildren()) child->InvalidateWorldMatrix();
@@ -147,7 +148,7 @@ void DisplayInstance::ClearColorTransform() {
 }
 
 void DisplayInstance::SetColorTransformByScript(const ColorTransform& transform) {
-  changed_ = changed_ || transform != GetColorTransformOrIdentity();
+  if (transform != GetColorTransformOrIdentity()) SetChanged();
   tracks_.colorTransform.Clear();
   tracks_.hasColorTransform.Clear();
   SetColorTransform(transform);
@@ -157,7 +158,7 @@ void DisplayInstance::SetAlpha(double percent) {
   const TreeVisit visit;
   if (!visit) return;
   alphaOverride_ = TruncToInt(percent * kFullAlpha / 100);
-  changed_ = changed_ || alphaOverride_ != GetColorTransformOrIdentity().alpha.multiplier;
+  if (alphaOverride_ != GetColorTransformOrIdentity().alpha.multiplier) SetChanged();
   ApplyAlphaOverride();
   for (DisplayInstance* child : GetChildren()) child->SetAlpha(percent);
 }

@@ -3,6 +3,7 @@
 #include "foundation/text.h"
 #include "player/core/tree_visit.h"
 #include "player/display/display_instance.h"
+#include "player/display/read_ahead.h"
 #include "player/doc/doc.h"
 
 namespace reelpane {
@@ -50,11 +51,38 @@ void DisplayInstance::Update(double time, UpdateMode mode) {
 
   // A jump made between two frames starts its clips at the coming one; until then they wait at 0.
   const double localTime = std::max(time - startTime_, 0.0);
-  for (DisplayInstance* child : GetChildren()) child->Update(localTime, mode);
+  hasStageChange_ = visibilityState_ && IsStageChange(*visibilityState_);
+  if (mode == UpdateMode::kRestart || !childrenSteady_.Contains(trackTime)) UpdateChildren(localTime, mode);
   if (!timeline_) return;
   if (GetPlacedButton() && !timeline_->GetInstance()->owner_) timeline_->SetOwner(this);
   timeline_->SetLocalMatrix(GetWorldMatrix());
   timeline_->Update(characterKind_ == CharacterKind::kOtherInstance ? trackTime : localTime, mode);
+  hasStageChange_ |= timeline_->GetInstance()->hasStageChange_;
+}
+
+void DisplayInstance::UpdateChildren(double localTime, UpdateMode mode) {
+  const Doc* const doc = GetOwningDoc();
+  TimeSpan steady = TimeSpan::Always();
+  for (auto rest = GetChildren(); !rest.empty(); rest = rest.subspan(1)) {
+    ReadAhead::ForUpdating(rest);
+    DisplayInstance& child = *rest[0];
+    child.Update(localTime, mode);
+    hasStageChange_ |= child.hasStageChange_;
+    steady = doc && child.GetOwningDoc() == doc ? steady.Intersection(child.SteadySpan()) : TimeSpan{};
+  }
+  childrenSteady_ = steady;
+}
+
+/// While an update would do nothing at all. A timeline or a handler needs every one.
+TimeSpan DisplayInstance::SteadySpan() const {
+  if (timeline_ || hasActions_ || GetChildCount() > 0) return {};
+  return scriptTransform_ ? attributesSteady_ : attributesSteady_.Intersection(matrixSteady_);
+}
+
+/// Has the next update look at the tracks, whatever the time.
+void DisplayInstance::ExpectNews() {
+  attributesSteady_ = {};
+  if (parent_) parent_->childrenSteady_ = {};
 }
 
 void DisplayInstance::RestartTimeline(double startTime) {
@@ -93,7 +121,7 @@ void DisplayInstance::UpdateCharacter(double trackTime) {
   const int32_t* const id = tracks_.characterId.Evaluate(trackTime);
   characterChanged_ = id && (first || (*id != GetCharacterId() && *id != trackCharacterId_));
   if (!characterChanged_) return;
-  changed_ = true;
+  SetChanged();
   trackCharacterId_ = *id;
   SetCharacterId(*id);
   if (!first && !TestFlags(CharFlag::kMadeByScript) && scriptTransform_) {
@@ -120,20 +148,20 @@ void DisplayInstance::UpdateVisibility(double trackTime) {
   VisibilityState state = StateFor(tracks_.visibility.Evaluate(trackTime));
   if (state == kEnters || state == kLeaves) {
     SetHidden(state == kLeaves);
-    changed_ = true;
+    SetChanged();
     if (IsMask()) RepaintSiblings();
   }
   // No tick follows an update between two frames, which must not cost a clip its events or its first frame.
-  if (stageChangeDue_ && state == kPresent) state = kEnters;
+  if (stageChangeDue_ && (state == kPresent || state == kReplaced)) state = kEnters;
   if (stageChangeDue_ && state == kAbsent) state = kLeaves;
   stageChangeDue_ = hasActions_ && IsStageChange(state);
   visibilityState_ = state;
 }
 
 void DisplayInstance::UpdateMatrix(double trackTime) {
-  if (const Matrix34* matrix = tracks_.matrix.Evaluate(trackTime); matrix && *matrix != GetMatrix()) {
+  if (const PlaneMatrix* key = tracks_.matrix.Evaluate(trackTime); key && key->Expand() != GetMatrix()) {
     NoteVisibleChange();
-    SetLocalMatrix(*matrix);
+    SetLocalMatrix(key->Expand());
   }
   matrixSteady_ = TimeSpan::Always();
   tracks_.matrix.NarrowToSteady(trackTime, matrixSteady_);
@@ -178,11 +206,11 @@ void DisplayInstance::ResetAnimations() {
 void DisplayInstance::ResetPlaybackState() {
   const TreeVisit visit;
   if (!visit) return;
-  changed_ = true;
-  wasUpdated_ = characterChanged_ = stageChangeDue_ = false;
+  SetChanged();
+  wasUpdated_ = characterChanged_ = false;
   trackCharacterId_ = kNoCharacter;
   visibilityState_.reset();
-  attributesSteady_ = {};
+  ExpectNews();
   savedName_.clear();
   RestartTimeline(0);
   InvalidateBounds();

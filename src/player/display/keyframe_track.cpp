@@ -8,12 +8,10 @@ float BlendKeys(float from, float to, double fraction) {
   return static_cast<float>(from + (to - from) * fraction);
 }
 
-Matrix34 BlendKeys(const Matrix34& from, const Matrix34& to, double fraction) {
-  const Point3 start = from.Translation();
-  const Point3 end = to.Translation();
-  Matrix34 blend = from;
-  blend.SetRow(3, {BlendKeys(start.x, end.x, fraction), BlendKeys(start.y, end.y, fraction),
-                   BlendKeys(start.z, end.z, fraction)});
+PlaneMatrix BlendKeys(const PlaneMatrix& from, const PlaneMatrix& to, double fraction) {
+  PlaneMatrix blend = from;
+  blend.tx = BlendKeys(from.tx, to.tx, fraction);
+  blend.ty = BlendKeys(from.ty, to.ty, fraction);
   return blend;
 }
 

@@ -23,14 +23,27 @@ struct TimeSpan {
   static constexpr TimeSpan Always() { return {-HUGE_VAL, HUGE_VAL}; }
   constexpr bool Contains(double time) const { return time >= from && time < until; }
 
+  constexpr TimeSpan Intersection(TimeSpan other) const {
+    return {std::max(from, other.from), std::min(until, other.until)};
+  }
+
   double from = 0;
   double until = 0;
+};
+
+/// A Matrix34 that leaves z alone, in half the room. A movie can have millions of these keys.
+struct PlaneMatrix {
+  static constexpr PlaneMatrix Of(const Matrix34& m) { return {m[0], m[1], m[3], m[4], m[9], m[10]}; }
+  constexpr Matrix34 Expand() const { return Matrix34::Affine2D(a, b, c, d, tx, ty); }
+  friend constexpr bool operator==(const PlaneMatrix&, const PlaneMatrix&) = default;
+
+  float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 };
 
 /// The value `fraction` of the way from one key to the next. Of a matrix only the translation moves, and
 /// values of other types than these three step.
 float BlendKeys(float from, float to, double fraction);
-Matrix34 BlendKeys(const Matrix34& from, const Matrix34& to, double fraction);
+PlaneMatrix BlendKeys(const PlaneMatrix& from, const PlaneMatrix& to, double fraction);
 ColorTransform BlendKeys(const ColorTransform& from, const ColorTransform& to, double fraction);
 template <typename T>
 T BlendKeys(const T& from, const T&, double) {
@@ -46,10 +59,15 @@ class KeyframeTrack {
   /// With a duration above 0 the track has one key for each frame at most.
   void SetFrameDuration(double seconds) { frameDuration_ = seconds; }
 
+  size_t Count() const { return keys_.size(); }
   bool IsEmpty() const { return keys_.IsEmpty(); }
   /// By time. A caller may change the values.
   std::span<Key> Keys() { return {keys_.begin(), keys_.end()}; }
   const Key* LastKey() const { return IsEmpty() ? nullptr : keys_.end() - 1; }
+  /// The keys from the one that was last in force.
+  std::span<const Key> ComingKeys() const {
+    return keys_.Span().subspan(std::min(currentIndex_, keys_.size()));
+  }
   void Clear() { keys_.Clear(); }
   void ShrinkToFit() { keys_.SetCapacity(keys_.Count(), false); }
 

@@ -245,7 +245,7 @@ class Doc : public CharObject, public TimelineNode {
   bool GetBoundsWithChildren(Box& bounds) final { return root_->GetBoundsWithChildren(bounds); }
 
  private:
-  friend class InputTracker;
+  friend class ReadAhead;
 
   struct JumpRecord {
     WeakPtr<Doc> doc;
@@ -282,19 +282,8 @@ class Doc : public CharObject, public TimelineNode {
   void DrawBackground(RenderDriver& driver);
   InputTracker& GetInput();
 
+  // What every frame looks at comes first, up to the characters; see ReadAhead.
   CountedPtr<DisplayInstance> root_;
-  CountedPtr<CharacterDictionary> characters_;  ///< Made on first use.
-  CharacterDictionary instancesByDepth_;
-  CharacterDictionary instancesById_;
-  std::map<std::string, LabelRecord, std::less<>> labels_;
-  std::map<uint64_t, CountedPtr<Doc>> childDocs_;  ///< By their childKey_, which grows with each addition.
-  WeakPtr<Doc> parentDoc_;
-  uint64_t childKey_ = 0;
-  CountedPtr<ScriptContext> scriptContext_;
-  HostCallback* hostCallback_ = nullptr;
-  std::unique_ptr<Queues> queues_;
-  std::unique_ptr<InputTracker> input_;
-
   double frameRate_ = 1000.0 / 12;
   double frameDuration_ = 0.012;
   double duration_ = 0;
@@ -307,6 +296,22 @@ class Doc : public CharObject, public TimelineNode {
   bool loop_ = true;
   bool stopped_ = false;
   bool startsAtNextUpdate_ = false;
+  IntRect invalidRect_;
+  BreakPoll breakPoll_;
+  size_t drawnPathCount_ = 0;
+  size_t drawnPointCount_ = 0;
+
+  CountedPtr<CharacterDictionary> characters_;  ///< Made on first use.
+  CharacterDictionary instancesByDepth_;
+  CharacterDictionary instancesById_;
+  std::map<std::string, LabelRecord, std::less<>> labels_;
+  std::map<uint64_t, CountedPtr<Doc>> childDocs_;  ///< By their childKey_, which grows with each addition.
+  WeakPtr<Doc> parentDoc_;
+  uint64_t childKey_ = 0;
+  CountedPtr<ScriptContext> scriptContext_;
+  HostCallback* hostCallback_ = nullptr;
+  std::unique_ptr<Queues> queues_;
+  std::unique_ptr<InputTracker> input_;
 
   bool inTick_ = false;
   bool forceUpdate_ = false;  ///< The next tick updates even when no frame is due.
@@ -317,14 +322,10 @@ class Doc : public CharObject, public TimelineNode {
 
   IntRect docBounds_;
   IntRect visibleRect_;
-  IntRect invalidRect_;
   Point3 backgroundColor_;
   bool fillBackground_ = true;
   bool opaqueBackground_ = false;
   bool fullRedraw_ = false;
-  BreakPoll breakPoll_;
-  size_t drawnPathCount_ = 0;
-  size_t drawnPointCount_ = 0;
 };
 
 /// The document of a movie, a sprite or a drawing.

@@ -12,6 +12,8 @@ constexpr double kFrameTolerance = 1e-6;
 
 void Doc::SetFrameRate(double framesPerSecond) {
   if (!std::isnormal(framesPerSecond) || framesPerSecond < 0) return;
+  // A clock that was started before the movie's header arrived still has frame 0 to come.
+  if (lastFrameTime_ == -frameDuration_) lastFrameTime_ = -1 / framesPerSecond;
   frameRate_ = framesPerSecond;
   frameDuration_ = 1 / framesPerSecond;
 }
@@ -64,8 +66,10 @@ void Doc::ApplyTime() {
   }
   // Counting in frames keeps a time that was rounded to just short of the end from missing frame 0.
   const double frames = std::round(duration_ * frameRate_);
-  const bool inFrames = HasWholeFrames() && frames >= 1 && std::abs(duration_ * frameRate_ - frames) < kFrameTolerance;
-  const double passes = std::floor(inFrames ? std::floor(docTime_ * frameRate_ + 0.5) / frames : docTime_ / duration_);
+  const bool inFrames =
+      HasWholeFrames() && frames >= 1 && std::abs(duration_ * frameRate_ - frames) < kFrameTolerance;
+  const double passes =
+      std::floor(inFrames ? std::floor(docTime_ * frameRate_ + 0.5) / frames : docTime_ / duration_);
   docTime_ -= std::max(passes, -1.0) * duration_;
   if (!(docTime_ > 0)) docTime_ = 0;
 }

@@ -25,12 +25,15 @@ InputResult InputTracker::Handle(RenderDriver* driver, InputCode code, int32_t x
   if (!doc_.GetRoot()->HasActions()) return InputResult::kNo;
   switch (code) {
     case kKeyDown:
-    case kKeyUp: return OnKey(driver, code == kKeyDown, x, y);
+    case kKeyUp:
+      return OnKey(driver, code == kKeyDown, x, y);
     case kTabToFirst:
     case kTabAway:
     case kTabToIndex:
-    case kDropFocus: return OnTabCommand(driver, code, x, code == kTabToIndex ? x : y);
-    default: return OnPointer(driver, code, x, y);
+    case kDropFocus:
+      return OnTabCommand(driver, code, x, code == kTabToIndex ? x : y);
+    default:
+      return OnPointer(driver, code, x, y);
   }
 }
 
@@ -53,10 +56,18 @@ InputResult InputTracker::OnPointer(RenderDriver* driver, InputCode code, int32_
     return FindSubjectAt(driver, x, y);
   };
   switch (code) {
-    case kPointerMoved: Move(announce(ClipEvent::kMouseMove)); break;
-    case kPointerPressed: Press(announce(ClipEvent::kMouseDown)); break;
-    case kPointerReleased: Release(announce(ClipEvent::kMouseUp)); break;
-    default: FindSubjectAt(driver, x, y); return InputResult::kHandled;
+    case kPointerMoved:
+      Move(announce(ClipEvent::kMouseMove));
+      break;
+    case kPointerPressed:
+      Press(announce(ClipEvent::kMouseDown));
+      break;
+    case kPointerReleased:
+      Release(announce(ClipEvent::kMouseUp));
+      break;
+    default:
+      FindSubjectAt(driver, x, y);
+      return InputResult::kHandled;
   }
   if (context) context->DragUpdate();
   doc_.ProcessJumps();
@@ -177,8 +188,9 @@ void InputTracker::MoveHover(Subject& subject) {
 void InputTracker::Release(const Subject& subject) {
   if (!pressed_.instance) return;
   const bool isOver = subject.instance == pressed_.instance;
-  Transition(pressed_, isOver ? ButtonState::kOver : ButtonState::kUp,
-             isOver || IsDraggingPressed() ? ButtonCondition::kOverDownToOverUp : ButtonCondition::kOutDownToIdle);
+  Transition(
+      pressed_, isOver ? ButtonState::kOver : ButtonState::kUp,
+      isOver || IsDraggingPressed() ? ButtonCondition::kOverDownToOverUp : ButtonCondition::kOutDownToIdle);
   pressed_ = {};
 }
 
@@ -189,7 +201,7 @@ void InputTracker::Transition(Subject subject, ButtonState state, ButtonConditio
 void InputTracker::Run(CountedPtr<ButtonInstance> button, ButtonCondition condition) {
   if (!button) return;
   button->RunButtonActions(condition);
-  doc_.forceUpdate_ = true;
+  doc_.ForceUpdate();
 }
 
 bool InputTracker::IsDraggingPressed() const {

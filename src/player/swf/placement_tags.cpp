@@ -175,7 +175,7 @@ void MovieLoader::KeyCharacter(DisplayInstance& instance, int32_t id, double tim
 void MovieLoader::KeyMatrix(DisplayInstance& instance, const Matrix34& matrix) {
   if (frameNumber_ == 0) instance.SetLocalMatrix(matrix);
   instance.SetFlag(CharFlag::kPlacedMatrix);
-  instance.Tracks().matrix.Insert(FrameTime(), matrix);
+  instance.Tracks().matrix.Insert(FrameTime(), PlaneMatrix::Of(matrix));
 }
 
 void MovieLoader::KeyColorTransform(DisplayInstance& instance, const ColorTransform& transform) {

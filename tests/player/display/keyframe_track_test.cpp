@@ -32,10 +32,10 @@ TEST(KeyframeTrack, LooksHalfAFrameAheadWhicheverWayTheTimeMoves) {
 TEST(KeyframeTrack, BlendsOnlyWhatCanBeBlended) {
   EXPECT_EQ(TrackOf({{0, 1}, {1, 9}}).Interpolate(1), 1);
 
-  KeyframeTrack<Matrix34> matrices;
-  matrices.Insert(0, Matrix34::Affine2D(1, 0, 0, 1, 0, 0));
-  matrices.Insert(2, Matrix34::Affine2D(3, 0, 0, 3, 40, 80));
-  EXPECT_EQ(matrices.Interpolate(0.5), Matrix34::Affine2D(1, 0, 0, 1, 10, 20));
+  KeyframeTrack<PlaneMatrix> matrices;
+  matrices.Insert(0, {1, 0, 0, 1, 0, 0});
+  matrices.Insert(2, {3, 0, 0, 3, 40, 80});
+  EXPECT_EQ(matrices.Interpolate(0.5), (PlaneMatrix{1, 0, 0, 1, 10, 20}));
 
   KeyframeTrack<ColorTransform> colors;
   colors.Insert(0, {});

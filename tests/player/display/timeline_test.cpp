@@ -20,7 +20,8 @@ MovieBuilder WithSprite() { return MovieBuilder().DefineSprite(1, MovieBuilder()
 
 TEST(Timeline, LoopsThroughEveryFrameHoweverTheTimeIsRounded) {
   for (double rate : {12.0, 25.0, 29.96875, 31.0}) {
-    MoviePlayer player(MovieBuilder(1, 1, rate).Trace("0").ShowFrame().Trace("1").ShowFrame().Trace("2").ShowFrame());
+    MoviePlayer player(
+        MovieBuilder(1, 1, rate).Trace("0").ShowFrame().Trace("1").ShowFrame().Trace("2").ShowFrame());
     for (int frame = 0; frame < 600; ++frame) {
       ASSERT_THAT(player.Step().TakeTraces(), ElementsAre(std::to_string(frame % 3))) << rate << " " << frame;
     }
@@ -28,14 +29,15 @@ TEST(Timeline, LoopsThroughEveryFrameHoweverTheTimeIsRounded) {
 }
 
 TEST(Timeline, AClipLoadsRunsUnloadsAndStartsAfresh) {
-  MoviePlayer player(MovieBuilder()
-                         .DefineSprite(1, MovieBuilder().Trace("first").ShowFrame().Trace("second").ShowFrame(9))
-                         .ShowFrame()
-                         .Trace("root")
-                         .Place({.id = 1, .events = Lifetime("a")})
-                         .ShowFrame(2)
-                         .Remove(1)
-                         .ShowFrame());
+  MoviePlayer player(
+      MovieBuilder()
+          .DefineSprite(1, MovieBuilder().Trace("first").ShowFrame().Trace("second").ShowFrame(9))
+          .ShowFrame()
+          .Trace("root")
+          .Place({.id = 1, .events = Lifetime("a")})
+          .ShowFrame(2)
+          .Remove(1)
+          .ShowFrame());
   for (int loop = 0; loop < 2; ++loop) {
     EXPECT_THAT(player.Step().TakeTraces(), IsEmpty());
     EXPECT_THAT(player.Step().TakeTraces(), ElementsAre("root", "a load", "first"));
@@ -44,8 +46,90 @@ TEST(Timeline, AClipLoadsRunsUnloadsAndStartsAfresh) {
   }
 }
 
+MovieBuilder TwoFrames(MovieBuilder timeline, const std::string& who) {
+  return timeline.Trace(who + " 0").ShowFrame().Trace(who + " 1").ShowFrame();
+}
+
+TEST(Timeline, NestedClipsLoadFromTheOutsideAndRunAndUnloadFromTheInside) {
+  const MovieBuilder outer = TwoFrames(MovieBuilder().Place({.id = 1, .events = Lifetime("inner")}), "outer");
+  const MovieBuilder stage = MovieBuilder()
+                                 .DefineSprite(1, TwoFrames(MovieBuilder(), "inner"))
+                                 .DefineSprite(2, outer)
+                                 .Place({.id = 2, .events = Lifetime("outer")});
+  MoviePlayer player(TwoFrames(stage, "root").Remove(1).ShowFrame());
+  EXPECT_THAT(player.Step().TakeTraces(),
+              ElementsAre("root 0", "outer load", "outer 0", "inner load", "inner 0"));
+  EXPECT_THAT(player.Step().TakeTraces(),
+              ElementsAre("inner frame", "inner 1", "outer frame", "outer 1", "root 1"));
+  EXPECT_THAT(std::span(player.Step().traces).first(2), ElementsAre("inner unload", "outer unload"));
+}
+
+TEST(Timeline, WhateverEntersAClipBringsTheRootsFrameForward) {
+  auto movie = WithSprite()
+                   .DefineBox(2, {0, 0, 10, 10}, 0xFF0000)
+                   .DefineSprite(3, MovieBuilder().ShowFrame(2).Place({.id = 2}).ShowFrame())
+                   .Place({.id = 3})
+                   .Place({.depth = 2, .id = 1, .events = {{kOnEnterFrame, Actions().Trace("clip")}}})
+                   .ShowFrame();
+  EXPECT_THAT(Play(TwoFrames(movie, "root"), {.frames = 3}).traces,
+              ElementsAre("clip", "root 0", "root 1", "clip"));
+}
+
+TEST(Timeline, AJumpBackUnloadsWhatCameLaterAndLeavesTheRestRunning) {
+  MoviePlayer player(MovieBuilder()
+                         .DefineSprite(1, MovieBuilder().ShowFrame(9))
+                         .Place({.id = 1, .name = "early"})
+                         .Trace("0")
+                         .ShowFrame()
+                         .Place({.depth = 2, .id = 1, .events = Lifetime("late")})
+                         .ShowFrame()
+                         .Do(Actions().Trace("2").GotoFrame(0).Play())
+                         .ShowFrame(2));
+  player.Step(2).TakeTraces();
+  EXPECT_THAT(player.Step().TakeTraces(), ElementsAre("late frame", "2", "0", "late unload"));
+  EXPECT_THAT(player.Step().TakeTraces(), ElementsAre("late load"));
+  EXPECT_EQ(player.Get("_root.early._currentframe"), "4");
+}
+
+TEST(Timeline, TicksDuringTheArrivalOfTheFirstFrameNeitherSkipNorUnloadIt) {
+  const Bytes file = WithSprite().Place({.id = 1, .events = Lifetime("a")}).Trace("root").ShowFrame().Bytes();
+  MoviePlayer player;
+  for (const uint8_t& byte : file) {
+    player.Feed({&byte, 1});
+    player.TickAt(0);
+  }
+  EXPECT_THAT(player.traces, ElementsAre("root", "a load"));
+}
+
+TEST(Timeline, AClipAtRestStillFollowsItsParentAndScripts) {
+  const MovieBuilder clip = MovieBuilder()
+                                .Place({.id = 1, .matrix = At(0, 0)})
+                                .Do(Actions().Stop())
+                                .ShowFrame(2)
+                                .Place({.matrix = At(20, 0)})
+                                .ShowFrame();
+  MoviePlayer player(MovieBuilder()
+                         .DefineBox(1, {0, 0, 10, 10}, 0xFF0000)
+                         .DefineSprite(2, clip)
+                         .Place({.id = 2, .name = "a"})
+                         .ShowFrame(4)
+                         .Place({.matrix = At(0, 20)})
+                         .ShowFrame(4)
+                         .Do(Actions().Run(MethodOf(Var("a"), "gotoAndStop", {3})))
+                         .ShowFrame(4)
+                         .Do(Actions().Run(MethodOf(Var("a"), "gotoAndStop", {2})))
+                         .ShowFrame(4));
+  for (const IntPoint box : {IntPoint{0, 0}, {0, 20}, {20, 20}, {0, 20}}) {
+    player.Step(4);
+    EXPECT_EQ(player.ColorAt(box.x + 5, box.y + 5), 0xFF0000);
+    EXPECT_EQ(std::ranges::count_if(player.pixels, [](uint32_t pixel) { return (pixel & 0xFF) < 0x80; }),
+              100);
+  }
+}
+
 TEST(Timeline, AReplacedClipUnloadsUnderItsOldName) {
-  const std::vector<Handler> events = {{kOnLoad | kOnUnload, Actions().Trace(MemberOf(Var("this"), "_name"))}};
+  const std::vector<Handler> events = {
+      {kOnLoad | kOnUnload, Actions().Trace(MemberOf(Var("this"), "_name"))}};
   auto movie = WithSprite()
                    .Place({.id = 1, .name = "old", .events = events})
                    .ShowFrame()
@@ -100,21 +184,24 @@ TEST(Timeline, EndlessJumpsAreLeftForTheNextCall) {
 
 TEST(Timeline, AClipRemovedInTheMiddleOfAFrameIsSkipped) {
   const auto remove = [](const char* name) { return Actions().Run(MethodOf(Var(name), "removeMovieClip")); };
-  auto movie = MovieBuilder()
-                   .DefineSprite(1, MovieBuilder().ShowFrame().Trace("second frame").ShowFrame())
-                   .Place({.id = 1, .events = {{kOnEnterFrame, remove("_root.b").Then(remove("this"))}}})
-                   .Place({.depth = 2, .id = 1, .name = "b", .events = {{kOnEnterFrame, Actions().Trace("b")}}})
-                   .Place({.depth = 3, .id = 1, .events = {{kOnEnterFrame, Actions().Trace("c")}}})
-                   .ShowFrame();
+  auto movie =
+      MovieBuilder()
+          .DefineSprite(1, MovieBuilder().ShowFrame().Trace("second frame").ShowFrame())
+          .Place({.id = 1, .events = {{kOnEnterFrame, remove("_root.b").Then(remove("this"))}}})
+          .Place({.depth = 2, .id = 1, .name = "b", .events = {{kOnEnterFrame, Actions().Trace("b")}}})
+          .Place({.depth = 3, .id = 1, .events = {{kOnEnterFrame, Actions().Trace("c")}}})
+          .ShowFrame();
   EXPECT_THAT(Play(movie, {.frames = 3}).traces, ElementsAre("c", "second frame", "c"));
 }
 
 TEST(Timeline, AnAttachedClipRunsItsFirstFrameOnce) {
-  auto movie = MovieBuilder()
-                   .DefineSprite(1, MovieBuilder().Trace("first").ShowFrame().Do(Actions().Trace("last").Stop()).ShowFrame())
-                   .Export(1, "clip")
-                   .Do(Actions().Run(MethodOf(Var("_root"), "attachMovie", {"clip", "a", 1})))
-                   .ShowFrame();
+  auto movie =
+      MovieBuilder()
+          .DefineSprite(
+              1, MovieBuilder().Trace("first").ShowFrame().Do(Actions().Trace("last").Stop()).ShowFrame())
+          .Export(1, "clip")
+          .Do(Actions().Run(MethodOf(Var("_root"), "attachMovie", {"clip", "a", 1})))
+          .ShowFrame();
   EXPECT_THAT(Play(movie, {.frames = 4}).traces, ElementsAre("first", "last"));
 }
 
@@ -127,9 +214,25 @@ TEST(Timeline, AMovieThatArrivesInARunningClipStartsAtItsFirstFrame) {
   player.Step(2).Clip("_root.a")->ReplaceCharacter(loaded->GetId(), "other.swf");
   player.Step(5);
 
-  loader->AppendData(MovieBuilder().Trace("0").ShowFrame().Trace("1").ShowFrame().Trace("2").ShowFrame(9).Bytes());
+  loader->AppendData(
+      MovieBuilder().Trace("0").ShowFrame().Trace("1").ShowFrame().Trace("2").ShowFrame(9).Bytes());
   loader->Parse();
   EXPECT_THAT(player.Step(3).traces, ElementsAre("0", "1", "2"));
+}
+
+TEST(Timeline, AMovieInTheRootRunsItsFirstFrameBeforeItsClips) {
+  MoviePlayer player(MovieBuilder().Do(Actions().Stop()).ShowFrame());
+  const auto loader = MakeCounted<MovieLoader>();
+  Doc* const loaded = loader->GetTimelineControl();
+  loaded->SetId(Doc::NewLabelId());
+  player.Document().GetCharacters().AddCharacter(loaded);
+  DisplayInstance& root = *player.Step(2).Document().GetRoot();
+  root.SetDictionary(&player.Document().GetCharacters());
+  root.ReplaceCharacter(loaded->GetId(), "other.swf");
+
+  loader->AppendData(WithSprite().Place({.id = 1, .events = Lifetime("a")}).Trace("0").ShowFrame(9).Bytes());
+  loader->Parse();
+  EXPECT_THAT(player.Step().traces, ElementsAre("0", "a load"));
 }
 
 }  // namespace

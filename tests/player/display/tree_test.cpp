@@ -43,6 +43,25 @@ TEST(DisplayTree, KeepsItsChildrenInOrderThroughAnyChanges) {
   }
 }
 
+TEST(DisplayTree, ACrowdOfClipsRunsAndShowsEveryOne) {
+  constexpr uint16_t kCrowd = 400;
+  const Actions sink =
+      Actions().SetMember(Var("this"), "_y", Apply(Op::kAdd2, MemberOf(Var("this"), "_y"), 50));
+  MovieBuilder movie;
+  movie.DefineBox(1, {0, 0, 2, 2}, 0).DefineSprite(2, MovieBuilder().Place({.id = 1}).ShowFrame());
+  for (uint16_t depth = kCrowd; depth > 0; --depth) {
+    movie.Place({.depth = depth,
+                 .id = 2,
+                 .matrix = At(depth % 25 * 4, depth / 25 * 2),
+                 .events = {{kOnEnterFrame, sink}}});
+  }
+  const Playback playback = Play(movie.ShowFrame(), {.frames = 2});
+  const auto isDark = [](uint32_t pixel) { return (pixel & 0xFF) < 0x80; };
+  const auto middle = playback.pixels.begin() + 50 * playback.width;
+  EXPECT_EQ(std::count_if(playback.pixels.begin(), middle, isDark), 0);
+  EXPECT_EQ(std::count_if(middle, playback.pixels.end(), isDark), kCrowd * 4);
+}
+
 TEST(DisplayTree, RefusesCyclesAndTooGreatADepth) {
   const auto leaf = MakeCounted<CharacterInstance>();
   CountedPtr<DisplayInstance> top = leaf;
@@ -71,11 +90,13 @@ TEST(DisplayTree, ButtonsThatDoubleAtEveryLevelRunIntoTheWorkLimit) {
 }
 
 TEST(DisplayTree, AButtonMayHoldASpriteThatPlacesTheButton) {
-  auto movie = MovieBuilder()
-                   .DefineSprite(1, MovieBuilder().Place({.id = 2}).ShowFrame().Place({.depth = 2, .id = 2}).ShowFrame())
-                   .DefineSimpleButton(2, {{.id = 1}}, Actions().Stop())
-                   .Place({.id = 2})
-                   .ShowFrame();
+  auto movie =
+      MovieBuilder()
+          .DefineSprite(1,
+                        MovieBuilder().Place({.id = 2}).ShowFrame().Place({.depth = 2, .id = 2}).ShowFrame())
+          .DefineSimpleButton(2, {{.id = 1}}, Actions().Stop())
+          .Place({.id = 2})
+          .ShowFrame();
   EXPECT_THAT(Play(movie, {.frames = 3}).limits, testing::Not(Contains("timeline work")));
 }
 

@@ -46,6 +46,16 @@ TEST_F(DocClock, SingleFramesNeverCatchUp) {
   EXPECT_EQ(FrameAt(4), 2);
 }
 
+TEST_F(DocClock, TheTimeCanRunOnBetweenFrames) {
+  doc_->SetChildMode(PlayMode::kBetweenFrames);
+  for (const double seconds : {0.0, 0.03, 0.06}) {
+    doc_->AdvanceClock(seconds);
+    EXPECT_DOUBLE_EQ(doc_->CurrentTime(), seconds);
+  }
+  doc_->AdvanceClock(0.2);
+  EXPECT_DOUBLE_EQ(doc_->CurrentTime(), 1.0 / 12);
+}
+
 TEST_F(DocClock, SkipsALongAbsence) {
   FrameAt(0);
   EXPECT_EQ(FrameAt(11), 0);
@@ -101,7 +111,8 @@ TEST_F(DocClock, PlayResumesWhereStopLeftOff) {
 TEST_F(DocClock, FramesOutOfRangeWrap) {
   doc_->SetDuration(10.0 / 12);
   doc_->SetLoop(false);
-  const std::pair<int, int> rows[] = {{-1, 9}, {25, 5}, {10, 10}, {20, 10}, {-10, 0}, {INT32_MAX, 7}, {INT32_MIN, 2}};
+  const std::pair<int, int> rows[] = {{-1, 9},  {25, 5},        {10, 10},      {20, 10},
+                                      {-10, 0}, {INT32_MAX, 7}, {INT32_MIN, 2}};
   for (const auto& [asked, reached] : rows) {
     doc_->GotoFrame(asked);
     EXPECT_EQ(doc_->CurrentFrame(), reached) << asked;

@@ -35,6 +35,14 @@ TEST_F(DocDrawing, KeepsToTheInvalidTheVisibleAndTheGivenRectangle) {
   EXPECT_FALSE(doc_.DrawFrame(player_.Driver()));
 }
 
+TEST_F(DocDrawing, AFullRedrawCoversTheBoundsHoweverLittleChanged) {
+  doc_.SetDocBounds({0, 0, 60, 40});
+  doc_.SetFullRedraw(true);
+  doc_.InvalidateRect({1, 1, 2, 2});
+  EXPECT_TRUE(doc_.DrawFrame(player_.Driver()));
+  EXPECT_EQ(std::ranges::count(player_.pixels, 0x00FF00), 60 * 40);
+}
+
 TEST_F(DocDrawing, TheBackgroundIsLeftOutOrMadeOpaque) {
   doc_.SetFillBackground(false);
   EXPECT_EQ(player_.RepaintAll().pixels[0], 0);
@@ -63,6 +71,24 @@ TEST_F(DocDrawing, TheUserCanInterruptAndTheAreaIsDrawnLater) {
   InputState::SetPending(PendingInput::kKeyDown, false);
   EXPECT_TRUE(doc_.DrawFrame(player_.Driver()));
   EXPECT_EQ(player_.ColorAt(0, 0), 0x00FF00);
+}
+
+TEST_F(DocDrawing, SoCanTheCursorAndAHook) {
+  struct Hook : BreakHook {
+    void Reset() override { wasReset = true; }
+    bool Poll() override { return wasReset; }
+    bool wasReset = false;
+  };
+  doc_.ResetBreakPoll(BreakMode::kCursorMove);
+  InputState::SetCursorPosition({7, 8});
+  EXPECT_TRUE(doc_.PollUserBreak());
+  doc_.ResetBreakPoll();
+  EXPECT_FALSE(doc_.PollUserBreak());
+  InputState::SetCursorPosition({});
+
+  doc_.SetBreakHook(MakeCounted<Hook>().Get());
+  doc_.ResetBreakPoll();
+  EXPECT_TRUE(doc_.PollUserBreak());
 }
 
 }  // namespace

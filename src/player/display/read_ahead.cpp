@@ -1,0 +1,108 @@
+#include "player/display/read_ahead.h"
+
+#include "player/doc/doc.h"
+
+namespace reelpane {
+namespace {
+
+constexpr uintptr_t kCacheLine = 64;
+/// The key in force, the one that takes over, and the one that says until when.
+constexpr size_t kKeysOfOneStep = 3;
+
+/// How many children ahead each link of the chain is fetched.
+enum Stage : size_t { kItem = 12, kDoc = 8, kRoot = 6, kChildList = 4, kChild = 2 };
+
+void Fetch(const void* address) {
+  __builtin_prefetch(address);
+  asm volatile("");  // Or GCC drops the calls of a function that only prefetches.
+}
+
+void Fetch(const void* begin, const void* end) {
+  const auto first = reinterpret_cast<uintptr_t>(begin);
+  const uintptr_t size = reinterpret_cast<uintptr_t>(end) - first;
+  for (uintptr_t offset = 0; offset < size; offset += kCacheLine)
+    Fetch(reinterpret_cast<void*>(first + offset));
+  Fetch(reinterpret_cast<void*>(first + size - 1));
+}
+
+constexpr auto kAlways = [](const DisplayInstance&) { return true; };
+
+}  // namespace
+
+inline void ReadAhead::FetchState(const DisplayInstance& item) { Fetch(&item, &item.children_); }
+
+inline void ReadAhead::FetchGeometry(const DisplayInstance& item) {
+  Fetch(&item.children_, &item.clipActions_);
+}
+
+inline const Doc* ReadAhead::DocOf(const DisplayInstance& item) {
+  const bool isSprite = item.characterKind_ == DisplayInstance::CharacterKind::kDoc;
+  return isSprite ? static_cast<const Doc*>(item.timeline_) : nullptr;
+}
+
+/// The document and the root item of each sprite that `isEntered`, and the first child where that `isDeep`.
+template <typename IsEntered, typename IsDeep>
+void ReadAhead::FetchContents(Rest rest, IsEntered isEntered, IsDeep isDeep) {
+  const auto docAt = [&](Stage stage, auto isWanted) {
+    return isWanted(*rest[stage]) ? DocOf(*rest[stage]) : nullptr;
+  };
+  if (const Doc* doc = docAt(kDoc, isEntered)) {
+    Fetch(doc, &doc->characters_);
+    Fetch(rest[kDoc]->GetWeakTarget());
+    if (const auto* transform = rest[kDoc]->scriptTransform_.get()) Fetch(transform, transform + 1);
+  }
+  if (const Doc* doc = docAt(kRoot, isEntered)) {
+    FetchState(*doc->root_);
+    FetchGeometry(*doc->root_);
+    Fetch(doc->GetWeakTarget());
+  }
+  if (const Doc* doc = docAt(kChildList, isDeep)) {
+    Fetch(doc->root_->GetChildren().data());
+    Fetch(doc->root_->GetWeakTarget());
+  }
+  if (const Doc* doc = docAt(kChild, isDeep); doc && doc->root_->GetChildCount() > 0) {
+    FetchState(*doc->root_->GetChildren()[0]);
+    FetchGeometry(*doc->root_->GetChildren()[0]);
+  }
+}
+
+void ReadAhead::FetchForUpdating(Rest rest) {
+  const DisplayInstance& item = *rest[kItem];
+  Fetch(&item, &item.tracks_.matrix + 1);
+  const auto keys = rest[kDoc]->tracks_.matrix.ComingKeys();
+  if (keys.size() > 1) Fetch(keys.data(), keys.data() + std::min(keys.size(), kKeysOfOneStep));
+  FetchContents(rest, kAlways, [](const DisplayInstance& clip) {
+    const Doc* const doc = DocOf(clip);
+    return clip.tracks_.matrix.Count() > 1 ||
+           (doc && !doc->root_->childrenSteady_.Contains(doc->CurrentTime()));
+  });
+}
+
+void ReadAhead::FetchForTicking(Rest rest) {
+  const DisplayInstance& item = *rest[kItem];
+  Fetch(&item, &item.tracks_);
+  Fetch(&item.selfValue_);
+  Fetch(rest[kDoc]->clipActions_.Get());
+  FetchContents(rest, kAlways, kAlways);
+}
+
+void ReadAhead::FetchForRepainting(Rest rest) {
+  const auto isUnsettled = [](const DisplayInstance& item) { return !item.settled_; };
+  FetchState(*rest[kItem]);
+  FetchGeometry(*rest[kItem]);
+  FetchContents(rest, isUnsettled, isUnsettled);
+}
+
+void ReadAhead::FetchForBounds(Rest rest) {
+  FetchState(*rest[kItem]);
+  FetchGeometry(*rest[kItem]);
+  Fetch(rest[kDoc]->scriptTransform_.get());
+}
+
+void ReadAhead::FetchForDrawing(Rest rest) {
+  FetchState(*rest[kItem]);
+  FetchGeometry(*rest[kItem]);
+  FetchContents(rest, kAlways, kAlways);
+}
+
+}  // namespace reelpane
