@@ -68,8 +68,8 @@ inline constexpr size_t kBytesPerTimelineEntry = 96;
 // Scripts.
 
 /// Calls under way at once. A list of actions that is run from within another counts as several.
-inline constexpr int kMaxCallDepth = 1'024;
-inline constexpr int kCallDepthOfNestedRun = 32;
+inline constexpr int kMaxCallDepth = 1'280;
+inline constexpr int kCallDepthOfNestedRun = 40;
 /// Functions defined within functions, With blocks within With blocks, and arrays printed within arrays.
 inline constexpr int kMaxScriptNesting = 64;
 /// Targets that SetTarget remembers; the oldest is forgotten.

@@ -1,5 +1,6 @@
 #include "player/script/script_activation.h"
 
+#include "foundation/text.h"
 #include "player/doc/doc.h"
 #include "player/script/actions/members.h"
 #include "player/script/script_runtime.h"
@@ -54,7 +55,7 @@ void ScriptActivation::PopTarget() {
 DisplayInstance* ScriptActivation::FindTarget(const ScriptValue& target) {
   if (DisplayInstance* clip = target.GetInstance()) return clip;
   const ScriptString path = target.ToString();
-  return path.IsEmpty() ? GetTargetClip() : Dereference(GetVariable(path)).GetInstance();
+  return path.IsEmpty() ? GetTargetClip() : Dereference(GetVariableByPath(path)).GetInstance();
 }
 
 void ScriptActivation::SetThis(ScriptValue value) {
@@ -125,17 +126,15 @@ PathMatch ScriptActivation::SearchScopes(const ScriptString& path, LookUp lookUp
 
 PathMatch ScriptActivation::FindVariable(const ScriptString& path) {
   if (!path.IsPlainName()) {
-    if (ScriptString(ScriptValue::SplitPath(path.Text()).first).GetKey() ==
-        runtime_.names.arguments.GetKey()) {
-      DefineArguments();
-    }
+    const std::string_view first = ScriptValue::SplitPath(path.Text()).first;
+    if (EqualsNoCase(first, runtime_.names.arguments.Text())) DefineArguments();
     return SearchScopes(path, [&](ScriptValue& scope) { return scope.ResolvePath(path.Text()); });
   }
   if (path.GetKey() == runtime_.names.arguments.GetKey()) DefineArguments();
   return SearchScopes(path, [&](ScriptValue& scope) { return PathMatch{scope.GetOwnMember(path), &scope}; });
 }
 
-ScriptValue ScriptActivation::GetVariable(const ScriptString& path) {
+ScriptValue ScriptActivation::GetVariableByPath(const ScriptString& path) {
   const ScriptValue* value = FindVariable(path).value;
   return value ? value->Read() : ScriptValue();
 }

@@ -76,10 +76,10 @@ class ScriptActivation {
   /// The owner of a missing variable is where an assignment would make it.
   PathMatch FindVariable(const ScriptString& path);
   /// Undefined when it is missing.
-  ScriptValue GetVariable(const ScriptString& path);
+  ScriptValue GetVariableByPath(const ScriptString& path);
   /// The variable that `value` names, when that is a string; otherwise `value`.
   ScriptValue Dereference(ScriptValue value) {
-    return value.IsString() ? GetVariable(value.ToString()) : value;
+    return value.IsString() ? GetVariableByPath(value.ToString()) : value;
   }
   void SetVariable(const ScriptString& path, ScriptValue value);
   /// Assigns a local or, outside a function, a variable of `this`, without searching the scopes.

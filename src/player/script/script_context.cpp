@@ -23,9 +23,11 @@ void InitGlobals(ScriptRuntime& runtime) {
       {"string", ScriptValue::String({})},
       {"mouse", ScriptValue::Builtin(ValueKind::kMouse)},
       {"key", MakeKeyObject()},
+      {"$version", ScriptValue::String(version)},
   };
   for (const auto& [name, value] : globals) runtime.context.DefineNamedValue(name, value);
   runtime.context.SetThisFromClip(runtime.timeline.GetTargetClip());
+  // Content also asks for it as "/:$version".
   runtime.timeline.DefineVariable("$version", ScriptValue::String(version));
 }
 
@@ -87,7 +89,7 @@ int32_t ScriptContext::GetXmlVersion() const { return runtime_->xmlVersion; }
 
 void ScriptContext::SetHost(IHostObject* host) {
   runtime_->host = host;
-  runtime_->cursorHider.SetHost(host);
+  runtime_->realm->cursorHider.SetHost(host);
 }
 
 void ScriptContext::SetBaseUrl(std::string_view url) { runtime_->baseUrl = url; }
@@ -153,26 +155,28 @@ void ScriptContext::DefineNamedValue(const ScriptString& name, const ScriptValue
 }
 
 void ScriptContext::MouseMoved(RenderDriver* driver, int32_t x, int32_t y) {
+  ScriptRealm& realm = *runtime_->realm;
   if (driver) {
-    runtime_->input.driver = driver;
-    runtime_->input.mouse = {x, y};
+    realm.input.driver = driver;
+    realm.input.mouse = {x, y};
   }
-  runtime_->cursorHider.SetOver(driver && IsPointerOverMovie(*runtime_));
+  realm.cursorHider.SetOver(driver && IsPointerOverMovie(*runtime_));
 }
 
-int32_t ScriptContext::MouseX() const { return runtime_->input.mouse.x; }
+int32_t ScriptContext::MouseX() const { return runtime_->realm->input.mouse.x; }
 
-int32_t ScriptContext::MouseY() const { return runtime_->input.mouse.y; }
+int32_t ScriptContext::MouseY() const { return runtime_->realm->input.mouse.y; }
 
 void ScriptContext::KeyEvent(RenderDriver* driver, int32_t ascii, int32_t code) {
-  runtime_->input.driver = driver;
-  runtime_->input.keyAscii = ascii;
-  runtime_->input.keyCode = code;
+  ScriptInput& input = runtime_->realm->input;
+  input.driver = driver;
+  input.keyAscii = ascii;
+  input.keyCode = code;
 }
 
-bool ScriptContext::DragUpdate() { return runtime_->drag.Update(); }
+bool ScriptContext::DragUpdate() { return runtime_->realm->drag.Update(); }
 
-DisplayInstance* ScriptContext::GetDraggedClip() const { return runtime_->drag.GetClip(); }
+DisplayInstance* ScriptContext::GetDraggedClip() const { return runtime_->realm->drag.GetClip(); }
 
 int32_t ScriptContext::ExportId(std::string_view name) {
   ScriptValue* exports = FindVariable("[LinkageFieldExport]");

@@ -67,7 +67,7 @@ class ScriptContext final : public RefCounted {
   /// Defines a global; `name` is not taken as a path.
   void DefineNamedValue(const ScriptString& name, const ScriptValue& value);
 
-  // Input.
+  // Input, which a movie shares with those that it loads.
 
   /// The pointer is at x, y in surface pixels, or has left when `driver` is null. The driver is not kept
   /// alive.

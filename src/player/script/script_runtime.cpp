@@ -28,9 +28,19 @@ Doc* ScriptRuntime::TopDoc() {
 }
 
 bool IsBuiltinGlobal(std::string_view name) {
-  constexpr std::string_view kNames[] = {
-      "Infinity", "NaN",      "Math",  "date", "string",  "mouse",    "key",
-      "this",     "$version", "_root", "root", "_level0", "~Library", "[LinkageFieldExport]"};
+  constexpr std::string_view kNames[] = {"Infinity",
+                                         "NaN",
+                                         "Math",
+                                         "date",
+                                         "string",
+                                         "mouse",
+                                         "key",
+                                         "this",
+                                         "$version",
+                                         "_root",
+                                         "root",
+                                         "_level0",
+                                         "[LinkageFieldExport]"};
   return std::ranges::any_of(kNames, [&](std::string_view builtin) { return EqualsNoCase(name, builtin); });
 }
 

@@ -15,6 +15,14 @@
 
 namespace reelpane {
 
+/// The last that the view reported of the pointer and the keys.
+struct ScriptInput {
+  WeakPtr<RenderDriver> driver;
+  IntPoint mouse;
+  int32_t keyCode = -1;
+  int32_t keyAscii = -1;
+};
+
 /// What a movie shares with the movies that it loads.
 struct ScriptRealm {
   /// Frees the objects that only refer to each other.
@@ -22,6 +30,11 @@ struct ScriptRealm {
 
   bool halted = false;  ///< Their scripts have exhausted a budget.
   int64_t downloadWorkLeft = kWorkOfDownloadsPerTick;
+
+  // The view reports to the outermost movie only, and there is one pointer for them all.
+  ScriptInput input;
+  DragState drag;
+  CursorHider cursorHider;
 };
 
 /// The names that the interpreter itself looks up.
@@ -32,14 +45,6 @@ struct ScriptNames {
   ScriptString callee = "callee";
   ScriptString caller = "caller";
   ScriptString length = "length";
-};
-
-/// The last that the view reported of the pointer and the keys.
-struct ScriptInput {
-  WeakPtr<RenderDriver> driver;
-  IntPoint mouse;
-  int32_t keyCode = -1;
-  int32_t keyAscii = -1;
 };
 
 /// The inside of a ScriptContext, which its actions and built-ins share.
@@ -81,10 +86,6 @@ struct ScriptRuntime {
   int32_t xmlVersion = 0;
   double startMs = 0;
   std::vector<std::unique_ptr<LoadedDoc>> loadedMovies;
-
-  ScriptInput input;
-  DragState drag;
-  CursorHider cursorHider;
 };
 
 /// True for the globals that the player defines, which scripts cannot delete.

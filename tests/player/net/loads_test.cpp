@@ -101,6 +101,25 @@ TEST_F(Loads, AMoviePlaysInItsClipAndLoadsInItsTurn) {
   EXPECT_EQ(player.Get("c.a"), "1");
 }
 
+TEST_F(Loads, ALoadedMovieSeesThePointerAndTheKeysAndCanDrag) {
+  MoviePlayer& player = Start(OnC("loadMovie", "m"));
+  const Actions report = Actions().Trace(ArrayOf({MethodOf(Var("Key"), "getAscii"), Var("_parent._xmouse")}));
+  const Bytes child =
+      MovieBuilder()
+          .DefineSprite(1, MovieBuilder().ShowFrame())
+          .DefineSprite(
+              2, MovieBuilder().Place({.id = 1, .name = "b", .events = {{kOnKeyDown, report}}}).ShowFrame())
+          .Place({.id = 2, .name = "a"})
+          .Do(Actions().Run(MethodOf(Var("a"), "startDrag", {true})).Stop())
+          .ShowFrame()
+          .Bytes();
+  Stream().Deliver(child).End();
+  player.Step().TakeTraces();
+  EXPECT_EQ(player.MoveTo(30, 40).Get("c.a._y"), "40");
+  EXPECT_EQ(player.Get("c.a._xmouse"), "0");
+  EXPECT_THAT(player.Type('a').traces, ElementsAre("97,0"));
+}
+
 TEST_F(Loads, AMovieMayTakeTheWholeLevel) {
   MoviePlayer& player = Start(Actions().GetUrl2("child.swf", "_level0"));
   Stream()

@@ -39,6 +39,7 @@ TEST(Constructors, AndTheMethodsOfAnyValue) {
       {MethodOf(-5, "toString", {16}), "'-5'"},
       {MethodOf(2.5, "toString", {1}), "'2.5'"},
       {MethodOf("12", "valueOf"), "12"},
+      {MethodOf("_root", "valueOf"), "NaN"},  // The string's own method, not that of the clip it names.
       {MethodOf(true, "valueOf"), "true"},
   });
 }

@@ -48,6 +48,7 @@ TEST_F(CallStrings, AReadCallsAndAnswersTheResult) {
       {"_root.o.get()", "3"},
       {"_root.parseInt(\"12px\")", "12"},
       {"Target(_root)?list(4)", "2,,,"},
+      {"_root.javascript:list(4)", "2,,,"},
       {"missing(1)", "NaN"},
       {"list(1", "NaN"},
       {"list('')", "NaN"},

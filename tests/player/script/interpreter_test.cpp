@@ -163,6 +163,13 @@ TEST(Variables, AreSetWhereTheirPathLeads) {
                ClipsAAndB());
 }
 
+TEST(Variables, TheVersionIsKnownInEveryClipAndAtTheRoot) {
+  const Actions report = Actions().Trace(Var("$version")).Trace(Var("/:$version"));
+  const auto movie = MovieBuilder().DefineSprite(1, MovieBuilder().Do(report).ShowFrame()).Place({.id = 1});
+  const char* version = R"(WIN 5,0,0,0\nZPX 3, 2, 2, 26\nXML 0)";
+  EXPECT_THAT(TracesOf(Actions(), movie), ElementsAre(version, version));
+}
+
 TEST(Variables, DeleteTakesTheOneInScopeAndSparesTheBuiltIns) {
   const Actions deleteLocal = Actions().Local("v", 2).Run(Apply(kDelete2, "v")).Return(Var("v"));
   ExpectValues({
@@ -206,6 +213,12 @@ TEST(Functions, HaveLocalsAndArgumentsButNoClosures) {
                 {Apply(kCallFunction, 0, Lambda({}, Actions(5))), "true"},
                 {Apply(kCallFunction, 0, Lambda({}, Actions().Raw({0x96}))), "false"}},
                MovieBuilder().Do(definitions));
+}
+
+TEST(Functions, RecurseAThousandDeep) {
+  const Actions rest = CallOf("sum", {Apply(kDecrement, Var("n"))});
+  const Actions sum = Actions().If(Var("n"), Actions().Return(Apply(kAdd2, Var("n"), rest))).Return(0);
+  ExpectValues({{After(Actions().Function("sum", {"n"}, sum), CallOf("sum", {1000})), "500500i"}});
 }
 
 TEST(Functions, AFailingCallTakesItsOperandsAndLeavesOneResult) {

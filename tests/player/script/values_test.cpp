@@ -118,8 +118,8 @@ class ChainedTable {
   size_t count_ = 0;
 };
 
-TEST(PropertyTable, EnumeratesLikeAChainedTableThroughGrowthAndRemoval) {
-  PropertyTable table;
+TEST(PropertyHashTable, EnumeratesLikeAChainedTableThroughGrowthAndRemoval) {
+  PropertyHashTable table;
   ChainedTable model;
   std::minstd_rand random;
   for (int step = 0; step < 1500; ++step) {

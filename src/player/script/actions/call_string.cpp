@@ -66,7 +66,7 @@ class Scanner {
 
  private:
   std::optional<ScriptValue> Number() {
-    std::string text(Take(Peek() == '-'));
+    std::string text = Skip("-") ? "-" : "";
     text += TakeWhile(IsDigit);
     if (!rest_.starts_with('.')) {
       int32_t integer = 0;
@@ -90,6 +90,16 @@ class Scanner {
   std::string_view rest_;
 };
 
+/// Commas between them are optional. False when one is not well formed.
+bool TokenizeArgs(std::string_view list, std::vector<ScriptValue>& arguments) {
+  for (Scanner scanner(list); scanner.Peek(); scanner.Skip(",")) {
+    std::optional<ScriptValue> argument = scanner.Argument();
+    if (!argument) return false;
+    arguments.push_back(std::move(*argument));
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<CallString> CallString::Parse(std::string_view text) {
@@ -106,13 +116,7 @@ std::optional<CallString> CallString::Parse(std::string_view text) {
     call.name = scanner.Identifier();
     list = scanner.Parenthesized();
   }
-  if (!list || call.name.empty()) return std::nullopt;
-
-  for (Scanner arguments(*list); arguments.Peek(); arguments.Skip(",")) {
-    std::optional<ScriptValue> argument = arguments.Argument();
-    if (!argument) return std::nullopt;
-    call.arguments.push_back(std::move(*argument));
-  }
+  if (!list || call.name.empty() || !TokenizeArgs(*list, call.arguments)) return std::nullopt;
   return call;
 }
 

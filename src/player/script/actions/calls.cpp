@@ -94,7 +94,7 @@ CallResult CallFunction(ScriptActivation& scope, const ScriptValue& callee, cons
   const ScriptString name = callee.ToString();
   const Builtin* global = GlobalFunctions().Find(name);
   if (global && args.Count() >= global->minArguments) return RunBuiltin(*global, {scope, {}, args});
-  return RunFunction(scope, scope.GetVariable(name), args, self);
+  return RunFunction(scope, scope.GetVariableByPath(name), args, self);
 }
 
 CallResult CallMethod(ScriptActivation& scope, ScriptValue object, const ScriptString& name) {

@@ -92,7 +92,7 @@ void ActionStartDrag(ScriptActivation& scope) {
     IntRect& rect = bounds.emplace();
     for (int32_t* side : {&rect.bottom, &rect.right, &rect.top, &rect.left}) *side = stack.Pop().ToInteger();
   }
-  scope.Runtime().drag.Start(clip, lockCenter, bounds);
+  scope.Runtime().realm->drag.Start(clip, lockCenter, bounds);
 }
 
 void ActionEndDrag(ScriptActivation& scope) { EndDrag(scope); }

@@ -49,12 +49,12 @@ void SendUrl(ScriptActivation& scope, std::string_view url, std::string_view arg
   top->GetHostCallback()->Command(scope.GetTargetDoc(), text);
 }
 
-void ActionGetUrl(ScriptActivation& scope) {
+void ActionGetURL(ScriptActivation& scope) {
   const ScriptString target = scope.Stack().PopText();
   SendUrl(scope, scope.Stack().PopText().Text(), target.Text());
 }
 
-void ActionGetUrl2(ScriptActivation& scope) {
+void ActionGetURL2(ScriptActivation& scope) {
   ScriptRuntime& runtime = scope.Runtime();
   ScriptString target = scope.Stack().PopText();
   const ScriptString given = scope.Stack().PopText();
@@ -85,8 +85,8 @@ void ActionTrace(ScriptActivation& scope) {
 }
 
 constexpr ActionHandler kHandlers[] = {
-    {ActionCode::kGetUrl, ActionGetUrl},
-    {ActionCode::kGetUrl2, ActionGetUrl2, 2},
+    {ActionCode::kGetUrl, ActionGetURL},
+    {ActionCode::kGetUrl2, ActionGetURL2, 2},
     {ActionCode::kTrace, ActionTrace, 1},
 };
 

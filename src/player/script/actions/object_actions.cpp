@@ -8,7 +8,7 @@ namespace {
 
 void ActionGetVariable(ScriptActivation& scope) {
   const ScriptValue name = scope.Stack().Pop();
-  scope.Stack().Push(name.IsString() ? scope.GetVariable(name.ToString()) : ScriptValue());
+  scope.Stack().Push(name.IsString() ? scope.GetVariableByPath(name.ToString()) : ScriptValue());
 }
 
 void ActionSetVariable(ScriptActivation& scope) {

@@ -69,7 +69,7 @@ bool StartDrag(const BuiltinCall& call, Clip& clip) {
   std::optional<IntRect> bounds;
   if (args.Count() >= 2)
     bounds = {args[1].ToInteger(), args[2].ToInteger(), args[3].ToInteger(), args[4].ToInteger()};
-  call.scope.Runtime().drag.Start(&clip, args[0].ToBoolean(), bounds);
+  call.scope.Runtime().realm->drag.Start(&clip, args[0].ToBoolean(), bounds);
   return true;
 }
 
@@ -146,7 +146,7 @@ bool HitTest(const BuiltinCall& call, Clip& clip) {
   const IntPoint point = SurfacePoint(*runtime.RootClip(), args[0].ToInteger(), args[1].ToInteger());
   if (!SurfaceRect(clip).Contains(point)) return false;
 
-  RenderDriver* driver = runtime.input.driver.Get();
+  RenderDriver* driver = runtime.realm->input.driver.Get();
   if (!driver || (args.Count() > 2 && !args[2].ToBoolean())) return true;
   WorkBudget::Spend(kWorkPerHitTest);
   runtime.TopDoc()->HitTest(*driver, point.x, point.y);

@@ -39,12 +39,12 @@ void AssignFields(const Arguments& args, std::initializer_list<Field> order, Dat
 }
 
 DateFields FieldsAt(const ScriptValue& timeValue) {
-  return Date::UniversalToLocal(TruncTo<int64_t>(timeValue.ToNumber()));
+  return Date::FromTimeValue(TruncTo<int64_t>(timeValue.ToNumber()));
 }
 
 DateFields FieldsFromArgs(const Arguments& args) {
   WorkBudget::Spend(kWorkPerDateOperation);
-  if (args.Count() == 0) return Date::UniversalToLocal(Time::UniversalNow());
+  if (args.Count() == 0) return Date::FromTimeValue(Time::UniversalNow());
   if (args.Count() == 1) return FieldsAt(args[0]);
   DateFields fields;
   AssignFields(args, {kYear, kMonth, kDay, kHour, kMinute, kSecond, kMillisecond}, fields);
@@ -63,7 +63,7 @@ ScriptValue SetTime(const BuiltinCall& call) {
 
 ScriptValue GetTimezoneOffset(const BuiltinCall& call) {
   const std::optional<DateFields> local = Load(call, kLocal);
-  return local ? ScriptValue::Integer(Time::ZoneOffsetMinutes(Date::LocalToUniversal(*local))) : NotANumber();
+  return local ? ScriptValue::Integer(Date::TimezoneOffset(*local)) : NotANumber();
 }
 
 template <Zone kZone, Field kField, int kOrigin = 0>
@@ -78,7 +78,7 @@ ScriptValue SetFields(const BuiltinCall& call, Zone zone, std::initializer_list<
   if (!fields) return NotANumber();
   AssignFields(call.args, order, *fields);
   fields->year += origin;
-  Date::StoreFields(zone == kLocal ? *fields : Date::UniversalToLocal(Date::ToTimeValue(*fields)), call.self);
+  Date::StoreFields(zone == kLocal ? *fields : Date::FromTimeValue(Date::ToTimeValue(*fields)), call.self);
   return GetTime(call);
 }
 

@@ -31,7 +31,7 @@ ScriptValue CurrentDateText(const BuiltinCall&) {
   constexpr const char* kMonths = "JanFebMarAprMayJunJulAugSepOctNovDec";
 
   WorkBudget::Spend(kWorkPerDateOperation);
-  const DateFields now = Date::UniversalToLocal(Time::UniversalNow());
+  const DateFields now = Date::FromTimeValue(Time::UniversalNow());
   const auto number = [](int64_t field) { return static_cast<int>(field); };
   char text[96];
   std::snprintf(text, sizeof text, "%.3s %.3s %2d %02d:%02d:%02d %d\n", kDays + 3 * now.dayOfWeek,
@@ -103,7 +103,7 @@ ScriptValue SelectTab(const BuiltinCall& call) {
 
   WorkBudget::Spend(kWorkPerHitTest);
   const ScriptStateSaver saver(runtime);
-  const CountedPtr<RenderDriver> driver = runtime.input.driver.Get();
+  const CountedPtr<RenderDriver> driver = runtime.realm->input.driver.Get();
   const ScriptValue tab = call.args[0];
   return ScriptValue::Boolean(
       top->SelectTab(driver.Get(), tab.ToString().Text()) ||

@@ -15,7 +15,7 @@ constexpr std::pair<const char*, int32_t> kKeyConstants[] = {
 
 template <int32_t ScriptInput::*kField>
 ScriptValue LastKey(const BuiltinCall& call) {
-  return ScriptValue::Integer(call.scope.Runtime().input.*kField);
+  return ScriptValue::Integer(call.scope.Runtime().realm->input.*kField);
 }
 
 template <bool (*kTest)(int32_t)>
@@ -26,7 +26,7 @@ ScriptValue KeyState(const BuiltinCall& call) {
 template <void (CursorHider::*kChange)()>
 ScriptValue ChangeCursor(const BuiltinCall& call) {
   WorkBudget::Spend(kWorkPerClipOperation);
-  (call.scope.Runtime().cursorHider.*kChange)();
+  (call.scope.Runtime().realm->cursorHider.*kChange)();
   return ScriptValue::Boolean(true);
 }
 

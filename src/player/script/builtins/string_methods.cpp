@@ -150,6 +150,7 @@ const BuiltinTable& StringMethods() {
       {"toLowerCase", ChangeCase<ToLowerAscii>},
       {"toUpperCase", ChangeCase<ToUpperAscii>},
       {"toString", [](const BuiltinCall& call) { return call.self; }},
+      {"valueOf", [](const BuiltinCall& call) { return ScriptValue::Number(call.self.ToNumber()); }},
   };
   return table;
 }

@@ -129,8 +129,8 @@ bool SwapDepths(DisplayInstance& clip, const ScriptValue& target) {
 }
 
 bool EndDrag(ScriptActivation& scope) {
-  ScriptRuntime& runtime = scope.Runtime();
-  return runtime.drag.End(runtime.TopDoc(), runtime.input.driver.Get(), runtime.input.mouse);
+  ScriptRealm& realm = *scope.Runtime().realm;
+  return realm.drag.End(scope.Runtime().TopDoc(), realm.input.driver.Get(), realm.input.mouse);
 }
 
 }  // namespace reelpane

@@ -60,13 +60,17 @@ DateFields Date::ToFields(int64_t timeValue) {
           clock.subseconds().count()};
 }
 
-DateFields Date::UniversalToLocal(int64_t timeValue) {
+DateFields Date::FromTimeValue(int64_t timeValue) {
   return ToFields(Clamp(timeValue) - OffsetAt(Clamp(timeValue)));
 }
 
 int64_t Date::LocalToUniversal(const DateFields& local) {
   const int64_t wallClock = ToTimeValue(local);
   return wallClock + OffsetAt(wallClock + OffsetAt(wallClock));
+}
+
+int32_t Date::TimezoneOffset(const DateFields& local) {
+  return Time::ZoneOffsetMinutes(LocalToUniversal(local));
 }
 
 void Date::StoreFields(const DateFields& local, const ScriptValue& date) {
@@ -88,17 +92,20 @@ std::optional<DateFields> Date::LoadFields(const ScriptValue& date) {
   return ToFields(ToTimeValue({day[0], day[1] - 1, 0, day[3], time[0], time[1], time[2], time[3]}));
 }
 
-ScriptString Date::ToText(const ScriptValue& date) {
-  const std::optional<DateFields> local = LoadFields(date);
-  if (!local) return "NaN";
+ScriptString Date::FormatText(const DateFields& local) {
   WorkBudget::Spend(kWorkPerDateOperation);
   const auto number = [](int64_t field) { return static_cast<int>(field); };
-  const int hoursWest = Time::ZoneOffsetMinutes(LocalToUniversal(*local)) / 60;
+  const int hoursWest = TimezoneOffset(local) / 60;
   char text[96];
-  std::snprintf(text, sizeof text, " %02d %02d:%02d:%02d GMT%c%02d00 %04d", number(local->day),
-                number(local->hour), number(local->minute), number(local->second), hoursWest < 0 ? '+' : '-',
-                std::abs(hoursWest), number(local->year));
-  return Time::DayName(number(local->dayOfWeek)) + " " + Time::MonthName(number(local->month) + 1) + text;
+  std::snprintf(text, sizeof text, " %02d %02d:%02d:%02d GMT%c%02d00 %04d", number(local.day),
+                number(local.hour), number(local.minute), number(local.second), hoursWest < 0 ? '+' : '-',
+                std::abs(hoursWest), number(local.year));
+  return Time::DayName(number(local.dayOfWeek)) + " " + Time::MonthName(number(local.month) + 1) + text;
+}
+
+ScriptString Date::ToText(const ScriptValue& date) {
+  const std::optional<DateFields> local = LoadFields(date);
+  return local ? FormatText(*local) : "NaN";
 }
 
 }  // namespace reelpane

@@ -83,7 +83,8 @@ ScriptString NumberToText(double number) {
   WorkBudget::Spend(kWorkPerNumberText);
   char text[kLongestNumberText];
   char* end = std::to_chars(text, std::end(text), number, std::chars_format::general, kSignificantDigits).ptr;
-  if (std::string_view(text, end).rfind('e') + 4 == static_cast<size_t>(end - text) && end - text > 4) {
+  const char* exponent = std::find(text, end, 'e');
+  if (end - exponent == std::ssize(std::string_view("e+00"))) {  // A third digit goes in front of the two.
     std::copy_backward(end - 2, end, end + 1);
     end[-2] = '0';
     ++end;

@@ -83,7 +83,7 @@ void ScriptObject::RemoveElements(size_t position, size_t count) {
 
 template <typename Visit>
 void ScriptObject::ForEachChild(Visit visit) {
-  for (const PropertyTable::Property& property : properties_.Properties()) {
+  for (const PropertyHashTable::Property& property : properties_.Properties()) {
     if (ScriptObject* child = property.value.GetObject()) visit(child);
   }
   for (const ScriptValue& element : elements_) {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "player/core/ref_counted.h"
-#include "player/script/values/property_table.h"
+#include "player/script/values/property_hash_table.h"
 
 namespace reelpane {
 
@@ -17,7 +17,7 @@ class ScriptObject : public ScriptCell {
     return properties_.Set(name, std::move(value));
   }
   void RemoveProperty(const ScriptString& name) { properties_.Remove(name.GetKey()); }
-  PropertyTable& Properties() { return properties_; }
+  PropertyHashTable& Properties() { return properties_; }
 
   std::span<ScriptValue> Elements() { return elements_; }
   /// New elements are copies of `filler`. Like InsertElements, false when a limit forbids the growth.
@@ -53,7 +53,7 @@ class ScriptObject : public ScriptCell {
   void ForEachChild(Visit visit);
 
   uint32_t outsideReferences_ = 0;  ///< Scratch of CollectCycles.
-  PropertyTable properties_;
+  PropertyHashTable properties_;
   DisplayInstance* instance_ = nullptr;
   std::vector<ScriptValue> elements_;
   CountedPtr<RefCounted> code_;

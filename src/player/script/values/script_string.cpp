@@ -16,7 +16,7 @@ class ScriptString::KeyTable {
   static uint32_t Hash(std::string_view name) {
     uint64_t hash = reinterpret_cast<uintptr_t>(&chains_);
     for (char ch : name) {
-      hash = (hash ^ static_cast<uint8_t>(ToLowerAscii(ch))) * 0x9E3779B97F4A7C15;
+      hash = (hash ^ static_cast<uint8_t>(ToLowerAscii(ch))) * kHashMultiplier;
       hash ^= hash >> 32;
     }
     return static_cast<uint32_t>(hash);

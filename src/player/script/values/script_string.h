@@ -9,6 +9,9 @@
 
 namespace reelpane {
 
+/// 2^64 over the golden ratio, which spreads similar words across the upper bits of a product.
+inline constexpr uint64_t kHashMultiplier = 0x9E3779B97F4A7C15;
+
 constexpr bool IsPathSeparator(char ch) { return ch == '.' || ch == ':' || ch == '/'; }
 
 /// An immutable text that is cheap to copy, and that remembers what was worked out about it: its number

@@ -13,7 +13,7 @@ namespace reelpane {
 ///
 /// Scripts enumerate members in the order of a chained hash table with prime sizes and a weak hash.
 /// That order is kept as a rank for each member, so that look-ups do not depend on the weak hash.
-class PropertyTable {
+class PropertyHashTable {
  public:
   struct Property {
     ScriptString::Key key;
@@ -23,16 +23,13 @@ class PropertyTable {
     uint32_t next;  ///< The next member in the same chain of the index.
   };
 
-  PropertyTable() = default;
-  PropertyTable(const PropertyTable&) = delete;
-  ~PropertyTable();
+  PropertyHashTable() = default;
+  PropertyHashTable(const PropertyHashTable&) = delete;
+  ~PropertyHashTable();
 
   ScriptValue* Find(ScriptString::Key key) {
-    if (index_) return FindIndexed(key);
-    for (Property& property : properties_) {
-      if (property.key == key) return &property.value;
-    }
-    return nullptr;
+    Property* property = FindProperty(key);
+    return property ? &property->value : nullptr;
   }
   /// False for the empty name and when script memory has run out.
   bool Set(const ScriptString& name, ScriptValue&& value);
@@ -46,7 +43,14 @@ class PropertyTable {
   std::vector<ScriptString> Names() const;
 
  private:
-  ScriptValue* FindIndexed(ScriptString::Key key);
+  Property* FindProperty(ScriptString::Key key) {
+    if (index_) return FindIndexed(key);
+    for (Property& property : properties_) {
+      if (property.key == key) return &property;
+    }
+    return nullptr;
+  }
+  Property* FindIndexed(ScriptString::Key key);
   uint32_t& ChainOf(ScriptString::Key key);
   uint32_t& LinkTo(uint32_t position);
   void Link(uint32_t position);

@@ -1,4 +1,4 @@
-#include "player/script/values/property_table.h"
+#include "player/script/values/property_hash_table.h"
 
 #include <algorithm>
 #include <bit>
@@ -14,7 +14,7 @@ constexpr uint32_t kEndOfChain = UINT32_MAX;
 constexpr uint32_t kBucketCounts[] = {13,     31,     61,      127,     251,    509,   1021,
                                       2039,   4093,   8191,    16381,   32749,  65521, 131071,
                                       262139, 524287, 1048573, 2097143, 4194301};
-static_assert(kMaxScriptMemory / sizeof(PropertyTable::Property) < 2 * std::end(kBucketCounts)[-1]);
+static_assert(kMaxScriptMemory / sizeof(PropertyHashTable::Property) < 2 * std::end(kBucketCounts)[-1]);
 
 uint32_t EnumerationHash(std::string_view name) {
   // Each byte shifts the earlier ones five bits, so only the last seven are left.
@@ -27,12 +27,12 @@ uint32_t EnumerationHash(std::string_view name) {
 
 }  // namespace
 
-PropertyTable::~PropertyTable() {
+PropertyHashTable::~PropertyHashTable() {
   Clear();
   ScriptMemory::Return(properties_.capacity() * sizeof(Property));
 }
 
-bool PropertyTable::Set(const ScriptString& name, ScriptValue&& value) {
+bool PropertyHashTable::Set(const ScriptString& name, ScriptValue&& value) {
   if (ScriptValue* existing = Find(name.GetKey())) {
     *existing = std::move(value);
     return true;
@@ -51,12 +51,10 @@ bool PropertyTable::Set(const ScriptString& name, ScriptValue&& value) {
   return true;
 }
 
-void PropertyTable::Remove(ScriptString::Key key) {
-  const ScriptValue* value = Find(key);
-  if (!value) return;
-  const auto offset =
-      reinterpret_cast<const char*>(value) - reinterpret_cast<const char*>(properties_.data());
-  const auto position = static_cast<uint32_t>(offset / sizeof(Property));
+void PropertyHashTable::Remove(ScriptString::Key key) {
+  const Property* property = FindProperty(key);
+  if (!property) return;
+  const auto position = static_cast<uint32_t>(property - properties_.data());
   const auto last = static_cast<uint32_t>(properties_.size() - 1);
   if (index_) {
     LinkTo(position) = properties_[position].next;
@@ -66,43 +64,43 @@ void PropertyTable::Remove(ScriptString::Key key) {
   properties_.pop_back();
 }
 
-void PropertyTable::Clear() {
+void PropertyHashTable::Clear() {
   properties_.clear();
   index_.reset();
   nextRank_ = indexBits_ = sizeStep_ = 0;
 }
 
-ScriptValue* PropertyTable::FindIndexed(ScriptString::Key key) {
+PropertyHashTable::Property* PropertyHashTable::FindIndexed(ScriptString::Key key) {
   for (uint32_t position = ChainOf(key); position != kEndOfChain; position = properties_[position].next) {
-    if (properties_[position].key == key) return &properties_[position].value;
+    if (properties_[position].key == key) return &properties_[position];
   }
   return nullptr;
 }
 
-uint32_t& PropertyTable::ChainOf(ScriptString::Key key) {
-  return index_[reinterpret_cast<uintptr_t>(key) * 0x9E3779B97F4A7C15 >> (64 - indexBits_)];
+uint32_t& PropertyHashTable::ChainOf(ScriptString::Key key) {
+  return index_[reinterpret_cast<uintptr_t>(key) * kHashMultiplier >> (64 - indexBits_)];
 }
 
-uint32_t& PropertyTable::LinkTo(uint32_t position) {
+uint32_t& PropertyHashTable::LinkTo(uint32_t position) {
   uint32_t* link = &ChainOf(properties_[position].key);
   while (*link != position) link = &properties_[*link].next;
   return *link;
 }
 
-void PropertyTable::Link(uint32_t position) {
+void PropertyHashTable::Link(uint32_t position) {
   properties_[position].next = std::exchange(ChainOf(properties_[position].key), position);
 }
 
-void PropertyTable::RebuildIndex() {
+void PropertyHashTable::RebuildIndex() {
   indexBits_ = static_cast<uint8_t>(std::bit_width(properties_.size()));
   index_ = std::make_unique_for_overwrite<uint32_t[]>(size_t{1} << indexBits_);
   std::fill_n(index_.get(), size_t{1} << indexBits_, kEndOfChain);
   for (uint32_t position = 0; position < properties_.size(); ++position) Link(position);
 }
 
-uint32_t PropertyTable::BucketCount() const { return kBucketCounts[sizeStep_]; }
+uint32_t PropertyHashTable::BucketCount() const { return kBucketCounts[sizeStep_]; }
 
-std::vector<uint32_t> PropertyTable::EnumerationOrder(bool lastBucketFirst) const {
+std::vector<uint32_t> PropertyHashTable::EnumerationOrder(bool lastBucketFirst) const {
   ChargeSteps(2 * properties_.size() * std::bit_width(properties_.size()));
   std::vector<std::tuple<uint32_t, uint32_t, uint32_t>> places;
   places.reserve(properties_.size());
@@ -120,13 +118,13 @@ std::vector<uint32_t> PropertyTable::EnumerationOrder(bool lastBucketFirst) cons
 
 // Growing a chained table takes the chains from the last to the first, and puts each member at the head of
 // its new one.
-void PropertyTable::GrowBuckets() {
+void PropertyHashTable::GrowBuckets() {
   nextRank_ = 0;
   for (uint32_t position : EnumerationOrder(true)) properties_[position].rank = nextRank_++;
   ++sizeStep_;
 }
 
-std::vector<ScriptString> PropertyTable::Names() const {
+std::vector<ScriptString> PropertyHashTable::Names() const {
   std::vector<ScriptString> names;
   names.reserve(properties_.size());
   for (uint32_t position : EnumerationOrder(false)) names.push_back(properties_[position].name);
