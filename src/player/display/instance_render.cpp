@@ -133,9 +133,8 @@ bool DisplayInstance::CanSettle() const {
 }
 
 bool DisplayInstance::UpdateDirtyRect(double time) {
-  if (settled_) return false;
   const TreeVisit visit;
-  if (!visit) return false;
+  if (!visit || settled_) return false;
   bool changed = std::exchange(changed_, false);
 
   // A drawing's nodes do their work in this pass, which may run scripts that change the tree.
