@@ -10,9 +10,9 @@
 namespace reelpane::host {
 
 /// Shows a component's layer cache, and composes its textures.
-class Compositor : public IRendererTool {
+class Compositor : public RendererToolInterface {
  public:
-  IUnknown* FindInterface(const Guid& id) { return FindFace<IRendererTool>(this, id); }
+  IUnknown* FindInterface(const Guid& id) { return FindFace<RendererToolInterface>(this, id); }
 
   void SetSourceAlpha(bool on) override { sourceAlpha_ = on; }
   void SetClipRect(const IntRect& clip) override { clip_ = clip; }
@@ -26,12 +26,12 @@ class Compositor : public IRendererTool {
 };
 
 /// An element that a component draws into once it is made its animation target.
-class TextureElement : public KVQ_TimeBase, public ITexture {
+class TextureElement : public KVQ_TimeBase, public TextureInterface {
  public:
   Surface& GetSurface() { return surface_; }
 
   void* CastByCode(FourCC code) override {
-    return code == kCast ? static_cast<ITexture*>(this) : KVQ_TimeBase::CastByCode(code);
+    return code == kCast ? static_cast<TextureInterface*>(this) : KVQ_TimeBase::CastByCode(code);
   }
 
   PixelBuffer* Pixels() override { return surface_.Pixels(); }

@@ -11,11 +11,11 @@ namespace reelpane::host {
 
 namespace fs = std::filesystem;
 
-class Downloads::Stream : public IStream {
+class Downloads::Stream : public StreamInterface {
  public:
   explicit Stream(Downloads& downloads) : downloads_(downloads) {}
 
-  IUnknown* FindInterface(const Guid& id) { return FindFace<IStream>(this, id); }
+  IUnknown* FindInterface(const Guid& id) { return FindFace<StreamInterface>(this, id); }
 
   Result Read(void* destination, uint32_t count) override {
     if (count > announced_ || !file_.read(static_cast<char*>(destination), count)) return kErrDataTooShort;
@@ -23,7 +23,7 @@ class Downloads::Stream : public IStream {
     return kOk;
   }
 
-  void SetSink(IStreamSink* sink) override { sink_ = sink; }
+  void SetSink(StreamSinkInterface* sink) override { sink_ = sink; }
 
   void Stop() override {
     file_.close();
@@ -32,13 +32,8 @@ class Downloads::Stream : public IStream {
 
   Result Open(const char* url) override {
     if (!url || !sink_) return kErrBadArgument;
-    if (downloads_.open_.size() >= kMaxOpenStreams) {
-      if (!std::exchange(downloads_.reportedTooMany_, true)) {
-        downloads_.transcript_.Complain("limit exceeded: open streams");
-      }
-      Stop();
-      return kErrOutOfMemory;
-    }
+    if (downloads_.open_.size() >= kMaxOpenStreams) return Refuse("open streams");
+    if (std::string_view(url).size() > kMaxUrlLength) return Refuse("URL length");
     url_ = url;
     downloads_.open_.push_back(this);
     return kOk;
@@ -67,10 +62,18 @@ class Downloads::Stream : public IStream {
 
   void End(Result status) {
     file_.close();
-    if (const RefPtr<IStreamSink> sink = std::move(sink_)) sink->OnEnd(status);
+    if (const RefPtr<StreamSinkInterface> sink = std::move(sink_)) sink->OnEnd(status);
   }
 
  private:
+  Result Refuse(const std::string& limit) {
+    if (downloads_.reportedLimits_.insert(limit).second) {
+      downloads_.transcript_.Complain("limit exceeded: " + limit);
+    }
+    Stop();
+    return kErrOutOfMemory;
+  }
+
   bool OpenFile() {
     const fs::path path = downloads_.Locate(url_);
     if (path.empty()) return false;
@@ -85,7 +88,7 @@ class Downloads::Stream : public IStream {
   }
 
   Downloads& downloads_;
-  RefPtr<IStreamSink> sink_;  ///< Held for as long as the stream is open.
+  RefPtr<StreamSinkInterface> sink_;  ///< Held for as long as the stream is open.
   std::string url_;
   std::ifstream file_;
   uint64_t remaining_ = 0;
@@ -103,7 +106,7 @@ void Downloads::SetFolder(const fs::path& folder) {
 
 void Downloads::SetPieceSize(uint32_t bytes) { pieceSize_ = std::clamp(bytes, 1u, kMaxPieceSize); }
 
-RefPtr<IStream> Downloads::NewStream() { return MakeComObject<Stream>(*this); }
+RefPtr<StreamInterface> Downloads::NewStream() { return MakeComObject<Stream>(*this); }
 
 void Downloads::Deliver(bool everything) {
   uint64_t delivered = 0;

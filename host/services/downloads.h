@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "foundation/ref_ptr.h"
@@ -22,7 +24,7 @@ class Downloads {
   void SetFolder(const std::filesystem::path& folder);
   void SetPieceSize(uint32_t bytes);
 
-  RefPtr<IStream> NewStream();
+  RefPtr<StreamInterface> NewStream();
 
   /// Gives every open stream one piece, or all that it has. A stream ends with its last piece.
   /// Streams that are opened meanwhile wait for the next call.
@@ -45,7 +47,7 @@ class Downloads {
   std::filesystem::path folder_;
   uint32_t pieceSize_ = kMaxPieceSize;
   std::vector<RefPtr<Stream>> open_;
-  bool reportedTooMany_ = false;
+  std::set<std::string> reportedLimits_;
 };
 
 }  // namespace reelpane::host

@@ -37,29 +37,32 @@ bool HostObject::IsCursorHidden() const {
 
 IUnknown* HostObject::FindInterface(const Guid& id) {
   if (ElementInterface::HasId(id)) return cursor_.Get();
-  return FindFace<IPathServiceManager, IConverterService>(this, id);
+  return FindFace<PathServiceManagerInterface, ConverterServiceInterface>(this, id);
 }
 
 Result HostObject::CreateObjectByPath(const char* classPath, const Guid& interfaceId, void** out) {
   const std::string_view path = classPath;
-  if (path == IEvent::kClassPath) return CreateObject(IEvent::kClassId, interfaceId, out);
-  if (path == IRendererTool::kClassPath) return HandOut(MakeComObject<Compositor>(), interfaceId, out);
+  if (path == EventInterface::kClassPath) return CreateObject(EventInterface::kClassId, interfaceId, out);
+  if (path == RendererToolInterface::kClassPath)
+    return HandOut(MakeComObject<Compositor>(), interfaceId, out);
   return kErrNoInterface;
 }
 
 Result HostObject::CreateObject(const Guid& classId, const Guid& interfaceId, void** out) {
   const auto handOut = [&](const auto& object) { return HandOut(object, interfaceId, out); };
-  if (classId == IStream::kClassId) return handOut(downloads_.NewStream());
-  if (classId == IEvent::kClassId) return handOut(MakeComObject<PostedEvent>());
-  if (classId == IMessage::kClassId) return handOut(MakeComObject<Message>());
-  if (classId == IPageScriptEngine::kClassId) return handOut(MakeComObject<ScriptPrinter>(transcript_));
-  if (classId == IXmlParser::kClassId) return handOut(MakeComObject<XmlParser>(transcript_));
-  if (classId == IElementFinder::kClassId) return handOut(MakeComObject<ElementFinder>());
+  if (classId == StreamInterface::kClassId) return handOut(downloads_.NewStream());
+  if (classId == EventInterface::kClassId) return handOut(MakeComObject<PostedEvent>());
+  if (classId == MessageInterface::kClassId) return handOut(MakeComObject<Message>());
+  if (classId == PageScriptEngineInterface::kClassId)
+    return handOut(MakeComObject<ScriptPrinter>(transcript_));
+  if (classId == XmlParserInterface::kClassId) return handOut(MakeComObject<XmlParser>(transcript_));
+  if (classId == ElementFinderInterface::kClassId) return handOut(MakeComObject<ElementFinder>());
   return kErrNoInterface;
 }
 
 Result HostObject::FindServiceByPath(const char* path, const Guid& interfaceId, void** out) {
-  return std::string_view(path) == ISceneService::kPath ? HandOut(scene_, interfaceId, out) : kErrNoInterface;
+  return std::string_view(path) == SceneServiceInterface::kPath ? HandOut(scene_, interfaceId, out)
+                                                                : kErrNoInterface;
 }
 
 int32_t HostObject::HostVersion() { return kHostVersion; }

@@ -10,10 +10,10 @@ namespace reelpane::host {
 
 /// The object that a component is connected to: the factory of all the host's objects, and the way to
 /// its scene, its converter and its cursor.
-class HostObject : public IHostObject,
-                   public IPathServiceManager,
-                   public IConverterService,
-                   private IFormatConverter {
+class HostObject : public HostObjectInterface,
+                   public PathServiceManagerInterface,
+                   public ConverterServiceInterface,
+                   private FormatConverterInterface {
  public:
   explicit HostObject(Transcript& transcript);
 
@@ -27,7 +27,7 @@ class HostObject : public IHostObject,
   Result CreateObjectByPath(const char* classPath, const Guid& interfaceId, void** out) override;
   Result CreateObject(const Guid& classId, const Guid& interfaceId, void** out) override;
   Result FindServiceByPath(const char* path, const Guid& interfaceId, void** out) override;
-  IFormatConverter* Converter() override { return this; }
+  FormatConverterInterface* Converter() override { return this; }
   int32_t HostVersion() override;
 
  private:

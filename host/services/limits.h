@@ -9,6 +9,8 @@ namespace reelpane::host {
 
 /// Downloads that may be under way at once; a further one does not open.
 inline constexpr size_t kMaxOpenStreams = 1024;
+/// A download with a longer URL does not open.
+inline constexpr size_t kMaxUrlLength = 16 << 10;
 /// The largest piece that a stream delivers, and the size of its pieces unless another is chosen.
 inline constexpr uint32_t kMaxPieceSize = 16 << 20;
 /// Larger files are not delivered.

@@ -14,9 +14,9 @@ namespace reelpane::host {
 
 /// What the plug-in's entry points are given: the two registries, the log and the registrar.
 /// Script traces become "trace:" lines; every other message is a complaint.
-class ModuleServices : public IServicesProvider,
-                       public IHostServices,
-                       public IModuleRegistrar,
+class ModuleServices : public ServicesProviderInterface,
+                       public HostServicesInterface,
+                       public ModuleRegistrarInterface,
                        public HostClassRegistry,
                        public ModuleRegistry {
  public:
@@ -26,10 +26,10 @@ class ModuleServices : public IServicesProvider,
   bool IsModuleAttached() const { return attached_; }
 
   IUnknown* FindInterface(const Guid& id) {
-    return FindFace<IServicesProvider, IHostServices, IModuleRegistrar, HostClassRegistry, ModuleRegistry>(
-        this, id);
+    return FindFace<ServicesProviderInterface, HostServicesInterface, ModuleRegistrarInterface,
+                    HostClassRegistry, ModuleRegistry>(this, id);
   }
-  IUnknown* Services() override { return static_cast<IHostServices*>(this); }
+  IUnknown* Services() override { return static_cast<HostServicesInterface*>(this); }
 
   void Log(const char* category, LogKind kind, const char* text, uint32_t moduleCookie) override;
   int32_t LogLevel() override { return 1; }

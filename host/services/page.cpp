@@ -26,7 +26,7 @@ int32_t CommandPrinter::FindCommand(const char* name) {
   return 0;
 }
 
-bool CommandPrinter::Invoke(IMessage* message, ISceneService*) {
+bool CommandPrinter::Invoke(MessageInterface* message, SceneServiceInterface*) {
   // Every message comes from our own object factory.
   const std::string line = command_ + static_cast<Message*>(message)->Text();
   transcript_.Say("command", line);
@@ -43,7 +43,7 @@ Result ScriptPrinter::SetScript(const char* script, ScriptLanguage) {
   return kOk;
 }
 
-Result ScriptPrinter::HandleEvent(IScriptObject*, ISceneService*) {
+Result ScriptPrinter::HandleEvent(ScriptObjectInterface*, SceneServiceInterface*) {
   transcript_.Say("script", script_);
   return kOk;
 }

@@ -12,9 +12,9 @@
 namespace reelpane::host {
 
 /// Keeps its arguments as the text " name=value name=value".
-class Message : public IMessage {
+class Message : public MessageInterface {
  public:
-  IUnknown* FindInterface(const Guid& id) { return FindFace<IMessage>(this, id); }
+  IUnknown* FindInterface(const Guid& id) { return FindFace<MessageInterface>(this, id); }
   bool SetArgument(const char* name, FourCC type, uint32_t size, const void* value) override;
 
   const std::string& Text() const { return text_; }
@@ -23,7 +23,7 @@ class Message : public IMessage {
   std::string text_;
 };
 
-class CommandPrinter : public ICommandTarget, public IScriptObject {
+class CommandPrinter : public CommandTargetInterface, public ScriptObjectInterface {
  public:
   explicit CommandPrinter(Transcript& transcript) : transcript_(transcript) {}
 
@@ -36,10 +36,10 @@ class CommandPrinter : public ICommandTarget, public IScriptObject {
   IUnknown* FindInterface(const Guid&) { return nullptr; }
 
   int32_t FindCommand(const char* name) override;
-  IScriptObject* Receiver() override { return this; }
+  ScriptObjectInterface* Receiver() override { return this; }
   Result ReleaseCommand(int32_t) override { return kOk; }
 
-  bool Invoke(IMessage* message, ISceneService* scene) override;
+  bool Invoke(MessageInterface* message, SceneServiceInterface* scene) override;
   void EndInvoke() override {}
   const char* FindText(const char*) override { return nullptr; }
   bool FindInteger(const char*, int32_t*) override { return false; }
@@ -52,15 +52,17 @@ class CommandPrinter : public ICommandTarget, public IScriptObject {
   RefPtr<IKvqCallbackInterface> callback_;
 };
 
-class ScriptPrinter : public IPageScriptEngine, public IEventTarget {
+class ScriptPrinter : public PageScriptEngineInterface, public EventTargetInterface {
  public:
   explicit ScriptPrinter(Transcript& transcript) : transcript_(transcript) {}
 
-  IUnknown* FindInterface(const Guid& id) { return FindFace<IPageScriptEngine, IEventTarget>(this, id); }
+  IUnknown* FindInterface(const Guid& id) {
+    return FindFace<PageScriptEngineInterface, EventTargetInterface>(this, id);
+  }
 
   Result SetScript(const char* script, ScriptLanguage language) override;
-  Result HandleEvent(IScriptObject* arguments, ISceneService* scene) override;
-  Result RegisterEventTarget(IEventTargetContainer*) override { return kOk; }
+  Result HandleEvent(ScriptObjectInterface* arguments, SceneServiceInterface* scene) override;
+  Result RegisterEventTarget(EventTargetContainerInterface*) override { return kOk; }
 
  private:
   Transcript& transcript_;

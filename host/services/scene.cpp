@@ -69,7 +69,7 @@ class Scene::Root : public KVQ_TimeBase, public RepoInterface {
   std::vector<ElementInterface*> linked_;
 };
 
-Scene::Scene(Transcript& transcript, IHostObject& factory)
+Scene::Scene(Transcript& transcript, HostObjectInterface& factory)
     : transcript_(transcript),
       factory_(factory),
       commands_(MakeComObject<CommandPrinter>(transcript)),
@@ -77,7 +77,8 @@ Scene::Scene(Transcript& transcript, IHostObject& factory)
 
 Scene::~Scene() { root_->UnlinkAll(); }
 
-Result Scene::Deliver(const InputEvent& event, IEventTarget& target, IScriptObject* arguments) {
+Result Scene::Deliver(const InputEvent& event, EventTargetInterface& target,
+                      ScriptObjectInterface* arguments) {
   RefPtr<ElementInterface> outer = std::exchange(currentEvent_, NewEventElement(event));
   const Result result = target.HandleEvent(arguments, this);
   currentEvent_ = std::move(outer);
@@ -98,7 +99,7 @@ bool Scene::SetProperty(FourCC id, const void* buffer, uint32_t size) {
   return true;
 }
 
-bool Scene::PostEvent(IEvent* event, float) {
+bool Scene::PostEvent(EventInterface* event, float) {
   // Every event comes from our own object factory.
   transcript_.Say("event", static_cast<PostedEvent*>(event)->Name());
   return true;

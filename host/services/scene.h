@@ -21,9 +21,9 @@ RefPtr<ElementInterface> NewElement(const char* name);
 void AddInteger(ElementInterface& element, FourCC id, int32_t value);
 
 /// An event that the component posts. Only its name is of interest here.
-class PostedEvent : public IEvent {
+class PostedEvent : public EventInterface {
  public:
-  IUnknown* FindInterface(const Guid& id) { return FindFace<IEvent>(this, id); }
+  IUnknown* FindInterface(const Guid& id) { return FindFace<EventInterface>(this, id); }
 
   bool SetName(const char* name) override;
   bool AddDynamicValue(FourCC, FourCC) override { return false; }
@@ -36,24 +36,24 @@ class PostedEvent : public IEvent {
 };
 
 /// Searches the elements that are linked to the scene's root.
-class ElementFinder : public IElementFinder {
+class ElementFinder : public ElementFinderInterface {
  public:
-  IUnknown* FindInterface(const Guid& id) { return FindFace<IElementFinder>(this, id); }
+  IUnknown* FindInterface(const Guid& id) { return FindFace<ElementFinderInterface>(this, id); }
 
-  void SetScene(ISceneService* scene) override { scene_ = scene; }
+  void SetScene(SceneServiceInterface* scene) override { scene_ = scene; }
   void SetName(const char* name) override { name_ = name; }
   ElementInterface* Find() override;
 
  private:
-  ISceneService* scene_ = nullptr;
+  SceneServiceInterface* scene_ = nullptr;
   std::string name_;
 };
 
 /// The scene service. It gathers what changed, and prints events as they are posted.
-class Scene : public ISceneService {
+class Scene : public SceneServiceInterface {
  public:
   /// `factory` must outlive the scene.
-  Scene(Transcript& transcript, IHostObject& factory);
+  Scene(Transcript& transcript, HostObjectInterface& factory);
   ~Scene();
 
   /// The bounds of all that was reported as changed since the last call.
@@ -61,25 +61,26 @@ class Scene : public ISceneService {
   /// Confines the content to a part of the render target; an empty rectangle means all of it.
   void SetRenderBounds(const IntRect& bounds) { renderBounds_ = bounds; }
   /// Makes `event` the current event for as long as `target` handles it.
-  Result Deliver(const InputEvent& event, IEventTarget& target, IScriptObject* arguments = nullptr);
+  Result Deliver(const InputEvent& event, EventTargetInterface& target,
+                 ScriptObjectInterface* arguments = nullptr);
   CommandPrinter& Commands() { return *commands_; }
 
-  IUnknown* FindInterface(const Guid& id) { return FindFace<ISceneService>(this, id); }
+  IUnknown* FindInterface(const Guid& id) { return FindFace<SceneServiceInterface>(this, id); }
 
   bool GetProperty(FourCC id, void* buffer, uint32_t size) override;
   bool SetProperty(FourCC id, const void* buffer, uint32_t size) override;
-  bool PostEvent(IEvent* event, float time) override;
+  bool PostEvent(EventInterface* event, float time) override;
   ElementInterface* CurrentEvent() override { return currentEvent_.Get(); }
   ElementInterface* SceneRoot() override;
-  ICommandTarget* CommandTarget() override { return commands_.Get(); }
-  IHostObject* HostSceneObject() override { return &factory_; }
+  CommandTargetInterface* CommandTarget() override { return commands_.Get(); }
+  HostObjectInterface* HostSceneObject() override { return &factory_; }
   bool NoteComponentType(uint32_t, uint32_t) override { return true; }
 
  private:
   class Root;
 
   Transcript& transcript_;
-  IHostObject& factory_;
+  HostObjectInterface& factory_;
   RefPtr<ComObject<CommandPrinter>> commands_;
   RefPtr<ElementObject<Root>> root_;
   RefPtr<ElementInterface> currentEvent_;

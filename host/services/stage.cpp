@@ -61,7 +61,7 @@ bool Stage::Open(const std::filesystem::path& file, std::span<const Setting> set
     return false;
   }
   // Even a refused attach leaves the component with the tool that shows a layer cache.
-  Query<IRendererAttach>(component_.Get())->AttachRenderer(nullptr, nullptr);
+  Query<RendererAttachInterface>(component_.Get())->AttachRenderer(nullptr, nullptr);
   component_->Reconnect();
   Set("Path", FileUrl(file));
   return component_->SetActive(true);

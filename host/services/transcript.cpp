@@ -1,17 +1,20 @@
 #include "host/services/transcript.h"
 
 #include <ostream>
+#include <string>
 
 namespace reelpane::host {
 namespace {
 
 /// Spells out the line breaks in `text`, so that content cannot forge a line.
 void WriteLine(std::ostream& stream, std::string_view kind, std::string_view text) {
-  stream << kind << ": ";
-  for (size_t end; (end = text.find_first_of("\n\r")) != text.npos; text.remove_prefix(end + 1)) {
-    stream << text.substr(0, end) << (text[end] == '\n' ? "\\n" : "\\r");
+  // In one piece, since the stream of errors makes a system call for each.
+  std::string line = std::string(kind) + ": ";
+  for (const char ch : text) {
+    if (ch == '\n' || ch == '\r') line += '\\';
+    line += ch == '\n' ? 'n' : ch == '\r' ? 'r' : ch;
   }
-  stream << text << '\n';
+  stream << (line += '\n');
 }
 
 }  // namespace

@@ -20,10 +20,10 @@ struct Attribute {
   std::string value;
 };
 
-struct Node final : IXmlNode {
+struct Node final : XmlNodeInterface {
   XmlNodeType Type() const override { return type; }
-  const IXmlNode* FirstChild() const override { return firstChild; }
-  const IXmlNode* NextSibling() const override { return nextSibling; }
+  const XmlNodeInterface* FirstChild() const override { return firstChild; }
+  const XmlNodeInterface* NextSibling() const override { return nextSibling; }
   const char* Text() const override { return text.c_str(); }
   uint32_t AttributeCount() const override { return static_cast<uint32_t>(attributes.size()); }
   const char* AttributeName(uint32_t index) const override {
@@ -77,6 +77,7 @@ class XmlParser::Tree {
     XML_SetBillionLaughsAttackProtectionMaximumAmplification(
         parser_, 1 + static_cast<float>(kMaxXmlExpansion) / static_cast<float>(std::max(size, 1)));
     if (XML_Parse(parser_, text, size, XML_TRUE) == XML_STATUS_OK) return {};
+    if (XML_GetErrorCode(parser_) == XML_ERROR_AMPLIFICATION_LIMIT_BREACH) exceededLimit_ = "XML entities";
     if (exceededLimit_) return std::string("limit exceeded: ") + exceededLimit_;
     return "line " + std::to_string(XML_GetCurrentLineNumber(parser_)) + ": " +
            XML_ErrorString(XML_GetErrorCode(parser_));
@@ -179,6 +180,6 @@ bool XmlParser::Parse(const void* text, uint32_t size, const char* title) {
   return true;
 }
 
-const IXmlNode* XmlParser::TopNode() const { return tree_ ? &tree_->Top() : nullptr; }
+const XmlNodeInterface* XmlParser::TopNode() const { return tree_ ? &tree_->Top() : nullptr; }
 
 }  // namespace reelpane::host

@@ -10,19 +10,19 @@ namespace reelpane::host {
 
 /// The host's XML parser, over expat. It reads no external entity or DTD.
 /// An option of a document is an attribute of that name.
-class XmlParser : public IXmlParser, private IXmlDocument {
+class XmlParser : public XmlParserInterface, private XmlDocumentInterface {
  public:
   explicit XmlParser(Transcript& transcript);
   ~XmlParser();
 
-  IUnknown* FindInterface(const Guid& id) { return FindFace<IXmlParser>(this, id); }
-  IXmlDocument* Document() override { return this; }
+  IUnknown* FindInterface(const Guid& id) { return FindFace<XmlParserInterface>(this, id); }
+  XmlDocumentInterface* Document() override { return this; }
 
  private:
   class Tree;
 
   bool Parse(const void* text, uint32_t size, const char* title) override;
-  const IXmlNode* TopNode() const override;
+  const XmlNodeInterface* TopNode() const override;
 
   Transcript& transcript_;
   std::unique_ptr<Tree> tree_;

@@ -38,7 +38,7 @@ const char* CommandLine::Script() const {
   return *equals == '=' ? equals + 1 : nullptr;
 }
 
-void FillMessage(const String& text, IMessage& message) {
+void FillMessage(const String& text, MessageInterface& message) {
   String pair;
   for (uint32_t position = 0;
        position + 1 < text.Length() && pair.NextToken(text, position, &position, ",;");) {

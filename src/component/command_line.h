@@ -23,6 +23,6 @@ struct CommandLine {
 
 /// Sets each name=value pair of `text` on `message` as a text. Commas and semicolons part the pairs, unless
 /// a backslash precedes them. A pair without a value is left out.
-void FillMessage(const String& text, IMessage& message);
+void FillMessage(const String& text, MessageInterface& message);
 
 }  // namespace reelpane

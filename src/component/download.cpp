@@ -20,9 +20,9 @@ void StreamSink::Send(FourCC code, uintptr_t argument) {
   if (owner) owner->Dispatch(static_cast<IUnknown*>(this), code, argument, 0);
 }
 
-bool Download::Start(IHostObject* host, ElementInterface& owner) {
+bool Download::Start(HostObjectInterface* host, ElementInterface& owner) {
   pending = false;
-  RefPtr<IStream> stream;
+  RefPtr<StreamInterface> stream;
   if (url.IsEmpty() || !host || Failed(host->Create(stream)) || !stream) return false;
 
   Detach();
@@ -38,7 +38,7 @@ bool Download::Start(IHostObject* host, ElementInterface& owner) {
 }
 
 void Download::Stop() {
-  if (const RefPtr<IStream> stream = sink_ ? sink_->GetStream() : nullptr) stream->Stop();
+  if (const RefPtr<StreamInterface> stream = sink_ ? sink_->GetStream() : nullptr) stream->Stop();
 }
 
 void Download::Detach() {

@@ -10,20 +10,21 @@
 namespace reelpane {
 
 /// Passes what a host's stream announces on to an element, as messages that it sends.
-class StreamSink : public IStreamSink {
+class StreamSink : public StreamSinkInterface {
  public:
   /// The message codes. Their arguments are the count and the status.
   static constexpr FourCC kDataMessage = 0;
   static constexpr FourCC kEndMessage = 1;
 
   /// `owner` is not counted; it must call Detach before it goes.
-  StreamSink(ElementInterface& owner, RefPtr<IStream> stream) : owner_(&owner), stream_(std::move(stream)) {}
+  StreamSink(ElementInterface& owner, RefPtr<StreamInterface> stream)
+      : owner_(&owner), stream_(std::move(stream)) {}
 
   /// Forgets the owner and the stream. Whatever the stream still announces is ignored.
   void Detach();
-  IStream* GetStream() const { return stream_.Get(); }
+  StreamInterface* GetStream() const { return stream_.Get(); }
 
-  IUnknown* FindInterface(const Guid& id) { return FindFace<IStreamSink>(this, id); }
+  IUnknown* FindInterface(const Guid& id) { return FindFace<StreamSinkInterface>(this, id); }
   void OnData(uint32_t count) override;
   void OnEnd(Result status) override;
 
@@ -31,7 +32,7 @@ class StreamSink : public IStreamSink {
   void Send(FourCC code, uintptr_t argument);
 
   ElementInterface* owner_;
-  RefPtr<IStream> stream_;
+  RefPtr<StreamInterface> stream_;
 };
 
 /// One of the two files that a view fetches: its URL, its stream, and the bytes not yet dealt with.
@@ -41,7 +42,7 @@ class Download {
 
   /// Opens `url` afresh, without the bytes of any earlier download. The stream's messages go to `owner`,
   /// and may begin before this returns.
-  bool Start(IHostObject* host, ElementInterface& owner);
+  bool Start(HostObjectInterface* host, ElementInterface& owner);
   /// Tells the stream to stop.
   void Stop();
   /// Lets go of the stream; the bytes stay.

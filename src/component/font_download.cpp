@@ -13,9 +13,9 @@ bool IsPacked(std::span<const uint8_t> file) {
   return file.size() >= 4 && DetectContentType(file) == ContentType::kHostPacked && file[3] == 0;
 }
 
-bool Unpack(DynArray<uint8_t>& file, IHostObject* host) {
-  const auto service = Query<IConverterService>(host);
-  IFormatConverter* converter = service ? service->Converter() : nullptr;
+bool Unpack(DynArray<uint8_t>& file, HostObjectInterface* host) {
+  const auto service = Query<ConverterServiceInterface>(host);
+  FormatConverterInterface* converter = service ? service->Converter() : nullptr;
   uint32_t size = 0;
   DynArray<uint8_t> plain;
   if (!converter || !converter->Convert(nullptr, file.Data(), file.Count(), &size) || !plain.SetSize(size) ||
@@ -28,7 +28,7 @@ bool Unpack(DynArray<uint8_t>& file, IHostObject* host) {
 
 }  // namespace
 
-bool RegisterFont(const String& key, DynArray<uint8_t> file, IHostObject* host) {
+bool RegisterFont(const String& key, DynArray<uint8_t> file, HostObjectInterface* host) {
   FontManager* fonts = FontManager::Instance();
   if (file.IsEmpty() || !fonts) return false;
   if (fonts->HasFontNamed(key)) return true;

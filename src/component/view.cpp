@@ -27,7 +27,7 @@ ReelpaneView::~ReelpaneView() = default;
 
 IUnknown* ReelpaneView::FindInterface(const Guid& id) {
   if (IUnknown* face = KVQ_BaseAnimator::FindInterface(id)) return face;
-  return FindFace<IRendererAttach, IEventTarget>(this, id);
+  return FindFace<RendererAttachInterface, EventTargetInterface>(this, id);
 }
 
 ClassBinding ReelpaneView::Reflect() {
@@ -42,7 +42,7 @@ ClassBinding ReelpaneView::Reflect() {
   return kClass.Bind(this);
 }
 
-Result ReelpaneView::ConnectServices(IHostObject* host) {
+Result ReelpaneView::ConnectServices(HostObjectInterface* host) {
   if (const Result result = KVQ_BaseAnimator::ConnectServices(host); Failed(result)) return result;
   if (timeSource_) timeSource_->Detach();
   timeSource_ = MakeComObject<TimeBaseObject>(*this);
@@ -50,7 +50,8 @@ Result ReelpaneView::ConnectServices(IHostObject* host) {
   TimeController()->SetSource(timeSource_.Get());
 
   host_ = host;
-  const Result result = QueryHostService(host, ISceneService::kId, ISceneService::kPath, scene_);
+  const Result result =
+      QueryHostService(host, SceneServiceInterface::kId, SceneServiceInterface::kPath, scene_);
   if (Succeeded(result)) zoom_.SetHost(host, scene_.Get());
   return result;
 }
@@ -117,7 +118,7 @@ void ReelpaneView::Shutdown() {
 }
 
 bool ReelpaneView::PostHostEvent(const char* prefix) {
-  RefPtr<IEvent> event;
+  RefPtr<EventInterface> event;
   if (!host_ || Failed(host_->Create(event)) || !event) return false;
   String name(prefix);
   return name.TryAppend(NameString()->IsEmpty() ? "Reelpane" : NameString()->Text()) &&
@@ -125,7 +126,7 @@ bool ReelpaneView::PostHostEvent(const char* prefix) {
 }
 
 void ReelpaneView::ReportDirtyRect(const IntRect& rect) {
-  if (scene_) scene_->SetProperty(ISceneService::kDirtyRect, &rect, sizeof rect);
+  if (scene_) scene_->SetProperty(SceneServiceInterface::kDirtyRect, &rect, sizeof rect);
 }
 
 bool ReelpaneView::GetSvgDom(RefPtr<ObjectInterface>& dom) {

@@ -35,8 +35,8 @@ RefPtr<RenderDevice> CreateRenderDevice();
 /// A movie or a drawing as an element of the host's scene. It downloads the content, advances it with its
 /// time base, draws it through the zoom and pan transform, and carries events in and commands out.
 class ReelpaneView : public KVQ_BaseAnimator,
-                     public IRendererAttach,
-                     public IEventTarget,
+                     public RendererAttachInterface,
+                     public EventTargetInterface,
                      private HostCallback {
  public:
   ReelpaneView();
@@ -49,7 +49,7 @@ class ReelpaneView : public KVQ_BaseAnimator,
 
   IUnknown* FindInterface(const Guid& id) override;
   ClassBinding Reflect() override;
-  Result ConnectServices(IHostObject* host) override;
+  Result ConnectServices(HostObjectInterface* host) override;
   bool SetVersion(int32_t version) override;
   void Reconnect() override;
   void ResetTimeService() override;
@@ -80,7 +80,7 @@ class ReelpaneView : public KVQ_BaseAnimator,
   /// Takes the messages of its own streams. For the kind of a RenderDevice, a MovieLoader or a RenderDriver
   /// it stores a new one, with a reference, where `argument` points.
   bool HandleMessage(IUnknown* sender, FourCC code, uintptr_t argument, uint32_t size) override;
-  bool AttachRenderer(const IXmlNode* document, IRendererHost* host) override;
+  bool AttachRenderer(const XmlNodeInterface* document, RendererHostInterface* host) override;
 
   // Frames: view_drawing.cpp.
 
@@ -91,8 +91,8 @@ class ReelpaneView : public KVQ_BaseAnimator,
 
   // Events: view_events.cpp.
 
-  Result HandleEvent(IScriptObject* arguments, ISceneService* scene) override;
-  Result RegisterEventTarget(IEventTargetContainer* container) override;
+  Result HandleEvent(ScriptObjectInterface* arguments, SceneServiceInterface* scene) override;
+  Result RegisterEventTarget(EventTargetContainerInterface* container) override;
 
  protected:
   /// The member lookup, for a name that begins "SWF." and is no member yet: see VariableBridge.
@@ -103,10 +103,8 @@ class ReelpaneView : public KVQ_BaseAnimator,
   /// so it holds the view; and it gives the call fresh budgets for script, timelines and paint.
   class HostCall {
    public:
-    explicit HostCall(ReelpaneView& view) : view_(&view) {}
-    ~HostCall() {
-      if (view_->device_) view_->device_->Budget().Renew();
-    }
+    explicit HostCall(ReelpaneView& view) : view_(&view), work_(view.reserve_) { view.RenewPaintBudget(); }
+    ~HostCall() { view_->RenewPaintBudget(); }
 
    private:
     RefPtr<ReelpaneView> view_;
@@ -116,7 +114,7 @@ class ReelpaneView : public KVQ_BaseAnimator,
   /// Where a frame goes: a texture's pixels, or the render target's.
   struct Destination {
     PixelBuffer* surface = nullptr;
-    ITexture* texture = nullptr;
+    TextureInterface* texture = nullptr;
     IntRect bounds;
   };
 
@@ -125,6 +123,7 @@ class ReelpaneView : public KVQ_BaseAnimator,
   // view.cpp
   bool ApplyActivation(bool active);
   bool HasRenderClass();
+  void RenewPaintBudget();
   bool PostHostEvent(const char* prefix);
   void ReportDirtyRect(const IntRect& rect);
   bool GetSvgDom(RefPtr<ObjectInterface>& dom);
@@ -151,19 +150,19 @@ class ReelpaneView : public KVQ_BaseAnimator,
   void AdoptPlayer(Doc& player);
   void ConfigurePlayer();
   void DropPlayer();
-  bool BuildVectorDocument(const IXmlNode* document);
-  bool LoadVectorDocument(SvgDocumentLoader& loader, const IXmlNode* document);
+  bool BuildVectorDocument(const XmlNodeInterface* document);
+  bool LoadVectorDocument(SvgDocumentLoader& loader, const XmlNodeInterface* document);
 
   // view_drawing.cpp
   bool CreateRenderObjects();
-  ITexture* TargetTexture(uint32_t index);
+  TextureInterface* TargetTexture(uint32_t index);
   std::optional<Destination> ResolveSurfaces(RenderTarget* target);
   void UpdateViewTransform(RenderTarget* target, float time);
   void UpdateLayerCache(const PixelBuffer& surface);
   bool SetDeviceTarget(const PixelBuffer& pixels);
   bool AimDevice(const Destination& destination);
-  ITexture* BackdropTexture(const Destination& destination);
-  bool CopyBackdrop(ITexture& backdrop, PixelBuffer& surface);
+  TextureInterface* BackdropTexture(const Destination& destination);
+  bool CopyBackdrop(TextureInterface& backdrop, PixelBuffer& surface);
   bool UpdateAndDraw(RenderTarget* target, float time, Pass pass);
   void DrawIntoLayerCache(const IntRect& area);
   bool DrawArea(const IntRect& area);
@@ -173,8 +172,8 @@ class ReelpaneView : public KVQ_BaseAnimator,
   bool SendPlayerInput(UserInput input, int32_t x, int32_t y);
   void SendSvgInput(UserInput input, int32_t x, int32_t y);
   Result Command(Doc* timeline, std::string_view text) override;
-  Result RunScriptCommand(ICommandTarget& target, const CommandLine& line, ScriptLanguage language);
-  Result SendMessageCommand(ICommandTarget& target, const CommandLine& line);
+  Result RunScriptCommand(CommandTargetInterface& target, const CommandLine& line, ScriptLanguage language);
+  Result SendMessageCommand(CommandTargetInterface& target, const CommandLine& line);
 
   // view_svg_handlers.cpp
   SvgShape* FindSvgHandlerShape(UserInput input);
@@ -183,10 +182,10 @@ class ReelpaneView : public KVQ_BaseAnimator,
   FontManager::Use fonts_;  ///< First, so that it outlives the content.
 
   // The host.
-  RefPtr<IHostObject> host_;
-  RefPtr<ISceneService> scene_;
-  RefPtr<IRendererTool> rendererTool_;
-  RefPtr<IPageScriptEngine> scriptEngine_;
+  RefPtr<HostObjectInterface> host_;
+  RefPtr<SceneServiceInterface> scene_;
+  RefPtr<RendererToolInterface> rendererTool_;
+  RefPtr<PageScriptEngineInterface> scriptEngine_;
   RefPtr<TimeBaseObject> timeSource_;
 
   // Settings.
@@ -220,6 +219,7 @@ class ReelpaneView : public KVQ_BaseAnimator,
 
   // Drawing.
   ZoomController zoom_;
+  const std::shared_ptr<WorkReserve> reserve_ = std::make_shared<WorkReserve>();
   RefPtr<RenderDevice> device_;
   CountedPtr<RenderDriver> driver_;
   std::unique_ptr<DibSurface> layerCache_;

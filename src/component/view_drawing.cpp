@@ -30,6 +30,7 @@ RefPtr<RenderDevice> CreateRenderDevice() {
 }
 
 bool ReelpaneView::Tick(RenderTarget* target, float hostTime) {
+  reserve_->Refill();
   const HostCall call(*this);
   if (const std::optional<bool> active = std::exchange(pendingActivation_, {})) ApplyActivation(*active);
   zoom_.ApplyQueue();
@@ -53,6 +54,7 @@ bool ReelpaneView::Tick(RenderTarget* target, float hostTime) {
 
 bool ReelpaneView::Render(RenderTarget* target, float hostTime, RenderMode mode) {
   if (IsInactive() || !target || !HasRenderClass()) return false;
+  reserve_->Refill();
   const HostCall call(*this);
   if (drawnOnce_ && !emptyTarget_) {
     UpdateViewTransform(target, GetTime());
@@ -70,6 +72,12 @@ bool ReelpaneView::Render(RenderTarget* target, float hostTime, RenderMode mode)
 
 bool ReelpaneView::HasRenderClass() { return TestFlags(kRenderClasses); }
 
+void ReelpaneView::RenewPaintBudget() {
+  if (!device_) return;
+  reserve_->Take(device_->Budget().Spent());
+  device_->Budget().Renew(reserve_->ShareOf(kPaintWorkPerHostCall));
+}
+
 bool ReelpaneView::CreateRenderObjects() {
   renderObjectsReady_ = false;
   driver_.Release();
@@ -79,7 +87,7 @@ bool ReelpaneView::CreateRenderObjects() {
   player->Reset();
   player->Rewind();
 
-  ITexture* texture = TargetTexture(0);
+  TextureInterface* texture = TargetTexture(0);
   if (TargetCount() > 0 && !texture) return false;
   device_ = CreateRenderDevice();
   if (!device_) return false;
@@ -93,16 +101,16 @@ bool ReelpaneView::CreateRenderObjects() {
   return true;
 }
 
-ITexture* ReelpaneView::TargetTexture(uint32_t index) {
+TextureInterface* ReelpaneView::TargetTexture(uint32_t index) {
   ElementInterface* element = index < TargetCount() ? TargetElement(index) : nullptr;
-  return element ? static_cast<ITexture*>(element->CastByCode(ITexture::kCast)) : nullptr;
+  return element ? static_cast<TextureInterface*>(element->CastByCode(TextureInterface::kCast)) : nullptr;
 }
 
 std::optional<ReelpaneView::Destination> ReelpaneView::ResolveSurfaces(RenderTarget* target) {
   PixelBuffer* surface = target ? target->Pixels() : nullptr;
   Destination destination;
   if (TargetCount() > 0) {
-    ITexture* texture = TargetTexture(0);
+    TextureInterface* texture = TargetTexture(0);
     PixelBuffer* pixels = texture ? texture->Pixels() : nullptr;
     if (!pixels) return std::nullopt;
     if (!surface || surface->base != pixels->base) destination = {pixels, texture, texture->Bounds()};
@@ -116,7 +124,8 @@ std::optional<ReelpaneView::Destination> ReelpaneView::ResolveSurfaces(RenderTar
     if (!surface) return std::nullopt;
     emptyTarget_ = surface->width == 0 || surface->height == 0;
     IntRect bounds;
-    const bool confined = scene_ && scene_->GetProperty(ISceneService::kRenderBounds, &bounds, sizeof bounds);
+    const bool confined =
+        scene_ && scene_->GetProperty(SceneServiceInterface::kRenderBounds, &bounds, sizeof bounds);
     destination = {surface, nullptr, confined && !bounds.IsEmpty() ? bounds : target->Bounds()};
   }
   return destination.bounds.IsEmpty() ? std::nullopt : std::optional(destination);
@@ -165,8 +174,8 @@ bool ReelpaneView::SetDeviceTarget(const PixelBuffer& pixels) {
 bool ReelpaneView::AimDevice(const Destination& destination) {
   Doc& player = *PlayerControl();
   UpdateLayerCache(*destination.surface);
-  if (ITexture* texture = destination.texture) {
-    texture->SetTextureFlags(ITexture::kUnchangingFlag, false);
+  if (TextureInterface* texture = destination.texture) {
+    texture->SetTextureFlags(TextureInterface::kUnchangingFlag, false);
     if (!SetDeviceTarget(*destination.surface)) return false;
     if (texture->IsTextureDirty()) player.InvalidateRect(kWholeArea);
     player.SetFillBackground(composeMode_ == 0);
@@ -187,12 +196,12 @@ bool ReelpaneView::AimDevice(const Destination& destination) {
   return true;
 }
 
-ITexture* ReelpaneView::BackdropTexture(const Destination& destination) {
-  ITexture* backdrop = composeMode_ != 0 && destination.texture ? TargetTexture(1) : nullptr;
+TextureInterface* ReelpaneView::BackdropTexture(const Destination& destination) {
+  TextureInterface* backdrop = composeMode_ != 0 && destination.texture ? TargetTexture(1) : nullptr;
   return backdrop && backdrop->Pixels() ? backdrop : nullptr;
 }
 
-bool ReelpaneView::CopyBackdrop(ITexture& backdrop, PixelBuffer& surface) {
+bool ReelpaneView::CopyBackdrop(TextureInterface& backdrop, PixelBuffer& surface) {
   backdrop.SetTextureDirty(false);
   Blitter* blitter = rendererTool_ ? rendererTool_->GetBlitter() : nullptr;
   if (!blitter) return false;
@@ -221,7 +230,7 @@ bool ReelpaneView::UpdateAndDraw(RenderTarget* target, float time, Pass pass) {
 
   if (pass == Pass::kTick) player.InvalidateRect(std::exchange(dirty_, {}));
   IntRect changes;
-  ITexture* backdrop = BackdropTexture(*destination);
+  TextureInterface* backdrop = BackdropTexture(*destination);
   if (!player.TakeInvalidRect(changes) && !(backdrop && backdrop->IsTextureDirty())) return false;
   if (pass == Pass::kRender) dirty_ = dirty_.IsEmpty() ? changes : dirty_.Union(changes);
 

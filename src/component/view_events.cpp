@@ -38,7 +38,7 @@ struct DecodedEvent {
 };
 
 /// Nothing when the event's coordinates cannot be read.
-std::optional<DecodedEvent> Decode(ElementInterface& event, IScriptObject* arguments) {
+std::optional<DecodedEvent> Decode(ElementInterface& event, ScriptObjectInterface* arguments) {
   DecodedEvent decoded;
   bool valid = event.ReadProperty("ucrd"_cc, decoded.x) && event.ReadProperty("vcrd"_cc, decoded.y);
   if (int32_t x = 0, y = 0; arguments && arguments->FindInteger("x", &x) && arguments->FindInteger("y", &y)) {
@@ -62,11 +62,12 @@ std::optional<DecodedEvent> Decode(ElementInterface& event, IScriptObject* argum
 
 }  // namespace
 
-Result ReelpaneView::HandleEvent(IScriptObject* arguments, ISceneService* scene) {
+Result ReelpaneView::HandleEvent(ScriptObjectInterface* arguments, SceneServiceInterface* scene) {
   ElementInterface* element = scene ? scene->CurrentEvent() : nullptr;
   const std::optional<DecodedEvent> event = element ? Decode(*element, arguments) : std::nullopt;
   if (!event) return kErrBadArgument;
 
+  reserve_->Refill();
   const HostCall call(*this);
   const auto [input, x, y] = *event;
   if (input == UserInput::kClick) {
@@ -79,7 +80,7 @@ Result ReelpaneView::HandleEvent(IScriptObject* arguments, ISceneService* scene)
   return kOk;
 }
 
-Result ReelpaneView::RegisterEventTarget(IEventTargetContainer* container) {
+Result ReelpaneView::RegisterEventTarget(EventTargetContainerInterface* container) {
   if (!container) return kErrBadArgument;
   const String& name = *NameString();
   if (name.IsEmpty()) return kOk;
@@ -110,7 +111,7 @@ void ReelpaneView::SendSvgInput(UserInput input, int32_t x, int32_t y) {
 
 Result ReelpaneView::Command(Doc* timeline, std::string_view text) {
   if (!timeline || text.empty() || text.front() == '\0') return kErrBadArgument;
-  const RefPtr<ICommandTarget> target = scene_ ? scene_->CommandTarget() : nullptr;
+  const RefPtr<CommandTargetInterface> target = scene_ ? scene_->CommandTarget() : nullptr;
   if (!target) return kErrNoInterface;
   const std::optional<CommandLine> line = CommandLine::Parse(text);
   if (!line) return kErrOutOfMemory;
@@ -118,22 +119,22 @@ Result ReelpaneView::Command(Doc* timeline, std::string_view text) {
   return language ? RunScriptCommand(*target, *line, *language) : SendMessageCommand(*target, *line);
 }
 
-Result ReelpaneView::RunScriptCommand(ICommandTarget& target, const CommandLine& line,
+Result ReelpaneView::RunScriptCommand(CommandTargetInterface& target, const CommandLine& line,
                                       ScriptLanguage language) {
   const char* script = line.Script();
   if (!script) return kErrBadArgument;
   if (!scriptEngine_ && host_->Create(scriptEngine_) != kOk) scriptEngine_.Release();
   if (!scriptEngine_ || scriptEngine_->SetScript(script, language) != kOk) return kErrOutOfMemory;
-  const RefPtr<IEventTarget> runner = QueryEventTarget(scriptEngine_.Get());
+  const RefPtr<EventTargetInterface> runner = QueryEventTarget(scriptEngine_.Get());
   return runner ? runner->HandleEvent(target.Receiver(), scene_.Get()) : kErrNoInterface;
 }
 
-Result ReelpaneView::SendMessageCommand(ICommandTarget& target, const CommandLine& line) {
+Result ReelpaneView::SendMessageCommand(CommandTargetInterface& target, const CommandLine& line) {
   const int32_t handle = target.FindCommand(line.name.Text());
-  if (handle == ICommandTarget::kUnknownCommand) return kErrNotFound;
-  RefPtr<IMessage> message;
+  if (handle == CommandTargetInterface::kUnknownCommand) return kErrNotFound;
+  RefPtr<MessageInterface> message;
   if (const Result result = host_->Create(message); result != kOk) return result;
-  const RefPtr<IScriptObject> receiver = target.Receiver();
+  const RefPtr<ScriptObjectInterface> receiver = target.Receiver();
   if (!message || !receiver) return kErrOutOfMemory;
   FillMessage(line.arguments, *message);
 

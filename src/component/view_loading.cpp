@@ -75,6 +75,7 @@ bool ReelpaneView::SetUrl(Download& download, const String& text) {
 void ReelpaneView::StartDownload(Download& download) {
   if (&download == &movie_) {
     contentType_ = ContentType::kUnknown;
+    *reserve_ = {};
     ForgetReportedLimits();
   }
   if (download.Start(host_.Get(), *this)) {
@@ -183,7 +184,7 @@ void ReelpaneView::DropPlayer() {
   if (std::exchange(renderObjectsReady_, false) && HasRenderClass()) ReportDirtyRect(kWholeArea);
 }
 
-bool ReelpaneView::AttachRenderer(const IXmlNode* document, IRendererHost* host) {
+bool ReelpaneView::AttachRenderer(const XmlNodeInterface* document, RendererHostInterface* host) {
   const HostCall call(*this);
   rendererTool_.Release();
   if (host_) host_->CreateByPath(rendererTool_);
@@ -198,7 +199,7 @@ bool ReelpaneView::AttachRenderer(const IXmlNode* document, IRendererHost* host)
   return host->AdoptElement(this, document) && BuildVectorDocument(document);
 }
 
-bool ReelpaneView::BuildVectorDocument(const IXmlNode* document) {
+bool ReelpaneView::BuildVectorDocument(const XmlNodeInterface* document) {
   if (!scene_) return false;
   SvgDocumentLoader loader;
   loader.SetServices(scene_->HostSceneObject());
@@ -225,7 +226,7 @@ bool ReelpaneView::BuildVectorDocument(const IXmlNode* document) {
   return true;
 }
 
-bool ReelpaneView::LoadVectorDocument(SvgDocumentLoader& loader, const IXmlNode* document) {
+bool ReelpaneView::LoadVectorDocument(SvgDocumentLoader& loader, const XmlNodeInterface* document) {
   if (!document) {
     String folder = movie_.url;
     Url::CutToDirectory(folder);

@@ -14,7 +14,7 @@ bool WantsInput(const SvgShape& shape, UserInput input) {
          (shape.HasHandler(SvgEvent::kMouseOver) || shape.HasHandler(SvgEvent::kMouseOut));
 }
 
-void DescribeEvent(SvgShape& shape, Point2 point, IMessage& message) {
+void DescribeEvent(SvgShape& shape, Point2 point, MessageInterface& message) {
   IUnknown* const object = shape.OwnerFace();
   message.SetArgument("Object", "unkn"_cc, sizeof object, &object);
   if (const std::string& id = shape.GetIdText(); !id.empty()) {
@@ -33,8 +33,8 @@ SvgShape* ReelpaneView::FindSvgHandlerShape(UserInput input) {
 
 bool ReelpaneView::RunSvgHandler(SvgShape* shape, UserInput input, int32_t x, int32_t y) {
   const auto event = static_cast<SvgEvent>(input);
-  const RefPtr<ISceneService> scene = scene_;
-  RefPtr<IMessage> message;
+  const RefPtr<SceneServiceInterface> scene = scene_;
+  RefPtr<MessageInterface> message;
   if (!scene || !host_ || !shape || !shape->HasHandler(event) || Failed(host_->Create(message)) || !message) {
     return false;
   }
@@ -42,11 +42,11 @@ bool ReelpaneView::RunSvgHandler(SvgShape* shape, UserInput input, int32_t x, in
   const std::optional<std::string> function =
       SvgSyntax::ParseHandlerCall(shape->GetHandlerText(event), *message);
 
-  const RefPtr<ICommandTarget> engine = scene->CommandTarget();
+  const RefPtr<CommandTargetInterface> engine = scene->CommandTarget();
   if (!function || !engine) return false;
   const int32_t handle = engine->FindCommand(function->c_str());
-  if (handle == ICommandTarget::kUnknownCommand) return false;
-  const RefPtr<IScriptObject> receiver = engine->Receiver();
+  if (handle == CommandTargetInterface::kUnknownCommand) return false;
+  const RefPtr<ScriptObjectInterface> receiver = engine->Receiver();
   if (const RefPtr<IKvqCallbackInterface> callback = QueryKvqCallbackInterface(receiver.Get())) {
     callback->CallHandler(message.Get(), scene.Get(), TimeController());
   } else if (receiver) {

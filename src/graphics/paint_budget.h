@@ -13,9 +13,9 @@ class PaintBudget {
  public:
   PaintBudget() = default;
   /// A budget for other work of the same kind, whose `limit` has a name of its own.
-  constexpr PaintBudget(const char* limit, int64_t units) : limit_(limit), remaining_(units) {}
+  constexpr PaintBudget(const char* limit, int64_t units) : limit_(limit), granted_(units) {}
 
-  void Renew(int64_t units = kPaintWorkPerHostCall) { remaining_ = units; }
+  void Renew(int64_t units = kPaintWorkPerHostCall) { remaining_ = granted_ = units; }
 
   /// False, with the limit reported, when the caller must drop the work.
   bool Spend(int64_t units) {
@@ -28,10 +28,12 @@ class PaintBudget {
   }
 
   bool IsExhausted() const { return remaining_ < 0; }
+  int64_t Spent() const { return granted_ - remaining_; }
 
  private:
   const char* limit_ = "paint work";
-  int64_t remaining_ = kPaintWorkPerHostCall;
+  int64_t granted_ = kPaintWorkPerHostCall;
+  int64_t remaining_ = granted_;
 };
 
 /// A whole budget for laying out text that is not drawn.

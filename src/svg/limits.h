@@ -23,8 +23,14 @@ inline constexpr size_t kMaxSvgFontFamilyLength = 256;
 inline constexpr int kMaxSvgAttachSearches = 256;
 /// Images and movies that one build downloads.
 inline constexpr int kMaxSvgLoads = 512;
+/// The loading work that parsing and building count as, so that less is left for what the drawing uses.
+inline constexpr int64_t kLoadingPerSvgByte = 16;
 
 // Drawing.
+
+/// The steps through the display tree that updating a node counts as, and giving it a changed gradient.
+inline constexpr int64_t kVisitsPerSvgUpdate = 2;
+inline constexpr int64_t kVisitsPerSvgGradient = 8;
 
 /// Masks whose content is being drawn at once, each because the content of the one before is masked.
 inline constexpr int kMaxSvgMaskDepth = 4;

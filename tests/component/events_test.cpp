@@ -75,14 +75,14 @@ TEST_F(Events, ADrawingsHandlersHearTheMouseButNotKeys) {
 }
 
 TEST_F(Events, ANamedComponentRegistersOnce) {
-  struct Container : IEventTargetContainer {
+  struct Container : EventTargetContainerInterface {
     IUnknown* FindInterface(const Guid&) { return nullptr; }
-    Result AddTarget(const char*, IEventTarget* added) override {
+    Result AddTarget(const char*, EventTargetInterface* added) override {
       return (target = added) ? kOk : kErrBadIndex;
     }
     int32_t FindTarget(const char*) override { return target ? 0 : -1; }
-    IEventTarget* TargetAt(int32_t) override { return target; }
-    IEventTarget* target = nullptr;
+    EventTargetInterface* TargetAt(int32_t) override { return target; }
+    EventTargetInterface* target = nullptr;
   };
   const auto container = MakeComObject<Container>();
   const auto target = QueryEventTarget(&Component());
@@ -120,11 +120,11 @@ TEST_F(Events, CommandsBecomeMessagesOrPageScript) {
 TEST_F(Events, TheReceiversCallbackTakesPrecedence) {
   struct Callback : IKvqCallbackInterface {
     IUnknown* FindInterface(const Guid& id) { return FindFace<IKvqCallbackInterface>(this, id); }
-    bool CallCommand(IMessage*, ISceneService*, int32_t version) override {
+    bool CallCommand(MessageInterface*, SceneServiceInterface*, int32_t version) override {
       calls.push_back("command of version " + std::to_string(version));
       return true;
     }
-    bool CallHandler(IMessage*, ISceneService*, IUnknown* clock) override {
+    bool CallHandler(MessageInterface*, SceneServiceInterface*, IUnknown* clock) override {
       calls.push_back(Query<TimeControllerInterface>(clock) ? "handler" : "handler without a clock");
       return true;
     }

@@ -209,10 +209,10 @@ TEST_F(Loading, AFontIsDownloadedOnceAndTextUsesIt) {
 }
 
 /// Delivers from within Open, with one failing Read before each good one.
-class HastyStream : public IStream {
+class HastyStream : public StreamInterface {
  public:
   explicit HastyStream(const swf::Bytes& bytes) : rest_(bytes) {}
-  IUnknown* FindInterface(const Guid& id) { return FindFace<IStream>(this, id); }
+  IUnknown* FindInterface(const Guid& id) { return FindFace<StreamInterface>(this, id); }
 
   Result Read(void* destination, uint32_t) override {
     if ((failing_ = !failing_)) return kErrDataTooShort;
@@ -220,7 +220,7 @@ class HastyStream : public IStream {
     rest_ = rest_.subspan(1);
     return kOk;
   }
-  void SetSink(IStreamSink* sink) override { sink_ = sink; }
+  void SetSink(StreamSinkInterface* sink) override { sink_ = sink; }
   void Stop() override {}
   Result Open(const char*) override {
     while (!rest_.empty()) sink_->OnData(1);
@@ -230,7 +230,7 @@ class HastyStream : public IStream {
 
  private:
   std::span<const uint8_t> rest_;
-  RefPtr<IStreamSink> sink_;
+  RefPtr<StreamSinkInterface> sink_;
   bool failing_ = false;
 };
 
@@ -238,7 +238,7 @@ class HastyHost : public host::HostObject {
  public:
   using HostObject::HostObject;
   Result CreateObject(const Guid& classId, const Guid& interfaceId, void** out) override {
-    if (classId != IStream::kClassId) return HostObject::CreateObject(classId, interfaceId, out);
+    if (classId != StreamInterface::kClassId) return HostObject::CreateObject(classId, interfaceId, out);
     return MakeComObject<HastyStream>(movie_)->QueryInterface(interfaceId, out);
   }
 
@@ -270,17 +270,17 @@ TEST_F(Loading, MessagesMakePlayerObjectsButCannotForgeData) {
 }
 
 TEST_F(Loading, AnAttachedDocumentIsBuiltAndLaterOnesAreMergedIn) {
-  struct Reader final : IRendererHost {
-    bool AdoptElement(ElementInterface*, const IXmlNode*) override { return agrees; }
+  struct Reader final : RendererHostInterface {
+    bool AdoptElement(ElementInterface*, const XmlNodeInterface*) override { return agrees; }
     bool agrees = true;
   } reader;
   const auto attach = [&](const std::string& options, const std::string& drawing) {
     const std::string text = "<layer " + options + ">" + drawing + "</layer>";
-    RefPtr<IXmlParser> parser;
+    RefPtr<XmlParserInterface> parser;
     host_.GetHostObject().Create(parser);
     parser->Document()->Parse(text.data(), text.size(), "scene");
-    const IXmlNode* layer = parser->Document()->TopNode()->FirstChild()->FirstChild();
-    return Query<IRendererAttach>(&Component())->AttachRenderer(layer, &reader);
+    const XmlNodeInterface* layer = parser->Document()->TopNode()->FirstChild()->FirstChild();
+    return Query<RendererAttachInterface>(&Component())->AttachRenderer(layer, &reader);
   };
 
   Component().SetVersion(313);

@@ -22,7 +22,7 @@ TEST(PlugIn, LoadsPlaysAndLeavesNothingBehind) {
   host::ModuleServices& services = host.GetModuleServices();
   EXPECT_TRUE(services.IsModuleAttached());
   EXPECT_EQ(services.FindClass("Classes/Corvanta/Vector"), MakeGuid("34810B21-29FB-11D5-85D2-0010A4B9A2C3"));
-  IHostObject& hostObject = host.GetHostObject();
+  HostObjectInterface& hostObject = host.GetHostObject();
   const uint32_t hostReferences = hostObject.AddRef();
   {
     host::Stage stage(host, host.CreateComponent(), {100, 100});
@@ -47,17 +47,17 @@ TEST_F(Lifecycle, EveryFaceLeadsToTheSameObject) {
   const auto identity = Query<IUnknown>(&Component());
   for (const Guid& id : {ComponentInterface::kId, ElementInterface::kId, ElementInterface::kPropertyOwnerId,
                          ElementInterface::kSceneObjectId, ObjectInterface::kId, ServicesConnection::kId,
-                         AnimatorCoreInterface::kId, IRendererAttach::kId, IEventTarget::kId,
+                         AnimatorCoreInterface::kId, RendererAttachInterface::kId, EventTargetInterface::kId,
                          PropertyMemberInterface::kId, MakeGuid("6F242CB6-C6F9-4921-9E0A-240935637892")}) {
     EXPECT_EQ(Query<IUnknown>(Query<IUnknown>(&Component(), id).Get()), identity) << std::hex << id.data1;
   }
   void* face = nullptr;
-  EXPECT_EQ(Component().QueryInterface(IStream::kId, &face), kErrNoInterface);
+  EXPECT_EQ(Component().QueryInterface(StreamInterface::kId, &face), kErrNoInterface);
   EXPECT_EQ(Component().CastByCode("invx"_cc), Query<ComponentInterface>(&Component()).Get());
 
   const Guid classId = *host_.GetModuleServices().FindClass("Classes/Corvanta/Reelpane");
   EXPECT_EQ(host_.GetPlugin().getCreatorFunction(&classId)(nullptr), kErrNullOutput);
-  EXPECT_EQ(host_.GetPlugin().getCreatorFunction(&IStream::kId), nullptr);
+  EXPECT_EQ(host_.GetPlugin().getCreatorFunction(&StreamInterface::kId), nullptr);
 }
 
 TEST_F(Lifecycle, TwoComponentsKeepToThemselves) {
@@ -89,7 +89,8 @@ TEST_F(Lifecycle, TheHostMayReleaseTheComponentDuringACommand) {
   const std::function<void(ElementInterface&)> calls[] = {
       [&](ElementInterface& component) { component.Tick(&surface, 0.125f); },
       [&](ElementInterface& component) {
-        host_.GetScene().Deliver({"MouseLeftClick", 10, 10}, *QueryInterfaceNoRef<IEventTarget>(&component));
+        host_.GetScene().Deliver({"MouseLeftClick", 10, 10},
+                                 *QueryInterfaceNoRef<EventTargetInterface>(&component));
       },
       [&](ElementInterface& component) {
         ReflectFindProperty(&component, "SWF.quit()").SetValue(String("x"));

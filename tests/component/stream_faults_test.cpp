@@ -55,7 +55,7 @@ class UnrulyHost : public host::HostObject {
  public:
   using HostObject::HostObject;
   Result CreateObject(const Guid& classId, const Guid& interfaceId, void** out) override {
-    if (classId != IStream::kClassId) return HostObject::CreateObject(classId, interfaceId, out);
+    if (classId != StreamInterface::kClassId) return HostObject::CreateObject(classId, interfaceId, out);
     streams.emplace_back(MakeComObject<FakeStream>())->ignoresStop = true;
     return streams.back()->QueryInterface(interfaceId, out);
   }

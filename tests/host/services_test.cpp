@@ -21,7 +21,7 @@ class Services : public testing::Test {
 };
 
 /// Writes down each piece in brackets, and how the stream ended.
-struct Recorder : IStreamSink {
+struct Recorder : StreamSinkInterface {
   IUnknown* FindInterface(const Guid&) { return nullptr; }
   void OnData(uint32_t count) override {
     std::string piece(count, '?');
@@ -30,7 +30,7 @@ struct Recorder : IStreamSink {
   }
   void OnEnd(Result status) override { record += status == kOk ? "done" : "failed"; }
 
-  IStream* stream = nullptr;
+  StreamInterface* stream = nullptr;
   std::string record;
 };
 
@@ -49,7 +49,7 @@ TEST_F(Services, StreamsServeOnlyRegularFilesInsideTheFolder) {
   const auto fetch = [&](const std::string& url) {
     errors_.str("");
     const auto sink = MakeComObject<Recorder>();
-    const RefPtr<IStream> stream = downloads.NewStream();
+    const RefPtr<StreamInterface> stream = downloads.NewStream();
     sink->stream = stream.Get();
     stream->SetSink(sink.Get());
     EXPECT_EQ(stream->Open(url.c_str()), kOk);
@@ -74,17 +74,17 @@ TEST_F(Services, StreamsServeOnlyRegularFilesInsideTheFolder) {
 class Xml : public Services {
  protected:
   /// The root element, or null.
-  const IXmlNode* Parse(const std::string& text) {
-    IXmlDocument& document = *parser_->Document();
+  const XmlNodeInterface* Parse(const std::string& text) {
+    XmlDocumentInterface& document = *parser_->Document();
     return document.Parse(text.data(), text.size(), "text") ? document.TopNode()->FirstChild()->FirstChild()
                                                             : nullptr;
   }
 
-  RefPtr<IXmlParser> parser_ = MakeComObject<XmlParser>(transcript_);
+  RefPtr<XmlParserInterface> parser_ = MakeComObject<XmlParser>(transcript_);
 };
 
 TEST_F(Xml, GivesElementsAttributesAndWholeTexts) {
-  const IXmlNode* root = Parse(
+  const XmlNodeInterface* root = Parse(
       "\n<?xml version='1.0'?><!DOCTYPE a [<!ENTITY e 'E'><!ENTITY x SYSTEM '/etc/passwd'>]>"
       "<a p:q='&e;'>1&amp;&e;&x;<!-- -->2<b/></a>");
   ASSERT_TRUE(root);
@@ -112,10 +112,10 @@ TEST_F(Xml, DropsWhatIsNestedTooDeeplyAndKeepsTheRest) {
     opening += "<g>";
     closing += "</g>";
   }
-  const IXmlNode* root = Parse("<a>" + opening + closing + "<b/></a>");
+  const XmlNodeInterface* root = Parse("<a>" + opening + closing + "<b/></a>");
   ASSERT_TRUE(root);
   size_t depth = 0;
-  for (const IXmlNode* node = root; node; node = node->FirstChild()) ++depth;
+  for (const XmlNodeInterface* node = root; node; node = node->FirstChild()) ++depth;
   EXPECT_LE(depth, kMaxXmlDepth);
   EXPECT_STREQ(root->FirstChild()->NextSibling()->Text(), "b");
   EXPECT_THAT(errors_.str(), HasSubstr("XML nesting"));

@@ -44,41 +44,44 @@ class FakeRoot : public KVQ_TimeBase, public RepoInterface {
 };
 
 /// The least that an element needs of a host: one object that is its own factory and scene.
-class FakeScene : public IHostObject, public ISceneService, public IConverterService {
+class FakeScene : public HostObjectInterface, public SceneServiceInterface, public ConverterServiceInterface {
  public:
   /// Unlinks whatever a test left linked.
   ~FakeScene() {
     while (!root->linked.empty()) root->linked.back()->SetParent(nullptr);
   }
 
-  IUnknown* FindInterface(const Guid& id) { return FindFace<ISceneService, IConverterService>(this, id); }
-  IHostObject* Host() { return this; }
+  IUnknown* FindInterface(const Guid& id) {
+    return FindFace<SceneServiceInterface, ConverterServiceInterface>(this, id);
+  }
+  HostObjectInterface* Host() { return this; }
 
   Result CreateObjectByPath(const char*, const Guid& id, void** out) override {
     return CreateObject(id, id, out);
   }
   Result CreateObject(const Guid& classId, const Guid& id, void** out) override {
-    if (classId == IEvent::kClassId) return MakeComObject<Event>()->QueryInterface(id, out);
-    if (classId == IElementFinder::kClassId) return MakeComObject<Finder>(*root)->QueryInterface(id, out);
+    if (classId == EventInterface::kClassId) return MakeComObject<Event>()->QueryInterface(id, out);
+    if (classId == ElementFinderInterface::kClassId)
+      return MakeComObject<Finder>(*root)->QueryInterface(id, out);
     return kErrNoInterface;
   }
 
   bool GetProperty(FourCC, void*, uint32_t) override { return false; }
   bool SetProperty(FourCC, const void*, uint32_t) override { return false; }
-  bool PostEvent(IEvent* event, float) override {
+  bool PostEvent(EventInterface* event, float) override {
     events.push_back(static_cast<Event*>(event)->text);
     if (onEvent) onEvent();
     return true;
   }
   ElementInterface* CurrentEvent() override { return nullptr; }
   ElementInterface* SceneRoot() override { return root.Get(); }
-  ICommandTarget* CommandTarget() override { return nullptr; }
-  IHostObject* HostSceneObject() override { return this; }
+  CommandTargetInterface* CommandTarget() override { return nullptr; }
+  HostObjectInterface* HostSceneObject() override { return this; }
   bool NoteComponentType(uint32_t type, uint32_t) override {
     componentType = type;
     return true;
   }
-  IFormatConverter* Converter() override { return nullptr; }
+  FormatConverterInterface* Converter() override { return nullptr; }
   int32_t HostVersion() override { return version; }
 
   /// A new element, connected to this scene.
@@ -98,8 +101,8 @@ class FakeScene : public IHostObject, public ISceneService, public IConverterSer
   uint32_t componentType = 0;
 
  private:
-  struct Event : IEvent {
-    IUnknown* FindInterface(const Guid& id) { return FindFace<IEvent>(this, id); }
+  struct Event : EventInterface {
+    IUnknown* FindInterface(const Guid& id) { return FindFace<EventInterface>(this, id); }
     bool SetName(const char* name) override { return !(text = name).empty(); }
     bool AddDynamicValue(FourCC, FourCC) override { return true; }
     bool SetProperty(FourCC, const void* buffer, uint32_t) override {
@@ -109,10 +112,10 @@ class FakeScene : public IHostObject, public ISceneService, public IConverterSer
     std::string text;
   };
 
-  struct Finder : IElementFinder {
+  struct Finder : ElementFinderInterface {
     explicit Finder(FakeRoot& root) : root(root) {}
-    IUnknown* FindInterface(const Guid& id) { return FindFace<IElementFinder>(this, id); }
-    void SetScene(ISceneService*) override {}
+    IUnknown* FindInterface(const Guid& id) { return FindFace<ElementFinderInterface>(this, id); }
+    void SetScene(SceneServiceInterface*) override {}
     void SetName(const char* name) override { found = root.FindElement(name); }
     ElementInterface* Find() override { return found; }
     FakeRoot& root;

@@ -12,16 +12,16 @@
 namespace reelpane {
 
 /// A download that the test delivers by hand.
-class FakeStream : public IStream {
+class FakeStream : public StreamInterface {
  public:
-  IUnknown* FindInterface(const Guid& id) { return FindFace<IStream>(this, id); }
+  IUnknown* FindInterface(const Guid& id) { return FindFace<StreamInterface>(this, id); }
 
   Result Read(void* destination, uint32_t count) override {
     if (failsToRead) return kErrDataTooShort;
     std::memcpy(destination, piece_.data(), count);
     return kOk;
   }
-  void SetSink(IStreamSink* sink) override { sink_ = sink; }
+  void SetSink(StreamSinkInterface* sink) override { sink_ = sink; }
   void Stop() override {
     if (!ignoresStop) sink_.Release();
   }
@@ -48,7 +48,7 @@ class FakeStream : public IStream {
   bool ignoresStop = false;
 
  private:
-  RefPtr<IStreamSink> sink_;
+  RefPtr<StreamSinkInterface> sink_;
   std::span<const uint8_t> piece_;
 };
 

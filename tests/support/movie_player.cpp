@@ -13,9 +13,9 @@ constexpr int kMaxSurfaceSide = 2048;
 
 Playback* listener = nullptr;
 
-class TraceLog : public IHostServices {
+class TraceLog : public HostServicesInterface {
  public:
-  IUnknown* FindInterface(const Guid& id) { return FindFace<IHostServices>(this, id); }
+  IUnknown* FindInterface(const Guid& id) { return FindFace<HostServicesInterface>(this, id); }
 
   void Log(const char*, LogKind, const char* text, uint32_t) override {
     constexpr std::string_view kPrefix = "Trace='";
@@ -36,7 +36,7 @@ class TraceLog : public IHostServices {
 
 MoviePlayer::MoviePlayer()
     : device_(new RenderDevice), driver_(MakeCounted<RenderDriver>()), loader_(MakeCounted<MovieLoader>()) {
-  SetGlobalServices(static_cast<IHostServices*>(MakeComObject<TraceLog>().Get()));
+  SetGlobalServices(static_cast<HostServicesInterface*>(MakeComObject<TraceLog>().Get()));
   SetLimitListener([](const char* limit) {
     if (listener) listener->limits.emplace_back(limit);
   });
@@ -73,7 +73,9 @@ LoadStatus MoviePlayer::Feed(std::span<const uint8_t> piece) {
 }
 
 void MoviePlayer::MakeSurface() {
-  const auto side = [](int twips) { return std::clamp(CeilToInt(twips / kTwipsPerPixel), 1, kMaxSurfaceSide); };
+  const auto side = [](int twips) {
+    return std::clamp(CeilToInt(twips / kTwipsPerPixel), 1, kMaxSurfaceSide);
+  };
   width = side(doc_->GetDocBounds().right);
   height = side(doc_->GetDocBounds().bottom);
   pixels.assign(width * height, 0xFFFFFF);

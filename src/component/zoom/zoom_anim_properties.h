@@ -57,7 +57,7 @@ class ZoomAnimProperties : public ObjectInterface, public Reflected {
   void SetVersion(int32_t version) { version_ = version; }
 
   // zoom_host.cpp
-  void SetHost(IHostObject* host, ISceneService* scene);
+  void SetHost(HostObjectInterface* host, SceneServiceInterface* scene);
   void ReleaseHost();
   /// The name that follows the colon in button events.
   void SetElementName(TextView name) { elementName_.Assign(name); }
@@ -157,8 +157,8 @@ class ZoomAnimProperties : public ObjectInterface, public Reflected {
   CriticalSection queueLock_;
   DynArray<Change> queue_;
 
-  RefPtr<IHostObject> host_;
-  RefPtr<ISceneService> scene_;
+  RefPtr<HostObjectInterface> host_;
+  RefPtr<SceneServiceInterface> scene_;
   String elementName_;
   RefPtr<ElementInterface> serviceElement_;
   IntRect serviceRect_;

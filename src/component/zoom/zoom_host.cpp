@@ -7,14 +7,14 @@ namespace {
 constexpr const char* kViewName = "Reelpane";
 constexpr const char* kButtonNames[] = {"In", "Out", "PanLeft", "PanRight", "PanTop", "PanBottom"};
 
-ElementInterface* FindServiceElement(ISceneService* scene) {
+ElementInterface* FindServiceElement(SceneServiceInterface* scene) {
   RepoInterface* repo = RepoOf(scene ? scene->SceneRoot() : nullptr);
   return repo ? repo->FindElement("KVQBaseComponent") : nullptr;
 }
 
 }  // namespace
 
-void ZoomAnimProperties::SetHost(IHostObject* host, ISceneService* scene) {
+void ZoomAnimProperties::SetHost(HostObjectInterface* host, SceneServiceInterface* scene) {
   host_ = host;
   scene_ = scene;
 }
@@ -28,7 +28,7 @@ void ZoomAnimProperties::SetButton(Button button, bool possible) {
 }
 
 void ZoomAnimProperties::PostButtonEvent(Button button, bool possible) {
-  RefPtr<IEvent> event;
+  RefPtr<EventInterface> event;
   if (!host_ || !scene_ || Failed(host_->CreateByPath(event)) || !event) return;
   String name;
   if (name.Format("%s%s%s:", kViewName, kButtonNames[static_cast<size_t>(button)], possible ? "ON" : "OFF") &&

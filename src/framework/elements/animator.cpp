@@ -205,8 +205,8 @@ void KVQ_BaseAnimator::BindPath(TargetEntry& entry) {
 }
 
 RefPtr<ElementInterface> KVQ_BaseAnimator::FindSceneElement(std::string_view name) {
-  IHostObject* factory = SceneService() ? SceneService()->HostSceneObject() : nullptr;
-  RefPtr<IElementFinder> finder;
+  HostObjectInterface* factory = SceneService() ? SceneService()->HostSceneObject() : nullptr;
+  RefPtr<ElementFinderInterface> finder;
   if (!factory || Failed(factory->Create(finder)) || !finder) return nullptr;
   finder->SetScene(SceneService());
   finder->SetName(String(name).Text());

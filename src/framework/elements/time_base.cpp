@@ -65,9 +65,10 @@ bool KVQ_TimeBase::SetVersion(int32_t version) {
   return true;
 }
 
-Result KVQ_TimeBase::ConnectScene(IHostObject* host) {
-  RefPtr<ISceneService> scene;
-  if (const Result result = QueryHostService(host, ISceneService::kId, ISceneService::kPath, scene);
+Result KVQ_TimeBase::ConnectScene(HostObjectInterface* host) {
+  RefPtr<SceneServiceInterface> scene;
+  if (const Result result =
+          QueryHostService(host, SceneServiceInterface::kId, SceneServiceInterface::kPath, scene);
       Failed(result)) {
     return result;
   }
@@ -242,9 +243,9 @@ bool KVQ_TimeBase::HandleMessage(IUnknown*, FourCC code, uintptr_t argument, uin
   }
 }
 
-RefPtr<IEvent> KVQ_TimeBase::MakeEvent(std::string_view prefix) {
-  IHostObject* factory = scene_ && !NameString()->IsEmpty() ? scene_->HostSceneObject() : nullptr;
-  RefPtr<IEvent> event;
+RefPtr<EventInterface> KVQ_TimeBase::MakeEvent(std::string_view prefix) {
+  HostObjectInterface* factory = scene_ && !NameString()->IsEmpty() ? scene_->HostSceneObject() : nullptr;
+  RefPtr<EventInterface> event;
   String name;
   if (!factory || Failed(factory->Create(event)) || !event) return nullptr;
   const bool named = name.Assign(prefix) && name.TryAppend(*NameString()) && event->SetName(name.Text());

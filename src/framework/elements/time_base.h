@@ -10,7 +10,7 @@
 
 namespace reelpane {
 
-class IEvent;
+class EventInterface;
 
 /// The scene node of a time base, which holds its children.
 using TimeBaseSceneElem = ElementPart<ZPXSceneElem>;
@@ -40,7 +40,7 @@ class KVQ_TimeBase : public ElementBase,
     return ClassDispatch(out, selector, argument, flags);
   }
 
-  Result ConnectServices(IHostObject* host) override { return ConnectScene(host); }
+  Result ConnectServices(HostObjectInterface* host) override { return ConnectScene(host); }
   void OnAnimationLoop(uint32_t loopCount) override;
   void OnAnimationEnd() override;
 
@@ -98,10 +98,10 @@ class KVQ_TimeBase : public ElementBase,
 
  protected:
   /// Finds the scene service and gives the element a clock that follows the host's.
-  Result ConnectScene(IHostObject* host);
+  Result ConnectScene(HostObjectInterface* host);
 
   /// Both are null until the element is connected.
-  ISceneService* SceneService() const { return scene_; }
+  SceneServiceInterface* SceneService() const { return scene_; }
   TimeControllerInterface* TimeController() const { return controller_.Get(); }
 
  private:
@@ -130,10 +130,10 @@ class KVQ_TimeBase : public ElementBase,
   static void SendLoadWhen(SceneNodeInterface& node, bool recurse);
   void SetPaused(bool paused);
   /// An event called `prefix` and the element's name; null for an element without a name.
-  RefPtr<IEvent> MakeEvent(std::string_view prefix);
+  RefPtr<EventInterface> MakeEvent(std::string_view prefix);
 
   TimeBaseSceneElem node_{*this};
-  ISceneService* scene_ = nullptr;  ///< The host keeps it for as long as the element lives.
+  SceneServiceInterface* scene_ = nullptr;  ///< The host keeps it for as long as the element lives.
   RefPtr<TimeControllerInterface> controller_;
   int32_t version_ = kNoVersion;
 };

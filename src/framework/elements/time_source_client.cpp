@@ -4,7 +4,7 @@
 
 namespace reelpane {
 
-Result TimeSourceClient::ConnectServices(IHostObject*) {
+Result TimeSourceClient::ConnectServices(HostObjectInterface*) {
   source_ = MakeComObject<ScaledTime>();
   return source_ ? kOk : kErrOutOfMemory;
 }

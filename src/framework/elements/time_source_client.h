@@ -31,7 +31,7 @@ class TimeSourceClient : public TimeControllerInterface, public ServicesConnecti
   }
 
   /// Starts afresh with a ScaledTime as the source.
-  Result ConnectServices(IHostObject* host) override;
+  Result ConnectServices(HostObjectInterface* host) override;
 
   void SetPaused(bool paused) override { paused_ = paused; }
   bool IsPaused() override { return paused_; }

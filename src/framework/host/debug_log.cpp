@@ -48,12 +48,12 @@ std::span<const DebugCategory> DebugCategories() {
 }
 
 bool IsLogging(const DebugCategory& category) {
-  IHostServices* services = GetGlobalServices();
+  HostServicesInterface* services = GetGlobalServices();
   return services && category.enabled && services->LogLevel() >= 1;
 }
 
 void LogToHost(const DebugCategory& category, LogKind kind, std::initializer_list<std::string_view> pieces) {
-  IHostServices* services = GetGlobalServices();
+  HostServicesInterface* services = GetGlobalServices();
   if (!services) return;
   String& buffer = services->LogBuffer();
   for (std::string_view piece : pieces) buffer.Append(piece);

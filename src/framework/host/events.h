@@ -7,11 +7,12 @@
 
 namespace reelpane {
 
-class IScriptObject;
-class ISceneService;
+class ScriptObjectInterface;
+class SceneServiceInterface;
 
-/// An event on its way to the host: made by IHostObject, named, then given to ISceneService::PostEvent.
-class IEvent : public IUnknown {
+/// An event on its way to the host: made by HostObjectInterface, named, then given to
+/// SceneServiceInterface::PostEvent.
+class EventInterface : public IUnknown {
  public:
   static constexpr Guid kId = MakeGuid("F7713E7A-095D-11D5-8409-444553540001");
   static constexpr Guid kClassId = kId;
@@ -24,40 +25,42 @@ class IEvent : public IUnknown {
   virtual bool SetProperty(FourCC id, const void* buffer, uint32_t size) = 0;
 
  protected:
-  ~IEvent() = default;
+  ~EventInterface() = default;
 };
 
-class IEventTargetContainer;
+class EventTargetContainerInterface;
 
 /// Takes events. The component has this face for mouse and keys; the page's script engine has it too.
-class IEventTarget : public IUnknown {
+class EventTargetInterface : public IUnknown {
  public:
   static constexpr Guid kId = MakeGuid("1DD119E1-82C8-11D4-85D1-0010A4B9A2C3");
 
   /// Handles `scene`'s current event; both objects are borrowed. `arguments` may be null; its "x",
   /// "y" and "MouseEvent" override the event's own. Input reaches a movie once it has been ticked.
-  virtual Result HandleEvent(IScriptObject* arguments, ISceneService* scene) = 0;
+  virtual Result HandleEvent(ScriptObjectInterface* arguments, SceneServiceInterface* scene) = 0;
   /// Enters the target in `container` under its element name, unless it has none.
-  virtual Result RegisterEventTarget(IEventTargetContainer* container) = 0;
+  virtual Result RegisterEventTarget(EventTargetContainerInterface* container) = 0;
 
  protected:
-  ~IEventTarget() = default;
+  ~EventTargetInterface() = default;
 };
 
-inline RefPtr<IEventTarget> QueryEventTarget(IUnknown* object) { return Query<IEventTarget>(object); }
+inline RefPtr<EventTargetInterface> QueryEventTarget(IUnknown* object) {
+  return Query<EventTargetInterface>(object);
+}
 
 /// The host's list of event targets by name.
-class IEventTargetContainer : public IUnknown {
+class EventTargetContainerInterface : public IUnknown {
  public:
   /// Copies `name`. The container takes a reference to `target` if it needs one.
-  virtual Result AddTarget(const char* name, IEventTarget* target) = 0;
+  virtual Result AddTarget(const char* name, EventTargetInterface* target) = 0;
   /// The index of the target called `name`; negative when there is none.
   virtual int32_t FindTarget(const char* name) = 0;
   /// Borrowed.
-  virtual IEventTarget* TargetAt(int32_t index) = 0;
+  virtual EventTargetInterface* TargetAt(int32_t index) = 0;
 
  protected:
-  ~IEventTargetContainer() = default;
+  ~EventTargetContainerInterface() = default;
 };
 
 }  // namespace reelpane

@@ -17,16 +17,16 @@ void LogLimit(const char* limit) { LogToHost(kPlayerCategory, LogKind::kError, {
 
 }  // namespace
 
-void ServicesHolder::Set(IHostServices* services) {
+void ServicesHolder::Set(HostServicesInterface* services) {
   if (services_ == services) return;
-  const RefPtr<IHostServices> next = services;
+  const RefPtr<HostServicesInterface> next = services;
   Detach();
   if (next) Attach(*next);
 }
 
-void ServicesHolder::Attach(IHostServices& services) {
+void ServicesHolder::Attach(HostServicesInterface& services) {
   services_ = &services;
-  registrar_ = Query<IModuleRegistrar>(&services);
+  registrar_ = Query<ModuleRegistrarInterface>(&services);
   if (registrar_ && !registrar_->Attach(Module::GetHandle(), &cookie_)) registrar_.Release();
 }
 
@@ -38,12 +38,12 @@ void ServicesHolder::Detach() {
   if (library) FreeLibrary(library);
 }
 
-IHostServices* GetGlobalServices() { return holder.Services(); }
+HostServicesInterface* GetGlobalServices() { return holder.Services(); }
 
 uint32_t GetModuleCookie() { return holder.Cookie(); }
 
 bool SetGlobalServices(IUnknown* object) {
-  const auto services = Query<IHostServices>(object);
+  const auto services = Query<HostServicesInterface>(object);
   const bool replacesNothing = !holder.Services() || services == holder.Services();
   holder.Set(services.Get());
   SetLimitListener(services ? LogLimit : nullptr);
@@ -53,9 +53,9 @@ bool SetGlobalServices(IUnknown* object) {
 uint32_t OnSetGlobalServicesHook(IUnknown* host) {
   static bool hasRun = false;
   if (std::exchange(hasRun, true)) return 0;
-  if (const auto provider = Query<IServicesProvider>(host)) {
+  if (const auto provider = Query<ServicesProviderInterface>(host)) {
     SetGlobalServices(provider->Services());
-  } else if (const auto other = Query<IAltServicesProvider>(host)) {
+  } else if (const auto other = Query<AltServicesProviderInterface>(host)) {
     SetGlobalServices(other->Services());
   }
   return 0;

@@ -15,26 +15,26 @@ class ServicesHolder {
   ~ServicesHolder() { Detach(); }
 
   /// Lets go of the services held so far and takes `services`, which may be null.
-  void Set(IHostServices* services);
+  void Set(HostServicesInterface* services);
 
-  IHostServices* Services() const { return services_.Get(); }
+  HostServicesInterface* Services() const { return services_.Get(); }
   /// What the registrar calls this module; it goes with every log message.
   uint32_t Cookie() const { return cookie_; }
 
  private:
-  void Attach(IHostServices& services);
+  void Attach(HostServicesInterface& services);
   void Detach();
 
-  RefPtr<IHostServices> services_;
-  RefPtr<IModuleRegistrar> registrar_;
+  RefPtr<HostServicesInterface> services_;
+  RefPtr<ModuleRegistrarInterface> registrar_;
   uint32_t cookie_ = 0;
 };
 
 /// The services that the module holds, borrowed; null until the host has given them.
-IHostServices* GetGlobalServices();
+HostServicesInterface* GetGlobalServices();
 uint32_t GetModuleCookie();
 
-/// Holds the IHostServices face of `object`, or nothing when it has none, and sends reports of
+/// Holds the HostServicesInterface face of `object`, or nothing when it has none, and sends reports of
 /// exceeded limits to its log. False when other services were held before.
 bool SetGlobalServices(IUnknown* object);
 

@@ -10,7 +10,7 @@ namespace reelpane {
 /// The component also queries it for the scene service or the service managers, for the converter
 /// service, and for an element face whose 'curs' property names the cursor. Like every host
 /// interface it is called only on the host's thread, from within a call that the host made.
-class IHostObject : public IUnknown {
+class HostObjectInterface : public IUnknown {
  public:
   /// Both make a new object and store its face `interfaceId` in `*out`; the caller owns one reference.
   virtual Result CreateObjectByPath(const char* classPath, const Guid& interfaceId, void** out) = 0;
@@ -35,7 +35,7 @@ class IHostObject : public IUnknown {
   }
 
  protected:
-  ~IHostObject() = default;
+  ~HostObjectInterface() = default;
 };
 
 }  // namespace reelpane

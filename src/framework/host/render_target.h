@@ -25,7 +25,7 @@ class RenderTarget {
 
 /// What an animation target's cast by 'txtr' gives: an image that the component draws into during
 /// Tick, in place of the render target. It lives as long as its element.
-class ITexture {
+class TextureInterface {
  public:
   static constexpr FourCC kCast = "txtr"_cc;
   /// The state bit that is cleared before the texture is drawn into.
@@ -40,7 +40,7 @@ class ITexture {
   virtual void SetTextureDirty(bool dirty) = 0;
 
  protected:
-  ~ITexture() = default;
+  ~TextureInterface() = default;
 };
 
 }  // namespace reelpane

@@ -6,13 +6,13 @@ namespace reelpane {
 
 class Blitter;
 class ElementInterface;
-class IXmlNode;
+class XmlNodeInterface;
 struct IntRect;
 struct PixelBuffer;
 
-/// The host's compositor, made by IHostObject::CreateByPath when a renderer is attached. Without it
+/// The host's compositor, made by HostObjectInterface::CreateByPath when a renderer is attached. Without it
 /// the component can neither show a layer cache nor compose two textures.
-class IRendererTool : public IUnknown {
+class RendererToolInterface : public IUnknown {
  public:
   static constexpr Guid kId = MakeGuid("258B1FA1-9895-11D3-869E-0050048D50A3");
   static constexpr const char* kClassPath = "Classes/Tools/Velmorix";
@@ -26,30 +26,30 @@ class IRendererTool : public IUnknown {
   virtual Blitter* GetBlitter() = 0;
 
  protected:
-  ~IRendererTool() = default;
+  ~RendererToolInterface() = default;
 };
 
 /// The part of the host that is reading a scene description and attaches a renderer for it.
-class IRendererHost {
+class RendererHostInterface {
  public:
   /// Lets the host apply its own attributes of `document` to `element`. False fails the attach.
-  virtual bool AdoptElement(ElementInterface* element, const IXmlNode* document) = 0;
+  virtual bool AdoptElement(ElementInterface* element, const XmlNodeInterface* document) = 0;
 
  protected:
-  ~IRendererHost() = default;
+  ~RendererHostInterface() = default;
 };
 
 /// The component's face for a drawing that is written inside the host's scene description.
-class IRendererAttach : public IUnknown {
+class RendererAttachInterface : public IUnknown {
  public:
   static constexpr Guid kId = MakeGuid("D6E82DA0-28F0-11D5-85D2-0010A4B9A2C3");
 
   /// Builds the "svg" child of `document`, merging it into the drawing that is already shown.
   /// Both objects are borrowed for the call. Only after the services have been connected.
-  virtual bool AttachRenderer(const IXmlNode* document, IRendererHost* host) = 0;
+  virtual bool AttachRenderer(const XmlNodeInterface* document, RendererHostInterface* host) = 0;
 
  protected:
-  ~IRendererAttach() = default;
+  ~RendererAttachInterface() = default;
 };
 
 }  // namespace reelpane

@@ -17,8 +17,8 @@ constexpr int32_t kSwfComponentIndex = 5;
 
 int32_t ComponentTypeIndex(uint32_t type) { return type == kSwfComponentType ? kSwfComponentIndex : -1; }
 
-bool SceneHost::InvokeWithComponentType(ISceneService* scene, uint32_t type, uint32_t argument) {
-  const auto converter = Query<IConverterService>(scene ? scene->HostSceneObject() : nullptr);
+bool SceneHost::InvokeWithComponentType(SceneServiceInterface* scene, uint32_t type, uint32_t argument) {
+  const auto converter = Query<ConverterServiceInterface>(scene ? scene->HostSceneObject() : nullptr);
   if (!converter) return false;
   if (converter->HostVersion() >= kHostTakesTypeCodesFrom) return scene->NoteComponentType(type, argument);
   const int32_t index = ComponentTypeIndex(type);

@@ -15,7 +15,7 @@ int32_t ComponentTypeIndex(uint32_t type);
 struct SceneHost {
   /// Tells `scene` that it holds a component of `type`, in the form that the host's version understands.
   /// False when there is no scene, or the host does not say its version.
-  static bool InvokeWithComponentType(ISceneService* scene, uint32_t type, uint32_t argument);
+  static bool InvokeWithComponentType(SceneServiceInterface* scene, uint32_t type, uint32_t argument);
 };
 
 }  // namespace reelpane

@@ -8,13 +8,13 @@
 namespace reelpane {
 
 class ElementInterface;
-class ICommandTarget;
-class IEvent;
-class IHostObject;
+class CommandTargetInterface;
+class EventInterface;
+class HostObjectInterface;
 
 /// The scene that an element lives in. It must outlive every element that was connected to it.
 /// The objects that it hands out are borrowed, and may be null.
-class ISceneService : public IUnknown {
+class SceneServiceInterface : public IUnknown {
  public:
   static constexpr Guid kId = MakeGuid("F7713E26-095D-11D5-8409-444553540001");
   static constexpr const char* kPath = "Services/KVQScene";
@@ -29,23 +29,23 @@ class ISceneService : public IUnknown {
   virtual bool SetProperty(FourCC id, const void* buffer, uint32_t size) = 0;
 
   /// Delivers `event` now or later; the scene takes a reference if it keeps it.
-  virtual bool PostEvent(IEvent* event, float time) = 0;
-  /// The input event that IEventTarget::HandleEvent is being called for. Its name says what the
+  virtual bool PostEvent(EventInterface* event, float time) = 0;
+  /// The input event that EventTargetInterface::HandleEvent is being called for. Its name says what the
   /// mouse did, at 'ucrd' and 'vcrd'. A key has 'char', 'key_' and a reflected text "EventName".
   virtual ElementInterface* CurrentEvent() = 0;
 
   /// The element from which the paths of animation targets start.
   virtual ElementInterface* SceneRoot() = 0;
   /// Runs the commands of movies and the event handlers of drawings.
-  virtual ICommandTarget* CommandTarget() = 0;
-  /// The scene's own object factory. It answers IConverterService too.
-  virtual IHostObject* HostSceneObject() = 0;
+  virtual CommandTargetInterface* CommandTarget() = 0;
+  /// The scene's own object factory. It answers ConverterServiceInterface too.
+  virtual HostObjectInterface* HostSceneObject() = 0;
 
   /// Tells the scene that it now holds a component of `type`.
   virtual bool NoteComponentType(uint32_t type, uint32_t argument) = 0;
 
  protected:
-  ~ISceneService() = default;
+  ~SceneServiceInterface() = default;
 };
 
 }  // namespace reelpane

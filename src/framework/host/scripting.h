@@ -7,10 +7,10 @@
 
 namespace reelpane {
 
-class ISceneService;
+class SceneServiceInterface;
 
-/// The named arguments of a command, made by IHostObject::Create and filled by the component.
-class IMessage : public IUnknown {
+/// The named arguments of a command, made by HostObjectInterface::Create and filled by the component.
+class MessageInterface : public IUnknown {
  public:
   static constexpr Guid kId = MakeGuid("A9C650C1-4047-45B8-9A8D-8A3C92BC3630");
   static constexpr Guid kClassId = MakeGuid("BF8BA078-AFA6-4A06-A7C1-D7764DDD9409");
@@ -20,15 +20,15 @@ class IMessage : public IUnknown {
   virtual bool SetArgument(const char* name, FourCC type, uint32_t size, const void* value) = 0;
 
  protected:
-  ~IMessage() = default;
+  ~MessageInterface() = default;
 };
 
 /// One call in the host's scripting world: it has named values, and it receives commands.
 /// While it runs a command the host may call back into the component, and even release it.
-class IScriptObject : public IUnknown {
+class ScriptObjectInterface : public IUnknown {
  public:
-  /// Runs the command that ICommandTarget::FindCommand found last. Both objects are borrowed.
-  virtual bool Invoke(IMessage* message, ISceneService* scene) = 0;
+  /// Runs the command that CommandTargetInterface::FindCommand found last. Both objects are borrowed.
+  virtual bool Invoke(MessageInterface* message, SceneServiceInterface* scene) = 0;
   /// The command is over.
   virtual void EndInvoke() = 0;
 
@@ -38,10 +38,10 @@ class IScriptObject : public IUnknown {
   virtual IUnknown* FindObject(const char* name) = 0;
 
  protected:
-  ~IScriptObject() = default;
+  ~ScriptObjectInterface() = default;
 };
 
-/// Takes the place of IScriptObject::Invoke when the script object holds one under kName.
+/// Takes the place of ScriptObjectInterface::Invoke when the script object holds one under kName.
 /// All objects are borrowed.
 class IKvqCallbackInterface : public IUnknown {
  public:
@@ -49,41 +49,42 @@ class IKvqCallbackInterface : public IUnknown {
   static constexpr const char* kName = "IKvqCallbackInterface";
 
   /// A movie's command; `version` is that of the scene description that made the component.
-  virtual bool CallCommand(IMessage* message, ISceneService* scene, int32_t version) = 0;
+  virtual bool CallCommand(MessageInterface* message, SceneServiceInterface* scene, int32_t version) = 0;
   /// A drawing's event handler; `timeSourceClient` is the component's time controller.
-  virtual bool CallHandler(IMessage* message, ISceneService* scene, IUnknown* timeSourceClient) = 0;
+  virtual bool CallHandler(MessageInterface* message, SceneServiceInterface* scene,
+                           IUnknown* timeSourceClient) = 0;
 
  protected:
   ~IKvqCallbackInterface() = default;
 };
 
 /// The callback that `object` holds; null when it has none or is null itself.
-inline RefPtr<IKvqCallbackInterface> QueryKvqCallbackInterface(IScriptObject* object) {
+inline RefPtr<IKvqCallbackInterface> QueryKvqCallbackInterface(ScriptObjectInterface* object) {
   return Query<IKvqCallbackInterface>(object ? object->FindObject(IKvqCallbackInterface::kName) : nullptr);
 }
 
 /// The scene's script engine, which knows the host's commands and functions by name.
 /// A command runs as FindCommand, Receiver and its Invoke, ReleaseCommand, and the receiver's EndInvoke.
-class ICommandTarget : public IUnknown {
+class CommandTargetInterface : public IUnknown {
  public:
   static constexpr int32_t kUnknownCommand = -1;
 
   /// A handle for the command called `name`, or kUnknownCommand.
   virtual int32_t FindCommand(const char* name) = 0;
   /// The current script object; borrowed.
-  virtual IScriptObject* Receiver() = 0;
+  virtual ScriptObjectInterface* Receiver() = 0;
   /// Gives the handle back and answers the command's result.
   virtual Result ReleaseCommand(int32_t handle) = 0;
 
  protected:
-  ~ICommandTarget() = default;
+  ~CommandTargetInterface() = default;
 };
 
 enum class ScriptLanguage : int32_t { kJavaScript = 0, kVbScript = 1 };
 
-/// Runs script in the web page around the host; made by IHostObject::Create and kept by the
-/// component. It also answers IEventTarget, whose HandleEvent runs the script that was set last.
-class IPageScriptEngine : public IUnknown {
+/// Runs script in the web page around the host; made by HostObjectInterface::Create and kept by the
+/// component. It also answers EventTargetInterface, whose HandleEvent runs the script that was set last.
+class PageScriptEngineInterface : public IUnknown {
  public:
   static constexpr Guid kId = MakeGuid("4EF36EC2-D78C-4AA5-9C61-9B1B13C04C85");
   static constexpr Guid kClassId = MakeGuid("D1AA8FE1-9F16-11D4-8EAB-0001031CB0AB");
@@ -92,7 +93,7 @@ class IPageScriptEngine : public IUnknown {
   virtual Result SetScript(const char* script, ScriptLanguage language) = 0;
 
  protected:
-  ~IPageScriptEngine() = default;
+  ~PageScriptEngineInterface() = default;
 };
 
 }  // namespace reelpane

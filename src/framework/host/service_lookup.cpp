@@ -5,31 +5,32 @@
 namespace reelpane {
 namespace {
 
-Result FindByPath(IUnknown* host, const char* path, RefPtr<ISceneService>& out) {
-  const auto manager = Query<IPathServiceManager>(host);
+Result FindByPath(IUnknown* host, const char* path, RefPtr<SceneServiceInterface>& out) {
+  const auto manager = Query<PathServiceManagerInterface>(host);
   if (!manager) return kErrNoInterface;
   void* service = nullptr;
-  const Result result = manager->FindServiceByPath(path, ISceneService::kId, &service);
-  out = RefPtr<ISceneService>::Adopt(static_cast<ISceneService*>(service));
+  const Result result = manager->FindServiceByPath(path, SceneServiceInterface::kId, &service);
+  out = RefPtr<SceneServiceInterface>::Adopt(static_cast<SceneServiceInterface*>(service));
   return result;
 }
 
-Result FindById(IUnknown* host, const Guid& serviceId, RefPtr<ISceneService>& out) {
-  const auto manager = Query<IIdServiceManager>(host);
+Result FindById(IUnknown* host, const Guid& serviceId, RefPtr<SceneServiceInterface>& out) {
+  const auto manager = Query<IdServiceManagerInterface>(host);
   if (!manager) return kErrNoInterface;
   void* service = nullptr;
-  const Result result = manager->FindServiceById(serviceId, ISceneService::kId, &service);
-  out = RefPtr<ISceneService>::Adopt(static_cast<ISceneService*>(service));
+  const Result result = manager->FindServiceById(serviceId, SceneServiceInterface::kId, &service);
+  out = RefPtr<SceneServiceInterface>::Adopt(static_cast<SceneServiceInterface*>(service));
   return result == kOk && !out ? kErrNoInterface : result;
 }
 
 }  // namespace
 
-Result QueryHostService(IUnknown* host, const Guid& serviceId, const char* path, RefPtr<ISceneService>& out) {
-  if (serviceId == ISceneService::kId) {
-    out = Query<ISceneService>(host);
+Result QueryHostService(IUnknown* host, const Guid& serviceId, const char* path,
+                        RefPtr<SceneServiceInterface>& out) {
+  if (serviceId == SceneServiceInterface::kId) {
+    out = Query<SceneServiceInterface>(host);
     if (out) return kOk;
-    const Result result = FindByPath(host, ISceneService::kPath, out);
+    const Result result = FindByPath(host, SceneServiceInterface::kPath, out);
     return Failed(result) ? result : kOk;
   }
   if (path && *path && FindByPath(host, path, out) == kOk) return kOk;

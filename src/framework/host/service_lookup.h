@@ -7,7 +7,7 @@
 namespace reelpane {
 
 /// A face of the host object that finds services by path.
-class IPathServiceManager : public IUnknown {
+class PathServiceManagerInterface : public IUnknown {
  public:
   static constexpr Guid kId = MakeGuid("5BCF9581-6569-11D5-85D2-00E0299E6AD5");
 
@@ -15,11 +15,11 @@ class IPathServiceManager : public IUnknown {
   virtual Result FindServiceByPath(const char* path, const Guid& interfaceId, void** out) = 0;
 
  protected:
-  ~IPathServiceManager() = default;
+  ~PathServiceManagerInterface() = default;
 };
 
 /// A face of the host object that finds services by id.
-class IIdServiceManager : public IUnknown {
+class IdServiceManagerInterface : public IUnknown {
  public:
   static constexpr Guid kId = MakeGuid("99260B11-4D8E-11D4-A5E6-00105AE20BF6");
 
@@ -27,13 +27,14 @@ class IIdServiceManager : public IUnknown {
   virtual Result FindServiceById(const Guid& serviceId, const Guid& interfaceId, void** out) = 0;
 
  protected:
-  ~IIdServiceManager() = default;
+  ~IdServiceManagerInterface() = default;
 };
 
-/// Finds the ISceneService face of a service; kErrNoInterface when no manager answers.
+/// Finds the SceneServiceInterface face of a service; kErrNoInterface when no manager answers.
 ///
-/// The scene's own id is answered by `host` itself or else found under ISceneService::kPath. Any
+/// The scene's own id is answered by `host` itself or else found under SceneServiceInterface::kPath. Any
 /// other is tried by `path`, when one is given, and then by id.
-Result QueryHostService(IUnknown* host, const Guid& serviceId, const char* path, RefPtr<ISceneService>& out);
+Result QueryHostService(IUnknown* host, const Guid& serviceId, const char* path,
+                        RefPtr<SceneServiceInterface>& out);
 
 }  // namespace reelpane

@@ -11,8 +11,8 @@ class String;
 enum class LogKind : int32_t { kError = 0, kMessage = 1 };
 
 /// The host's debug log. The module holds it from KVQSetGlobalServices until it is unloaded, so it
-/// must outlive the module's exit handlers. It may also answer IModuleRegistrar.
-class IHostServices : public IUnknown {
+/// must outlive the module's exit handlers. It may also answer ModuleRegistrarInterface.
+class HostServicesInterface : public IUnknown {
  public:
   static constexpr Guid kId = MakeGuid("9A70A3B0-8999-453C-A90E-70FE006668EB");
 
@@ -24,35 +24,35 @@ class IHostServices : public IUnknown {
   virtual String& LogBuffer() = 0;
 
  protected:
-  ~IHostServices() = default;
+  ~HostServicesInterface() = default;
 };
 
 /// What the argument of KVQSetGlobalServices must answer, under either of two ids.
-class IServicesProvider : public IUnknown {
+class ServicesProviderInterface : public IUnknown {
  public:
   static constexpr Guid kId = MakeGuid("2E5E2B4D-E7E7-4E5E-8015-5B7550F10B03");
 
-  /// The object that answers IHostServices; borrowed.
+  /// The object that answers HostServicesInterface; borrowed.
   virtual IUnknown* Services() = 0;
 
  protected:
-  ~IServicesProvider() = default;
+  ~ServicesProviderInterface() = default;
 };
 
-/// Asked for when IServicesProvider is not answered.
-class IAltServicesProvider : public IUnknown {
+/// Asked for when ServicesProviderInterface is not answered.
+class AltServicesProviderInterface : public IUnknown {
  public:
   static constexpr Guid kId = MakeGuid("B5D5B153-628E-44CB-83BA-4D11E75FBA0F");
 
-  /// The object that answers IHostServices; borrowed.
+  /// The object that answers HostServicesInterface; borrowed.
   virtual IUnknown* Services() = 0;
 
  protected:
-  ~IAltServicesProvider() = default;
+  ~AltServicesProviderInterface() = default;
 };
 
 /// Keeps track of the modules that hold the host's services.
-class IModuleRegistrar : public IUnknown {
+class ModuleRegistrarInterface : public IUnknown {
  public:
   static constexpr Guid kId = MakeGuid("B0FAFB3D-6CAB-4004-81DF-F67E6F1FB564");
 
@@ -63,7 +63,7 @@ class IModuleRegistrar : public IUnknown {
   virtual void* Detach(void* module, uint32_t* cookie) = 0;
 
  protected:
-  ~IModuleRegistrar() = default;
+  ~ModuleRegistrarInterface() = default;
 };
 
 }  // namespace reelpane

@@ -16,7 +16,7 @@ class ServicesConnection : public IUnknown {
   static constexpr Guid kId = MakeGuid("1C4A59A1-6563-11D5-85D2-00E0299E6AD5");
 
   /// The scene service that `host` leads to must outlive the object.
-  virtual Result ConnectServices(IHostObject* host) = 0;
+  virtual Result ConnectServices(HostObjectInterface* host) = 0;
 };
 
 class TimeSourceInterface : public ObjectInterface {

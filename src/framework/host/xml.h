@@ -10,12 +10,12 @@ enum class XmlNodeType : int32_t { kOther = 0, kText = 1, kElement = 2 };
 
 /// A node of a parsed document. Nodes and their texts belong to the document and live until it
 /// parses again or is destroyed. Texts are UTF-8, end in a NUL, and are never null.
-class IXmlNode {
+class XmlNodeInterface {
  public:
   virtual XmlNodeType Type() const = 0;
   /// Null when there is none.
-  virtual const IXmlNode* FirstChild() const = 0;
-  virtual const IXmlNode* NextSibling() const = 0;
+  virtual const XmlNodeInterface* FirstChild() const = 0;
+  virtual const XmlNodeInterface* NextSibling() const = 0;
   /// An element's name with its prefix, or a text node's text.
   virtual const char* Text() const = 0;
 
@@ -29,33 +29,33 @@ class IXmlNode {
   virtual bool GetOption(const char* name, int32_t* out) const = 0;
 
  protected:
-  ~IXmlNode() = default;
+  ~XmlNodeInterface() = default;
 };
 
 /// The document of one parser, which owns it.
-class IXmlDocument {
+class XmlDocumentInterface {
  public:
   /// Replaces the document by what `size` bytes of untrusted text hold. `title` is for messages.
   virtual bool Parse(const void* text, uint32_t size, const char* title) = 0;
   /// Null before a successful Parse. The first child of this node stands for the whole text: its
   /// children are the text's top-level elements.
-  virtual const IXmlNode* TopNode() const = 0;
+  virtual const XmlNodeInterface* TopNode() const = 0;
 
  protected:
-  ~IXmlDocument() = default;
+  ~XmlDocumentInterface() = default;
 };
 
-/// Made by IHostObject::Create.
-class IXmlParser : public IUnknown {
+/// Made by HostObjectInterface::Create.
+class XmlParserInterface : public IUnknown {
  public:
   static constexpr Guid kId = MakeGuid("1102695C-688C-4D3E-8196-B687F55EA0EC");
   static constexpr Guid kClassId = MakeGuid("00887108-6F7B-47F1-A207-4C304F04CCD0");
 
   /// Borrowed; never null.
-  virtual IXmlDocument* Document() = 0;
+  virtual XmlDocumentInterface* Document() = 0;
 
  protected:
-  ~IXmlParser() = default;
+  ~XmlParserInterface() = default;
 };
 
 }  // namespace reelpane

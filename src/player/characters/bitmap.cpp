@@ -34,6 +34,10 @@ bool Bitmap::CreateImage(int32_t width, int32_t height, int32_t bitsPerPixel, Al
     ReportLimit("bitmap pixels");
     return false;
   }
+  if (!WorkBudget::SpendLoading(int64_t{width} * height)) {
+    ReportLimit("loading work");
+    return false;
+  }
   const int32_t bytesPerPixel = bitsPerPixel / 8;
   const int32_t pitch = (width * bytesPerPixel + 3) & ~3;
   const int32_t size = pitch * height;
@@ -60,9 +64,10 @@ bool Bitmap::DecodeJpegStandalone(std::span<const uint8_t> data) {
 
 bool Bitmap::DecodeJpeg(std::span<const uint8_t> data, JpegDecoder& decoder, Allowance& allowance) {
   JpegDecoder::Header header;
+  Allowance scratch;
   return (decoder.ReadHeader(data, header) &&
           CreateImage(header.width, header.height, header.bitsPerPixel, allowance) &&
-          decoder.ReadImage(image_, palette_)) ||
+          scratch.Take(header.scratchBytes) && decoder.ReadImage(image_, palette_)) ||
          Fail();
 }
 

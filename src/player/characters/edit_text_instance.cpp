@@ -1,5 +1,6 @@
 #include "player/characters/edit_text_instance.h"
 
+#include "foundation/limit_report.h"
 #include "foundation/text.h"
 #include "player/characters/font_char_adapter.h"
 #include "player/core/tree_visit.h"
@@ -61,6 +62,10 @@ void EditTextInstance::SetScroll(int32_t line) {
 
 std::optional<ScriptString> EditTextInstance::CurrentText() const {
   if (!scriptContext_ || variablePath_.IsEmpty()) return text_;
+  if (WorkBudget::IsExhausted()) {
+    ReportLimit("script budget");
+    return std::nullopt;
+  }
   const ScriptValue* value = scriptContext_->FindVariable(variablePath_);
   if (!value) return std::nullopt;
   return value->Read().ToString();

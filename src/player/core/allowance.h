@@ -5,12 +5,12 @@
 
 #include "foundation/limit_report.h"
 #include "platform/heap.h"
-#include "player/core/limits.h"
+#include "player/core/work_budget.h"
 
 namespace reelpane {
 
 /// Books what content costs on the account that Mem blocks use, so that all of it shares one cap. Nothing
-/// is given back until the allowance goes, so a movie's also bounds the time spent decoding it.
+/// is given back until the allowance goes. Filling the memory is charged as loading work.
 class Allowance {
  public:
   Allowance() = default;
@@ -31,6 +31,7 @@ class Allowance {
   bool Charge(size_t bytes, size_t limit) {
     if (!Heap::Charge(bytes, limit)) return false;
     taken_ += bytes;
+    WorkBudget::SpendLoading(static_cast<int64_t>(bytes) / kBytesDefinedPerLoadingUnit);
     return true;
   }
 

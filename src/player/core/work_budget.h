@@ -1,50 +1,64 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "graphics/paint_budget.h"
 #include "player/core/limits.h"
+#include "player/core/work_reserve.h"
 
 namespace reelpane {
 
-/// The work that one call from the host may cause, shared by all scripts and timelines.
+/// The work that one call from the host may cause, shared by all scripts, timelines and loaders.
 class WorkBudget {
  public:
-  /// Brackets a call from the host. Scopes nest, and the outermost one has a whole budget to itself.
+  /// Brackets a call from the host. Scopes nest, and the outermost one has budgets to itself: its share by
+  /// `reserve`, or whole ones.
   class Scope {
    public:
-    Scope() {
-      if (scopes_++ == 0) Renew();
+    explicit Scope(const std::shared_ptr<WorkReserve>& reserve = nullptr) {
+      if (scopes_++ == 0) Renew(reserve);
     }
     Scope(const Scope&) = delete;
     ~Scope() {
-      if (--scopes_ == 0) Renew();
+      if (--scopes_ == 0) Renew(nullptr);
     }
   };
 
   /// Charges for work. False once the budget is used up; the caller then drops the work and reports it.
-  static bool Spend(int64_t units) { return (remaining_ -= units) >= 0; }
-  static bool IsExhausted() { return remaining_ < 0; }
-  static int64_t Remaining() { return remaining_; }
+  static bool Spend(int64_t units) { return (left_.actions -= units) >= 0; }
+  static bool IsExhausted() { return left_.actions < 0; }
 
   /// Charges for steps through the display tree; see TreeVisit. They are counted apart, so that a movie
   /// whose script ran away is still drawn.
-  static bool SpendVisits(int64_t visits) { return (visits_ -= visits) >= 0; }
+  static bool SpendVisits(int64_t visits) { return (left_.visits -= visits) >= 0; }
   /// True once it is unwise to begin work that can as well wait for the next call.
-  static bool IsHalfSpent() { return remaining_ < kWorkPerHostCall / 2 || visits_ < kVisitsPerHostCall / 2; }
+  static bool IsHalfSpent() {
+    return left_.actions < kWorkPerHostCall / 2 || left_.visits < kVisitsPerHostCall / 2;
+  }
 
   /// For TextStyle::LayoutText, so that all the texts that one call measures share a budget.
   static PaintBudget& ForMeasuring() { return measuring_; }
 
- private:
-  static void Renew() {
-    remaining_ = kWorkPerHostCall;
-    visits_ = kVisitsPerHostCall;
-    measuring_ = kMeasuringBudget;
-  }
+  /// Charges for taking in bytes, decoding them and placing what they define.
+  static bool SpendLoading(int64_t units) { return (left_.loading -= units) >= 0; }
 
-  static inline int64_t visits_ = kVisitsPerHostCall;
-  static inline int64_t remaining_ = kWorkPerHostCall;
+  /// The one that this call draws on, if any. Downloads that the call starts draw on it too.
+  static const std::shared_ptr<WorkReserve>& Reserve() { return reserve_; }
+
+ private:
+  struct Amounts {
+    int64_t actions;
+    int64_t visits;
+    int64_t loading;
+  };
+
+  /// Settles with the present reserve, and goes on with `reserve`.
+  static void Renew(std::shared_ptr<WorkReserve> reserve);
+
+  static inline Amounts left_ = {kWorkPerHostCall, kVisitsPerHostCall, kLoadingPerHostCall};
+  static inline Amounts granted_ = {};
+  static inline constinit std::shared_ptr<WorkReserve> reserve_;
   static inline PaintBudget measuring_ = kMeasuringBudget;
   static inline int scopes_ = 0;
 };

@@ -118,7 +118,7 @@ ScriptValue* ChildList::FindClip(std::string_view name) const {
   const auto firstWith = [&](uint32_t nameKey, auto matches) -> DisplayInstance* {
     for (auto it = byName_->lower_bound({nameKey, 0}); it != byName_->end() && it->first.first == nameKey;
          ++it) {
-      if (!WorkBudget::Spend(kWorkPerChildSearched)) break;
+      if (!WorkBudget::Spend(kWorkPerChildSearched + std::ssize(name) / 8)) break;
       if (matches(*it->second)) return it->second;
     }
     return nullptr;

@@ -15,8 +15,8 @@ void BreakPoll::Look() {
   if (mode_ == BreakMode::kCursorMove) {
     detected_ = Input::GetCursorPos() != cursor_;
   } else {
-    detected_ = Input::HasPendingMouseDown(MouseButton::kRight) || Input::HasPendingMouseDown(MouseButton::kLeft) ||
-                Input::HasPendingKeyDown();
+    detected_ = Input::HasPendingMouseDown(MouseButton::kRight) ||
+                Input::HasPendingMouseDown(MouseButton::kLeft) || Input::HasPendingKeyDown();
   }
   if (hook_ && hook_->Poll()) detected_ = true;
 }

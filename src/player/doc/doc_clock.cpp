@@ -79,7 +79,6 @@ void Doc::Tick(bool readTimer) {
   const WorkBudget::Scope budget;
   const CountedPtr<Doc> held(this);
   if (readTimer) SetClock(Time::Milliseconds() * 0.001);
-  if (scriptContext_) scriptContext_->RenewDownloadBudget();
   inTick_ = true;
   if (clockNow_) StepClock();
   inTick_ = false;

@@ -6,12 +6,17 @@
 
 namespace reelpane {
 
-void StreamReceiver::Connect(IHostObject* host) {
-  RefPtr<IStream> stream;
+void StreamReceiver::OnData(uint32_t count) {
+  const WorkBudget::Scope call = BeginCall();
+  ReadBytes(count);
+}
+
+void StreamReceiver::Connect(HostObjectInterface* host) {
+  RefPtr<StreamInterface> stream;
   if (host && host->Create(stream) == kOk) Attach(stream.Get());
 }
 
-void StreamReceiver::Attach(IStream* source) {
+void StreamReceiver::Attach(StreamInterface* source) {
   source_ = source;
   if (source) source->SetSink(this);
 }
@@ -29,7 +34,11 @@ bool StreamReceiver::ReadBytes(uint32_t count) {
     ReportLimit("download size");
     return intact_ = false;
   }
-  const RefPtr<IStream> source = source_;
+  if (!WorkBudget::SpendLoading(kWorkPerTag + count / kBytesReadPerLoadingUnit)) {
+    ReportLimit("loading work");
+    return intact_ = false;
+  }
+  const RefPtr<StreamInterface> source = source_;
   intact_ = buffer_.SetSize(before + count) && Succeeded(source->Read(buffer_.begin() + before, count));
   if (!intact_) buffer_.SetSize(before);
   return intact_;

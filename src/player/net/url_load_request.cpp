@@ -30,43 +30,25 @@ void UrlLoadRequest::Open(ScriptContext& context, const std::string& url) {
   if (url.empty()) return;
   context_ = &context;
   Connect(context.Runtime().host.Get());
-  if (const RefPtr<IStream> stream = GetSource()) stream->Open(url.c_str());
+  if (const RefPtr<StreamInterface> stream = GetSource()) stream->Open(url.c_str());
 }
 
 void UrlLoadRequest::OnData(uint32_t count) {
-  if (MayGoOn() && ReadBytes(count)) {
-    context_->Runtime().realm->downloadWorkLeft -= count;
-    if (!variablesMode_) Charged(&UrlLoadRequest::FeedLoader);
-  } else if (const RefPtr<IStream> stream = GetSource()) {
+  const WorkBudget::Scope call = BeginCall();
+  if (IsWanted() && ReadBytes(count)) {
+    if (!variablesMode_) FeedLoader();
+  } else if (const RefPtr<StreamInterface> stream = GetSource()) {
     stream->Stop();
   }
 }
 
 void UrlLoadRequest::OnEnd(Result status) {
-  if (status == kOk && variablesMode_ && IsIntact() && !Bytes().empty() && MayGoOn()) {
-    Charged(&UrlLoadRequest::SetVariables);
-  }
+  const WorkBudget::Scope call = BeginCall();
+  if (status == kOk && variablesMode_ && IsIntact() && !Bytes().empty() && IsWanted()) SetVariables();
   Reset();
 }
 
-bool UrlLoadRequest::MayGoOn() const {
-  if (!context_ || !(variablesMode_ || (loader_ && target_))) return false;
-  const bool affordable = context_->Runtime().realm->downloadWorkLeft > 0;
-  if (!affordable) ReportLimit("download work");
-  return affordable;
-}
-
-void UrlLoadRequest::Charged(void (UrlLoadRequest::*work)()) {
-  const std::shared_ptr<ScriptRealm> realm = context_->Runtime().realm;
-  const WorkBudget::Scope budget;
-  const CountedPtr<MovieLoader> loader = loader_.Get();
-  const auto workDone = [&] {
-    return (loader ? loader->WorkDone() : 0) - kLoadWorkPerAction * WorkBudget::Remaining();
-  };
-  const int64_t before = workDone();
-  (this->*work)();
-  realm->downloadWorkLeft -= workDone() - before;
-}
+bool UrlLoadRequest::IsWanted() const { return context_ && (variablesMode_ || (loader_ && target_)); }
 
 void UrlLoadRequest::FeedLoader() {
   const CountedPtr<MovieLoader> loader = loader_.Get();

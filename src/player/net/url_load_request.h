@@ -32,10 +32,8 @@ class UrlLoadRequest : public StreamReceiver {
 
  private:
   void Open(ScriptContext& context, const std::string& url);
-  /// False when what the download was for has gone, or the downloads have used up their budget.
-  bool MayGoOn() const;
-  /// Does `work` and charges that budget for it.
-  void Charged(void (UrlLoadRequest::*work)());
+  /// False when what the download was for has gone.
+  bool IsWanted() const;
   void FeedLoader();
   void SetVariables();
 

@@ -87,7 +87,7 @@ void ScriptContext::SetXmlVersion(int32_t version) { runtime_->xmlVersion = vers
 
 int32_t ScriptContext::GetXmlVersion() const { return runtime_->xmlVersion; }
 
-void ScriptContext::SetHost(IHostObject* host) {
+void ScriptContext::SetHost(HostObjectInterface* host) {
   runtime_->host = host;
   runtime_->realm->cursorHider.SetHost(host);
 }
@@ -108,6 +108,7 @@ bool ScriptContext::RunAt(uint32_t offset, uint32_t length) {
 
   const WorkBudget::Scope budget;
   const CountedPtr<ScriptContext> keepAlive = this;
+  runtime.realm->hasRun = true;
   WorkBudget::Spend(kWorkPerClipOperation);
   CountedPtr<DecodedActions>& cached = runtime.decoded[uint64_t{offset} << 32 | length];
   if (!cached)

@@ -13,7 +13,7 @@ namespace reelpane {
 
 class Doc;
 class HostCallback;
-class IHostObject;
+class HostObjectInterface;
 class MovieLoader;
 class RenderDriver;
 class ScriptActivation;
@@ -37,7 +37,7 @@ class ScriptContext final : public RefCounted {
   void SetXmlVersion(int32_t version);
   int32_t GetXmlVersion() const;
   /// The factory of the streams that loads use, and the owner of the cursor.
-  void SetHost(IHostObject* host);
+  void SetHost(HostObjectInterface* host);
   void SetBaseUrl(std::string_view url);
 
   // Running a list of actions: Attach, SetThisFromClip, RunAt, ClearThis.
@@ -89,8 +89,6 @@ class ScriptContext final : public RefCounted {
   /// which `clip` then shows. Answers the document that the movie goes into.
   Doc* LoadIntoTarget(std::string_view url, Doc* doc, MovieLoader* loader, bool fresh,
                       DisplayInstance* clip = nullptr);
-  /// Downloads that arrive together share a budget, which each tick of the top-level document renews.
-  void RenewDownloadBudget();
   /// Carries out a queued loadMovie.
   void LoadLevel(DisplayInstance* clip, std::string_view url);
 

@@ -26,10 +26,13 @@ struct ScriptInput {
 /// What a movie shares with the movies that it loads.
 struct ScriptRealm {
   /// Frees the objects that only refer to each other.
-  ~ScriptRealm() { ScriptObject::CollectCycles(); }
+  ~ScriptRealm() {
+    if (hasRun) ScriptObject::CollectCycles();
+    ScriptMemory::Settle();
+  }
 
+  bool hasRun = false;  ///< Every loader begins with a realm that it may never use.
   bool halted = false;  ///< Their scripts have exhausted a budget.
-  int64_t downloadWorkLeft = kWorkOfDownloadsPerTick;
 
   // The view reports to the outermost movie only, and there is one pointer for them all.
   ScriptInput input;
@@ -81,7 +84,7 @@ struct ScriptRuntime {
   CountedPtr<ConstantPools> pools = MakeCounted<ConstantPools>();
   std::unordered_map<uint64_t, CountedPtr<DecodedActions>> decoded;  ///< By offset and length.
 
-  RefPtr<IHostObject> host;
+  RefPtr<HostObjectInterface> host;
   std::string baseUrl;
   int32_t xmlVersion = 0;
   double startMs = 0;

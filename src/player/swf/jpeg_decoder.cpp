@@ -4,12 +4,13 @@
 #include <bit>
 #include <csetjmp>
 #include <cstdio>
+#include <utility>
 
 // The JPEG header relies on those above.
 #include <jpeglib.h>
 
 #include "foundation/limit_report.h"
-#include "player/core/limits.h"
+#include "player/core/work_budget.h"
 
 namespace reelpane {
 
@@ -26,7 +27,7 @@ struct JpegDecoder::JpegState {
     source.skip_input_data = SkipInput;
     source.resync_to_restart = jpeg_resync_to_restart;
     info.src = &source;
-    progress.progress_monitor = CheckScanCount;
+    progress.progress_monitor = ChargeScan;
     info.progress = &progress;
   }
   ~JpegState() { jpeg_destroy_decompress(&info); }
@@ -45,6 +46,7 @@ struct JpegDecoder::JpegState {
     constexpr uint8_t kStrayMarkers[] = {0xFF, JPEG_EOI, 0xFF, 0xD8};
     if (data.size() >= 4 && std::equal(data.begin(), data.begin() + 4, kStrayMarkers)) data = data.subspan(4);
     jpeg_abort_decompress(&info);
+    chargedScan = 0;
     source.next_input_byte = data.data();
     source.bytes_in_buffer = data.size();
   }
@@ -62,9 +64,15 @@ struct JpegDecoder::JpegState {
   [[noreturn]] static void JpegErrorExit(j_common_ptr info) { std::longjmp(Of(info).recovery, 1); }
 
   /// Each scan of a progressive image is a pass over all of it, however few bytes the scan has.
-  static void CheckScanCount(j_common_ptr info) {
-    if (Of(info).info.input_scan_number <= kMaxJpegScans) return;
-    ReportLimit("JPEG scans");
+  static void ChargeScan(j_common_ptr info) {
+    const jpeg_decompress_struct& image = Of(info).info;
+    if (std::exchange(Of(info).chargedScan, image.input_scan_number) == image.input_scan_number) return;
+    // Arithmetic coding and four inks each make a pixel many times as slow.
+    const int64_t weight = 1 + (image.arith_code ? 8 : 0) + (image.num_components > 3 ? 6 : 0);
+    const int64_t pixels = weight * image.image_width * image.image_height;
+    const bool tooMany = image.input_scan_number > kMaxJpegScans;
+    if (!tooMany && WorkBudget::SpendLoading(pixels / kPixelsScannedPerLoadingUnit)) return;
+    ReportLimit(tooMany ? "JPEG scans" : "loading work");
     JpegErrorExit(info);
   }
 
@@ -86,6 +94,7 @@ struct JpegDecoder::JpegState {
   jpeg_source_mgr source{};
   jpeg_progress_mgr progress{};
   std::jmp_buf recovery;
+  int chargedScan = 0;
   bool created = false;
 };
 
@@ -112,6 +121,10 @@ bool JpegDecoder::ReadHeader(std::span<const uint8_t> data, Header& header) {
     }
     header = {static_cast<int32_t>(info.image_width), static_cast<int32_t>(info.image_height),
               info.quantize_colors ? 8 : 32};
+    // The coefficients of all its scans are gathered first.
+    if (jpeg_has_multiple_scans(&info)) {
+      header.scratchBytes = sizeof(JCOEF) * info.num_components * info.image_width * info.image_height;
+    }
   });
 }
 

@@ -16,6 +16,7 @@ class JpegDecoder {
     int32_t width = 0;
     int32_t height = 0;
     int32_t bitsPerPixel = 0;  ///< 32 for a colour image; any other is mapped to 8 bits and a palette.
+    size_t scratchBytes = 0;   ///< What ReadImage needs while it works, beyond a few rows.
   };
 
   JpegDecoder();

@@ -202,9 +202,11 @@ void MovieLoader::HandleTag(Tag tag) {
 }
 
 bool MovieLoader::SpendWork(int64_t units) {
-  const bool allowed = inParse_ ? (loadWorkLeft_ -= units) >= 0 : WorkBudget::Spend(units);
-  if (!allowed) ReportLimit("movie parsing");
-  return allowed;
+  const char* const exceeded = !WorkBudget::SpendLoading(units)         ? "loading work"
+                               : !inParse_ && !WorkBudget::Spend(units) ? "script budget"
+                                                                        : nullptr;
+  if (exceeded) ReportLimit(exceeded);
+  return !exceeded;
 }
 
 }  // namespace reelpane

@@ -49,8 +49,6 @@ class MovieLoader final : public RefCounted {
   /// Handles every tag whose bytes are all here, so the first frames play while the rest is on its way.
   LoadStatus Parse();
   bool IsComplete() const { return stage_ == Stage::kComplete; }
-  /// What the file has cost so far: its tags, and one unit for each inflated byte.
-  int64_t WorkDone() const { return kWorkPerMovieLoad - loadWorkLeft_ + std::ssize(stream_.Bytes()); }
   /// Whether anything was appended since the last Parse.
   bool HasNewData() const { return hasNewData_; }
 
@@ -205,7 +203,6 @@ class MovieLoader final : public RefCounted {
   uint32_t instanceCounter_ = 0;
 
   Allowance allowance_;
-  int64_t loadWorkLeft_ = kWorkPerMovieLoad;
   bool inParse_ = false;
 };
 

@@ -4,7 +4,7 @@
 #include <bit>
 
 #include "foundation/limit_report.h"
-#include "player/core/limits.h"
+#include "player/core/work_budget.h"
 #include "player/swf/inflater.h"
 
 namespace reelpane {
@@ -14,6 +14,7 @@ bool SwfStream::AppendData(std::span<const uint8_t> bytes) {
   const size_t room = kMaxMovieBytes - buffer_.size();
   if (bytes.size() > room) ReportLimit("movie size");
   if (room == 0 || !buffer_.AppendN(bytes.first(std::min(bytes.size(), room)))) return false;
+  WorkBudget::SpendLoading(std::ssize(bytes) / kBytesReadPerLoadingUnit);
   ShowBuffer();
   return true;
 }

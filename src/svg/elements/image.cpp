@@ -13,6 +13,7 @@ class ImageLoadListener : public StreamReceiver {
   explicit ImageLoadListener(SvgImage* image) : image_(image) {}
 
   void OnEnd(Result status) override {
+    const WorkBudget::Scope call = BeginCall();
     if (status == kOk && image_ && IsIntact()) {
       const auto bitmap = MakeCounted<Bitmap>();
       if (bitmap->DecodeJpegStandalone(Bytes())) image_->SetBitmap(bitmap.Get());
@@ -23,7 +24,7 @@ class ImageLoadListener : public StreamReceiver {
   /// The image hears nothing more.
   void Abandon() {
     image_ = nullptr;
-    if (IStream* stream = GetSource()) stream->Stop();
+    if (StreamInterface* stream = GetSource()) stream->Stop();
     Reset();
   }
 
@@ -52,12 +53,12 @@ const SvgClass& SvgImage::Class() const {
   return kClass;
 }
 
-void SvgImage::StartLoad(IHostObject& services, const char* url) {
+void SvgImage::StartLoad(HostObjectInterface& services, const char* url) {
   if (listener_) listener_->Abandon();
   listener_ = MakeComObject<ImageLoadListener>(this);
   if (!listener_) return;
   listener_->Connect(&services);
-  if (const RefPtr<IStream> stream = listener_->GetSource()) stream->Open(url);
+  if (const RefPtr<StreamInterface> stream = listener_->GetSource()) stream->Open(url);
 }
 
 void SvgImage::SetBitmap(Bitmap* bitmap) {

@@ -4,7 +4,7 @@
 
 namespace reelpane {
 
-class IHostObject;
+class HostObjectInterface;
 class ImageLoadListener;
 
 /// A rectangle that a downloaded JPEG file is stretched over. Until it arrives the fill colour shows.
@@ -17,7 +17,7 @@ class SvgImage final : public SvgShape {
   const SvgClass& Class() const override;
 
   /// Abandons any earlier download. A failure, now or later, leaves the image as it is.
-  void StartLoad(IHostObject& services, const char* url);
+  void StartLoad(HostObjectInterface& services, const char* url);
   void SetBitmap(Bitmap* bitmap);
 
  private:

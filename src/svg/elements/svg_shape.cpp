@@ -4,6 +4,7 @@
 
 #include "player/characters/shape.h"
 #include "player/core/character_dictionary.h"
+#include "player/core/work_budget.h"
 #include "player/render/render_driver.h"
 #include "player/render/stroke_overhang.h"
 #include "svg/elements/containers.h"
@@ -34,6 +35,7 @@ Path& SvgShape::NewOutlinePath() {
 }
 
 void SvgShape::UpdateNode() {
+  WorkBudget::SpendVisits(kVisitsPerSvgUpdate);
   SvgNode::UpdateNode();
   if (HasChange(SvgChange::kGeometryChanged)) FinishGeometry();
   RebuildGeometry();
@@ -59,6 +61,7 @@ void SvgShape::ApplyPaint() {
   SvgGradient* gradient = GetFillGradient();
   if (!gradient || appliedRevision_ == gradient->GetRevision()) return;
   appliedRevision_ = gradient->GetRevision();
+  WorkBudget::SpendVisits(kVisitsPerSvgGradient);
   gradient->ApplyToShape(*this);
   NoteChange(SvgChange::kRepaintPending);
 }

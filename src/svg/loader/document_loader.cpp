@@ -37,8 +37,8 @@ bool FitsDrawing(size_t size) {
   return size <= kMaxSvgBytes;
 }
 
-const IXmlNode* FindSvgElement(const IXmlNode& document) {
-  const IXmlNode* node = document.FirstChild();
+const XmlNodeInterface* FindSvgElement(const XmlNodeInterface& document) {
+  const XmlNodeInterface* node = document.FirstChild();
   while (node && (node->Type() != XmlNodeType::kElement || node->Text() != "svg"sv))
     node = node->NextSibling();
   return node;
@@ -87,8 +87,8 @@ bool SvgDocumentLoader::Unpack() {
 }
 
 bool SvgDocumentLoader::Convert() {
-  IConverterService* service = QueryInterfaceNoRef<IConverterService>(build_.services.Get());
-  IFormatConverter* converter = service ? service->Converter() : nullptr;
+  ConverterServiceInterface* service = QueryInterfaceNoRef<ConverterServiceInterface>(build_.services.Get());
+  FormatConverterInterface* converter = service ? service->Converter() : nullptr;
   const auto inputSize = static_cast<uint32_t>(data_.size());
   uint32_t size = 0;
   if (!converter || !converter->Convert(nullptr, data_.data(), inputSize, &size) || !FitsDrawing(size))
@@ -101,16 +101,18 @@ bool SvgDocumentLoader::Convert() {
 }
 
 bool SvgDocumentLoader::ParseAndBuild() {
-  RefPtr<IXmlParser> parser;
+  RefPtr<XmlParserInterface> parser;
   if (!IsSvgMarkup(AsText(data_)) || Failed(build_.services->Create(parser)) || !parser) return false;
-  IXmlDocument* document = parser->Document();
+  XmlDocumentInterface* document = parser->Document();
   if (!document->Parse(data_.data(), static_cast<uint32_t>(data_.size()), "Untitled")) return false;
-  return document->TopNode() && BuildFromXml(document->TopNode()->FirstChild());
+  const bool built = document->TopNode() && BuildFromXml(document->TopNode()->FirstChild());
+  WorkBudget::SpendLoading(kLoadingPerSvgByte * std::ssize(data_));
+  return built;
 }
 
-bool SvgDocumentLoader::BuildFromXml(const IXmlNode* document) {
+bool SvgDocumentLoader::BuildFromXml(const XmlNodeInterface* document) {
   if (!build_.rootDoc || !document) return false;
-  const IXmlNode* svg = FindSvgElement(*document);
+  const XmlNodeInterface* svg = FindSvgElement(*document);
   if (!svg) return true;
   const WorkBudget::Scope budget;
   if (!SvgTreeBuilder(build_).BuildRoot(*svg)) return false;

@@ -16,7 +16,7 @@ class SvgDocumentLoader {
   SvgDocumentLoader();
 
   /// The factory of the XML parser and of the streams of images, and the converter service.
-  void SetServices(IHostObject* services) { build_.services = services; }
+  void SetServices(HostObjectInterface* services) { build_.services = services; }
   /// Builds into `doc` in place of the loader's own, and gives it a script context if it has none.
   void SetRootDoc(Doc* doc);
   Doc* GetRootInterface() const { return build_.rootDoc.Get(); }
@@ -34,7 +34,7 @@ class SvgDocumentLoader {
   /// Markup without an element "svg" at its top counts as complete, but gives no root.
   LoadStatus Load();
   /// Builds the first element "svg" among the children of `document`, and runs its first time step.
-  bool BuildFromXml(const IXmlNode* document);
+  bool BuildFromXml(const XmlNodeInterface* document);
 
   /// The root that was built or given, or null.
   SvgRoot* GetExistingRoot() const { return build_.root.Get(); }

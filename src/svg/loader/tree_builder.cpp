@@ -23,7 +23,7 @@ bool IsWithin(int count, int limit, const char* name) {
 bool IsWithinDepth(int depth) { return IsWithin(depth, kMaxSvgDepth, "nesting of elements"); }
 
 /// Sets the attributes of `level` and its bases that `xml` has, those of the bases first.
-void ReadAttributes(const IXmlNode& xml, std::string_view style, Flags<SvgAttributeGroup> groups,
+void ReadAttributes(const XmlNodeInterface& xml, std::string_view style, Flags<SvgAttributeGroup> groups,
                     const SvgClass& level, SvgNode& node) {
   if (level.base) ReadAttributes(xml, style, groups, *level.base, node);
   for (const SvgAttribute& attribute : level.attributes) {
@@ -34,13 +34,13 @@ void ReadAttributes(const IXmlNode& xml, std::string_view style, Flags<SvgAttrib
   }
 }
 
-void ReadAttributes(const IXmlNode& xml, const SvgElement& element, SvgNode& node) {
+void ReadAttributes(const XmlNodeInterface& xml, const SvgElement& element, SvgNode& node) {
   ReadAttributes(xml, xml.FindAttribute("style"), element.groups, node.Class(), node);
 }
 
 /// Writes the children of `xml` back as markup, without escaping.
-void AppendMarkup(const IXmlNode& xml, int depth, std::string& markup) {
-  for (const IXmlNode* child = xml.FirstChild(); child; child = child->NextSibling()) {
+void AppendMarkup(const XmlNodeInterface& xml, int depth, std::string& markup) {
+  for (const XmlNodeInterface* child = xml.FirstChild(); child; child = child->NextSibling()) {
     const std::string_view text = child->Text();
     if (child->Type() == XmlNodeType::kText) markup += text;
     if (child->Type() != XmlNodeType::kElement || !IsWithinDepth(depth + 1)) continue;
@@ -59,16 +59,16 @@ void AppendMarkup(const IXmlNode& xml, int depth, std::string& markup) {
   }
 }
 
-std::string GatherPlainText(const IXmlNode& xml) {
+std::string GatherPlainText(const XmlNodeInterface& xml) {
   std::string text = xml.FindAttribute("text");
-  for (const IXmlNode* child = xml.FirstChild(); child; child = child->NextSibling()) {
+  for (const XmlNodeInterface* child = xml.FirstChild(); child; child = child->NextSibling()) {
     if (child->Type() == XmlNodeType::kText) text += child->Text();
   }
   return text;
 }
 
 /// Answers whether the children of `xml` are still to be built as nodes.
-bool ReadTextContent(const IXmlNode& xml, int depth, SvgText& node) {
+bool ReadTextContent(const XmlNodeInterface& xml, int depth, SvgText& node) {
   const bool isPlain = node.GetTextSyntax() == SvgTextSyntax::kSvg;
   std::string content;
   if (isPlain) {
@@ -82,7 +82,7 @@ bool ReadTextContent(const IXmlNode& xml, int depth, SvgText& node) {
 
 }  // namespace
 
-bool SvgTreeBuilder::BuildRoot(const IXmlNode& svg) {
+bool SvgTreeBuilder::BuildRoot(const XmlNodeInterface& svg) {
   if (!build_.mergeMode) {
     const SvgElement& element = *SvgNodeFactory::Find("svg");
     build_.root = As<SvgRoot>(CreateNode(element, nullptr).Get());
@@ -97,13 +97,13 @@ bool SvgTreeBuilder::BuildRoot(const IXmlNode& svg) {
   return true;
 }
 
-void SvgTreeBuilder::BuildChildren(const IXmlNode& xml, SvgNode& parent, int depth) {
-  for (const IXmlNode* child = xml.FirstChild(); child; child = child->NextSibling()) {
+void SvgTreeBuilder::BuildChildren(const XmlNodeInterface& xml, SvgNode& parent, int depth) {
+  for (const XmlNodeInterface* child = xml.FirstChild(); child; child = child->NextSibling()) {
     if (child->Type() == XmlNodeType::kElement) BuildElement(*child, parent, depth + 1);
   }
 }
 
-void SvgTreeBuilder::BuildElement(const IXmlNode& xml, SvgNode& parent, int depth) {
+void SvgTreeBuilder::BuildElement(const XmlNodeInterface& xml, SvgNode& parent, int depth) {
   const SvgElement* element = SvgNodeFactory::Find(xml.Text());
   if (!element || !IsWithinDepth(depth)) return;
   const std::string id = SvgSyntax::CollapseWhiteSpace(xml.FindAttribute("id")).value_or("");
@@ -152,13 +152,13 @@ CountedPtr<SvgNode> SvgTreeBuilder::CreateNode(const SvgElement& element, SvgNod
   return node;
 }
 
-void SvgTreeBuilder::ReadAttach(const IXmlNode& xml) {
+void SvgTreeBuilder::ReadAttach(const XmlNodeInterface& xml) {
   const std::string_view name = xml.FindAttribute("attach");
   if (name.empty() || !IsWithin(++attachCount_, kMaxSvgAttachSearches, "attached elements")) return;
   attachTarget_ = build_.rootDoc->GetRoot()->FindDescendant(name);
 }
 
-void SvgTreeBuilder::ReadImageHref(const IXmlNode& xml, SvgImage& image) {
+void SvgTreeBuilder::ReadImageHref(const XmlNodeInterface& xml, SvgImage& image) {
   const char* href = xml.FindAttribute("xlink:href");
   if (*href == '\0' || !build_.services) return;
   const std::optional<String> url = SvgSyntax::ResolveHref(build_.baseUrl.c_str(), href);
@@ -166,7 +166,7 @@ void SvgTreeBuilder::ReadImageHref(const IXmlNode& xml, SvgImage& image) {
     image.StartLoad(*build_.services, url->Text());
 }
 
-void SvgTreeBuilder::ReadUseHref(const IXmlNode& xml, SvgUse& use) {
+void SvgTreeBuilder::ReadUseHref(const XmlNodeInterface& xml, SvgUse& use) {
   const std::optional<SvgMovieHref> href = SvgSyntax::ParseMovieHref(xml.FindAttribute("xlink:href"));
   if (href && (href->isSymbol || IsWithin(++loadCount_, kMaxSvgLoads, "downloads of a drawing")))
     use.SetHref(*href);

@@ -15,7 +15,7 @@ struct SvgElement;
 
 /// What a build is given, and what it leaves behind.
 struct SvgBuild {
-  RefPtr<IHostObject> services;
+  RefPtr<HostObjectInterface> services;
   std::string baseUrl;  ///< Of images.
   std::string fontKey;
   CountedPtr<Doc> rootDoc;
@@ -32,17 +32,17 @@ class SvgTreeBuilder {
   explicit SvgTreeBuilder(SvgBuild& build) : build_(build) {}
 
   /// Builds the element "svg" and everything in it. False when there is no root afterwards.
-  bool BuildRoot(const IXmlNode& svg);
+  bool BuildRoot(const XmlNodeInterface& svg);
 
  private:
-  void BuildChildren(const IXmlNode& xml, SvgNode& parent, int depth);
-  void BuildElement(const IXmlNode& xml, SvgNode& parent, int depth);
+  void BuildChildren(const XmlNodeInterface& xml, SvgNode& parent, int depth);
+  void BuildElement(const XmlNodeInterface& xml, SvgNode& parent, int depth);
   CountedPtr<SvgNode> CreateNode(const SvgElement& element, SvgNode* parent);
   SvgNode* FindReusableNode(const SvgElement& element, std::string_view id) const;
 
-  void ReadAttach(const IXmlNode& xml);
-  void ReadImageHref(const IXmlNode& xml, SvgImage& image);
-  void ReadUseHref(const IXmlNode& xml, SvgUse& use);
+  void ReadAttach(const XmlNodeInterface& xml);
+  void ReadImageHref(const XmlNodeInterface& xml, SvgImage& image);
+  void ReadUseHref(const XmlNodeInterface& xml, SvgUse& use);
 
   SvgBuild& build_;
   WeakPtr<DisplayInstance> attachTarget_;  ///< Takes the next new node in place of its parent.

@@ -12,7 +12,7 @@
 
 namespace reelpane {
 
-class IMessage;
+class MessageInterface;
 class Path;
 
 /// A plain colour, 0x00RRGGBB, or "none".
@@ -60,7 +60,7 @@ struct SvgSyntax {
   /// "#name" and "swf#name" are symbols; anything else is a URL.
   static std::optional<SvgMovieHref> ParseMovieHref(TextView text);
   /// The function of "name" or "name(key='value', ...)". The pairs go to `arguments`.
-  static std::optional<std::string> ParseHandlerCall(TextView text, IMessage& arguments);
+  static std::optional<std::string> ParseHandlerCall(TextView text, MessageInterface& arguments);
 
   /// The words before the first ';', one space apart; nothing when there are none.
   static std::optional<std::string> CollapseWhiteSpace(TextView text);

@@ -9,7 +9,7 @@ namespace reelpane {
 namespace {
 
 /// Hands one key='value' pair to `arguments`.
-bool ParseArgPair(SvgScanner& scanner, IMessage& arguments) {
+bool ParseArgPair(SvgScanner& scanner, MessageInterface& arguments) {
   const std::string name(scanner.ReadIdentifier());
   if (!name.empty() && !scanner.MatchLiteral("=")) return false;
   if (!scanner.MatchLiteral("'")) return false;
@@ -88,7 +88,7 @@ std::optional<SvgMovieHref> SvgSyntax::ParseMovieHref(TextView text) {
   return SvgMovieHref{std::string(name), isSymbol};
 }
 
-std::optional<std::string> SvgSyntax::ParseHandlerCall(TextView text, IMessage& arguments) {
+std::optional<std::string> SvgSyntax::ParseHandlerCall(TextView text, MessageInterface& arguments) {
   SvgScanner scanner(text);
   const std::string_view function = scanner.ReadIdentifier();
   if (function.empty()) return std::nullopt;

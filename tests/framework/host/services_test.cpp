@@ -12,11 +12,11 @@ namespace {
 
 using testing::ElementsAre;
 
-struct RecordingServices : IAltServicesProvider, IHostServices, IModuleRegistrar {
+struct RecordingServices : AltServicesProviderInterface, HostServicesInterface, ModuleRegistrarInterface {
   IUnknown* FindInterface(const Guid& id) {
-    return FindFace<IAltServicesProvider, IHostServices, IModuleRegistrar>(this, id);
+    return FindFace<AltServicesProviderInterface, HostServicesInterface, ModuleRegistrarInterface>(this, id);
   }
-  IUnknown* Services() override { return static_cast<IHostServices*>(this); }
+  IUnknown* Services() override { return static_cast<HostServicesInterface*>(this); }
 
   void Log(const char* category, LogKind, const char* text, uint32_t cookie) override {
     calls.push_back(std::string(category) + ": " + text + " #" + std::to_string(cookie));
@@ -71,10 +71,10 @@ TEST(ServicesHolder, TellsOnlyARegistrarThatAccepted) {
 }
 
 /// Finds nothing, and says that it did.
-struct EmptyManagers : IPathServiceManager, IIdServiceManager {
+struct EmptyManagers : PathServiceManagerInterface, IdServiceManagerInterface {
   IUnknown* FindInterface(const Guid& id) {
-    return hasPaths ? FindFace<IPathServiceManager, IIdServiceManager>(this, id)
-                    : FindFace<IIdServiceManager>(this, id);
+    return hasPaths ? FindFace<PathServiceManagerInterface, IdServiceManagerInterface>(this, id)
+                    : FindFace<IdServiceManagerInterface>(this, id);
   }
   Result FindServiceByPath(const char* path, const Guid&, void**) override {
     calls.push_back(path);
@@ -91,12 +91,12 @@ struct EmptyManagers : IPathServiceManager, IIdServiceManager {
 
 TEST(QueryHostService, TheSceneGoesByItsOwnPathAndOthersFallBackOnTheirId) {
   const auto managers = MakeComObject<EmptyManagers>();
-  IUnknown* host = static_cast<IIdServiceManager*>(managers.Get());
-  RefPtr<ISceneService> service;
-  EXPECT_EQ(QueryHostService(host, ISceneService::kId, "ignored", service), kErrNotFound);
-  EXPECT_EQ(QueryHostService(host, IHostServices::kId, "Services/Other", service), kErrNoInterface);
+  IUnknown* host = static_cast<IdServiceManagerInterface*>(managers.Get());
+  RefPtr<SceneServiceInterface> service;
+  EXPECT_EQ(QueryHostService(host, SceneServiceInterface::kId, "ignored", service), kErrNotFound);
+  EXPECT_EQ(QueryHostService(host, HostServicesInterface::kId, "Services/Other", service), kErrNoInterface);
   managers->hasPaths = false;
-  EXPECT_EQ(QueryHostService(host, ISceneService::kId, nullptr, service), kErrNoInterface);
+  EXPECT_EQ(QueryHostService(host, SceneServiceInterface::kId, nullptr, service), kErrNoInterface);
   EXPECT_THAT(managers->calls, ElementsAre("Services/KVQScene", "Services/Other", "by id"));
 }
 

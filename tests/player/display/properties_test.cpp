@@ -20,25 +20,42 @@ class ClipProperties : public testing::Test {
   }
   DisplayInstance* B() { return player_.Clip("_root.a.b"); }
 
-  MoviePlayer player_{MovieBuilder()
-                          .DefineBox(1, {0, 0, 10, 20}, 0xFF0000)
-                          .DefineSprite(2, MovieBuilder().Place({.id = 1}).ShowFrame(3))
-                          .DefineSprite(3, MovieBuilder().Place({.id = 2, .matrix = At(5, 5), .name = "b"}).ShowFrame())
-                          .Place({.id = 3, .matrix = Matrix().Scaled(2, 2).Moved(30, 40), .name = "a"})
-                          .Do(Actions().Stop())
-                          .ShowFrame()};
+  MoviePlayer player_{
+      MovieBuilder()
+          .DefineBox(1, {0, 0, 10, 20}, 0xFF0000)
+          .DefineSprite(2, MovieBuilder().Place({.id = 1}).ShowFrame(3))
+          .DefineSprite(3, MovieBuilder().Place({.id = 2, .matrix = At(5, 5), .name = "b"}).ShowFrame())
+          .Place({.id = 3, .matrix = Matrix().Scaled(2, 2).Moved(30, 40), .name = "a"})
+          .Do(Actions().Stop())
+          .ShowFrame()};
 };
 
 TEST_F(ClipProperties, AreReadInPixelsPercentAndDegrees) {
   player_.MoveTo(50, 70);
   const std::pair<const char*, const char*> rows[] = {
-      {"a._X", "30"},           {"a._yscale", "200"},       {"a._width", "20"},        {"a.b._height", "20"},
-      {"a.b._target", "/a/b"},  {"_target", "/"},           {"a.b._name", "b"},        {"a.b._parent", "_root.a"},
-      {"a.b._totalframes", "3"}, {"a.b._currentframe", "1"}, {"a._alpha", "100"},       {"a._visible", "true"},
-      {"_xmouse", "50"},        {"a._xmouse", "10"},        {"a.b._xmouse", "5"},      {"a.b._ymouse", "10"},
-      {"a._soundbuftime", "NaN"}, {"a._droptarget", ""},    {"a.x", "<none>"},         {"A.B._y", "5"},
+      {"a._X", "30"},
+      {"a._yscale", "200"},
+      {"a._width", "20"},
+      {"a.b._height", "20"},
+      {"a.b._target", "/a/b"},
+      {"_target", "/"},
+      {"a.b._name", "b"},
+      {"a.b._parent", "_root.a"},
+      {"a.b._totalframes", "3"},
+      {"a.b._currentframe", "1"},
+      {"a._alpha", "100"},
+      {"a._visible", "true"},
+      {"_xmouse", "50"},
+      {"a._xmouse", "10"},
+      {"a.b._xmouse", "5"},
+      {"a.b._ymouse", "10"},
+      {"a._soundbuftime", "NaN"},
+      {"a._droptarget", ""},
+      {"a.x", "<none>"},
+      {"A.B._y", "5"},
   };
-  for (const auto& [path, expected] : rows) EXPECT_EQ(player_.Get(std::string("_root.") + path), expected) << path;
+  for (const auto& [path, expected] : rows)
+    EXPECT_EQ(player_.Get(std::string("_root.") + path), expected) << path;
 }
 
 TEST_F(ClipProperties, ReadBackAsTheyWereSet) {
@@ -46,9 +63,10 @@ TEST_F(ClipProperties, ReadBackAsTheyWereSet) {
     const char* name;
     double value;
     const char* expected;
-  } rows[] = {{"_x", 10.456, "10.45"}, {"_y", 1e60, "0"},      {"_y", kScriptNaN, "0"}, {"_width", 30, "30"},
-              {"_yscale", 0, "0"},     {"_height", 5, "0"},    {"_rotation", 135, "135"}, {"_alpha", -20, "0"},
-              {"_alpha", 100, "100"},  {"_visible", 0, "false"}, {"_currentframe", 2, "3"}};
+  } rows[] = {{"_x", 10.456, "10.45"},   {"_y", 1e60, "0"},        {"_y", kScriptNaN, "0"},
+              {"_width", 30, "30"},      {"_yscale", 0, "0"},      {"_height", 5, "0"},
+              {"_rotation", 135, "135"}, {"_alpha", -20, "0"},     {"_alpha", 100, "100"},
+              {"_visible", 0, "false"},  {"_currentframe", 2, "3"}};
   for (const auto& row : rows) {
     ASSERT_TRUE(B()->SetMemberByName(ScriptValue::Number(row.value), row.name));
     EXPECT_EQ(player_.Get(std::string("_root.a.b.") + row.name), row.expected) << row.name;

@@ -9,7 +9,7 @@ namespace {
 
 using namespace swf;
 
-class FakeHost : public IHostObject {
+class FakeHost : public HostObjectInterface {
  public:
   IUnknown* FindInterface(const Guid&) { return nullptr; }
   Result CreateObjectByPath(const char*, const Guid&, void**) override { return kErrNoInterface; }
@@ -158,13 +158,18 @@ TEST_F(Loads, AFunctionOutlivesItsMovieWithItsOwnCodeAndConstants) {
   EXPECT_EQ(player.Get("f()"), "from the child");
 }
 
-TEST_F(Loads, ThoseThatArriveBetweenTwoTicksShareABudget) {
-  MoviePlayer& player = Start(Actions().For("i", 2, OnC("loadVariables", "v")));
-  player.Context().Runtime().realm->downloadWorkLeft = 3;
-  EXPECT_TRUE(Stream(0).Deliver("a=1").Deliver("2").IsStopped());
-  EXPECT_THAT(player.Step().limits, ElementsAre("download work"));
+TEST_F(Loads, TheyDrawOnTheReserveOfTheCallThatStartedThem) {
+  const auto reserve = std::make_shared<WorkReserve>();
+  {
+    const WorkBudget::Scope call(reserve);
+    Start(Actions().For("i", 2, OnC("loadVariables", "v")));
+  }
+  reserve->Take(kWorkReserve);
+  EXPECT_TRUE(Stream(0).Deliver("a=1").IsStopped());
+  EXPECT_THAT(player_->limits, ElementsAre("loading work"));
+  reserve->Refill();
   Stream(1).Deliver("a=3").End();
-  EXPECT_EQ(player.Get("c.a"), "3");
+  EXPECT_EQ(player_->Get("c.a"), "3");
 }
 
 TEST_F(Loads, AStreamMayOutliveTheMovie) {

@@ -7,7 +7,7 @@ namespace reelpane {
 namespace {
 
 /// A host that is its own scene element, and has nothing but a cursor.
-class CursorHost : public KVQ_TimeBase, public IHostObject {
+class CursorHost : public KVQ_TimeBase, public HostObjectInterface {
  public:
   Result CreateObjectByPath(const char*, const Guid&, void**) override { return kErrNoInterface; }
   Result CreateObject(const Guid&, const Guid&, void**) override { return kErrNoInterface; }

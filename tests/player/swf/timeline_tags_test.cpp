@@ -186,7 +186,7 @@ TEST(LoadLimits, WhatExceedsOneIsDroppedAndTheRestPlays) {
   const std::pair<const char*, MovieBuilder> attacks[] = {
       {"definition nesting", Nested(1000, 1)},
       {"display instances", Nested(40, 2)},
-      {"movie parsing", Nested(12, 2, MovieBuilder().Tag(777, Bytes(1 << 20)))},
+      {"loading work", Nested(12, 2, MovieBuilder().Tag(777, Bytes(1 << 20)))},
       {"definition memory", fonts},
       {"movie size", Squares().Place({.id = 2}).ShowFrame().Tag(777, Bytes(kMaxMovieBytes)).Compressed()},
   };

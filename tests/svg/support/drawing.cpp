@@ -12,12 +12,12 @@ namespace {
 
 std::vector<std::string>* reportedLimits = nullptr;
 
-class MemoryStream : public IStream {
+class MemoryStream : public StreamInterface {
  public:
   explicit MemoryStream(DrawingHost& host) : host_(host) {}
-  IUnknown* FindInterface(const Guid& id) { return FindFace<IStream>(this, id); }
+  IUnknown* FindInterface(const Guid& id) { return FindFace<StreamInterface>(this, id); }
 
-  void SetSink(IStreamSink* sink) override { sink_ = sink; }
+  void SetSink(StreamSinkInterface* sink) override { sink_ = sink; }
   void Stop() override { sink_.Release(); }
   Result Open(const char* url) override {
     url_ = url;
@@ -30,7 +30,7 @@ class MemoryStream : public IStream {
   }
 
   void Deliver() {
-    const RefPtr<IStreamSink> sink = std::move(sink_);
+    const RefPtr<StreamSinkInterface> sink = std::move(sink_);
     if (!sink) return;
     const bool exists = host_.files.contains(url_);
     if (exists) sink->OnData(host_.files[url_].size());
@@ -39,7 +39,7 @@ class MemoryStream : public IStream {
 
  private:
   DrawingHost& host_;
-  RefPtr<IStreamSink> sink_;
+  RefPtr<StreamSinkInterface> sink_;
   std::string url_;
 };
 
@@ -50,13 +50,13 @@ std::string InSvg(const std::string& content) {
 }  // namespace
 
 Result DrawingHost::CreateObject(const Guid& classId, const Guid& interfaceId, void** out) {
-  if (classId == IStream::kClassId)
+  if (classId == StreamInterface::kClassId)
     return MakeComObject<MemoryStream>(*this)->QueryInterface(interfaceId, out);
   return MakeComObject<host::XmlParser>(transcript_)->QueryInterface(interfaceId, out);
 }
 
 void DrawingHost::Deliver() {
-  for (const RefPtr<IStream>& stream : std::exchange(streams, {}))
+  for (const RefPtr<StreamInterface>& stream : std::exchange(streams, {}))
     static_cast<MemoryStream&>(*stream).Deliver();
 }
 
@@ -89,7 +89,7 @@ Drawing::Drawing(const std::string& content) : Drawing() {
 
 Drawing::~Drawing() {
   doc->Clear();
-  for (const RefPtr<IStream>& stream : host->streams) stream->Stop();
+  for (const RefPtr<StreamInterface>& stream : host->streams) stream->Stop();
   SetLimitListener(nullptr);
 }
 
@@ -112,7 +112,7 @@ LoadStatus Drawing::Load(std::string_view text) {
 
 void Drawing::Merge(const std::string& content) {
   const std::string text = InSvg(content);
-  RefPtr<IXmlParser> parser;
+  RefPtr<XmlParserInterface> parser;
   host->Create(parser);
   ASSERT_TRUE(parser->Document()->Parse(text.data(), text.size(), "Merged"));
   SvgDocumentLoader loader;

@@ -22,9 +22,11 @@ inline constexpr uint32_t kWhite = 0xFFFFFF, kBlack = 0, kRed = 0xFF0000, kBlue 
 
 /// A host with an XML parser, streams over files in memory, and a converter that drops a file's first
 /// three bytes.
-class DrawingHost : public IHostObject, public IConverterService, private IFormatConverter {
+class DrawingHost : public HostObjectInterface,
+                    public ConverterServiceInterface,
+                    private FormatConverterInterface {
  public:
-  IUnknown* FindInterface(const Guid& id) { return FindFace<IConverterService>(this, id); }
+  IUnknown* FindInterface(const Guid& id) { return FindFace<ConverterServiceInterface>(this, id); }
   Result CreateObject(const Guid& classId, const Guid& interfaceId, void** out) override;
   Result CreateObjectByPath(const char*, const Guid&, void**) override { return kErrNoInterface; }
 
@@ -32,10 +34,10 @@ class DrawingHost : public IHostObject, public IConverterService, private IForma
   void Deliver();
 
   std::map<std::string, std::vector<uint8_t>> files;
-  std::vector<RefPtr<IStream>> streams;
+  std::vector<RefPtr<StreamInterface>> streams;
 
  private:
-  IFormatConverter* Converter() override { return this; }
+  FormatConverterInterface* Converter() override { return this; }
   int32_t HostVersion() override { return 0; }
   bool Convert(void* output, const void* input, uint32_t inputSize, uint32_t* outputSize) override;
 

@@ -128,7 +128,7 @@ TEST(SvgValues, WhiteSpaceAndStyle) {
   EXPECT_EQ(SvgSyntax::FindInStyle("my-fill:red;fill", "fill"), "");
 }
 
-class Arguments : public IMessage {
+class Arguments : public MessageInterface {
  public:
   IUnknown* FindInterface(const Guid&) { return nullptr; }
   bool SetArgument(const char* name, FourCC, uint32_t size, const void* value) override {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "foundation/text.h"
@@ -45,6 +46,9 @@ void SendUrl(ScriptActivation& scope, std::string_view url, std::string_view arg
   } else {
     text = "KVQJavaScript func=window.open(\"" + Escaped(url, "\"\\") + "\");";
   }
+  // Each argument of a command is a call into the host.
+  ChargeSteps(kWorkPerHostMessage / 8 *
+              std::ranges::count_if(text, [](char ch) { return ch == ',' || ch == ';'; }));
   const ScriptStateSaver saver(scope.Runtime());
   top->GetHostCallback()->Command(scope.GetTargetDoc(), text);
 }

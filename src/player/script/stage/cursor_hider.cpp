@@ -14,7 +14,7 @@ void SetCursor(ElementInterface& scene, const std::string& name) {
 
 }  // namespace
 
-void CursorHider::SetHost(IHostObject* host) {
+void CursorHider::SetHost(HostObjectInterface* host) {
   if (host_ != host) Show();
   host_ = host;
 }

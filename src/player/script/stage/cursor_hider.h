@@ -11,7 +11,7 @@ class CursorHider {
  public:
   ~CursorHider() { Show(); }
 
-  void SetHost(IHostObject* host);
+  void SetHost(HostObjectInterface* host);
   /// Mouse.hide and Mouse.show.
   void Resume();
   void Suspend();
@@ -21,7 +21,7 @@ class CursorHider {
   void Hide();
   void Show();
 
-  RefPtr<IHostObject> host_;
+  RefPtr<HostObjectInterface> host_;
   std::string saved_;  ///< The host's own cursor, while it is hidden.
   bool hidden_ = false;
   bool suspended_ = true;

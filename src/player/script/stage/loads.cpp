@@ -30,7 +30,9 @@ Doc* NewChildDoc(const ScriptRuntime& loading, Doc& parent) {
 }  // namespace
 
 std::string ResolveUrl(const ScriptRuntime& runtime, std::string_view url) {
-  ChargeSteps(url.size());
+  constexpr size_t kWorkPerUrlByte = 4;
+
+  ChargeSteps(kWorkPerUrlByte * url.size());
   const std::string given(url);
   String resolved;
   const bool located =
@@ -70,8 +72,6 @@ Doc* ScriptContext::LoadIntoTarget(std::string_view url, Doc* doc, MovieLoader* 
   UrlLoadRequest::StartMovieLoad(*this, resolved, *loader, *target, clip);
   return target.Get();
 }
-
-void ScriptContext::RenewDownloadBudget() { runtime_->realm->downloadWorkLeft = kWorkOfDownloadsPerTick; }
 
 void ScriptContext::LoadLevel(DisplayInstance* clip, std::string_view url) {
   if (!clip || !clip->GetSelfValue().GetInstance()) return;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "player/core/limits.h"
@@ -9,22 +10,33 @@
 
 namespace reelpane {
 
-/// The account of the memory that scripts hold: strings, objects and decoded actions.
+/// The account of the memory that scripts hold: strings, objects and decoded actions. It is booked on the
+/// Heap in large steps, since scripts allocate far too often to go there each time.
 class ScriptMemory {
  public:
   /// Books and charges for an allocation. False, with the limit reported, when they would exceed
-  /// kMaxScriptMemory.
+  /// kMaxScriptMemory or kMaxHeapForScripts.
   static bool Reserve(size_t bytes) {
     if (used_ + bytes > kMaxScriptMemory) return Refuse();
-    used_ += bytes;
+    if (bytes > credit_ && !Book(bytes, kMaxHeapForScripts)) return Refuse();
+    Add(bytes);
     // A heap that has outgrown the processor's caches is several times as slow.
     WorkBudget::Spend(used_ < kMaxScriptMemory / 8 ? kWorkPerAllocation : 5 * kWorkPerAllocation);
     return true;
   }
   /// Books bytes that another limit already bounds.
-  static void Add(size_t bytes) { used_ += bytes; }
-  static void Return(size_t bytes) { used_ -= bytes; }
+  static void Add(size_t bytes) {
+    if (bytes > credit_) Book(bytes, SIZE_MAX);
+    credit_ -= bytes;
+    used_ += bytes;
+  }
+  static void Return(size_t bytes) {
+    used_ -= bytes;
+    if ((returned_ += bytes) > kBookingStep) Settle();
+  }
   static size_t Used() { return used_; }
+  /// Leaves only what is in use booked on the Heap.
+  static void Settle();
 
   /// Makes room for `count` items, booking the growth. The owner returns the capacity when it dies.
   template <typename T>
@@ -37,9 +49,14 @@ class ScriptMemory {
   }
 
  private:
+  static constexpr size_t kBookingStep = kMaxScriptMemory / 256;
+
   static bool Refuse();
+  static bool Book(size_t bytes, size_t limit);
 
   static inline size_t used_ = 0;
+  static inline size_t credit_ = 0;    ///< Booked, and not used yet.
+  static inline size_t returned_ = 0;  ///< Booked, and no longer used.
 };
 
 /// Charges the budget for copying or comparing `bytes` bytes in bulk.

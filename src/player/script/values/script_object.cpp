@@ -83,6 +83,9 @@ void ScriptObject::RemoveElements(size_t position, size_t count) {
 
 template <typename Visit>
 void ScriptObject::ForEachChild(Visit visit) {
+  constexpr size_t kWorkPerObject = 4;
+
+  ChargeSteps(kWorkPerObject + properties_.Properties().size() + elements_.size() / 2);
   for (const PropertyHashTable::Property& property : properties_.Properties()) {
     if (ScriptObject* child = property.value.GetObject()) visit(child);
   }
