@@ -182,8 +182,9 @@ std::vector<Attack> ScriptAttacks() {
        [] { return Once(Actions().GotoFrame(1)).ShowFrame().Do(Actions().GotoFrame(0)); }},
       {"EndlessAttaching", "script budget", [] { return Once(Actions().For("i", INT32_MAX, AttachNext())); }},
       {"AttachingEverDeeper", "display tree depth", [] {
-         const Actions attach = Actions().Run(MethodOf(Var("a"), "attachMovie", {"box", "a", 1}));
-         return Once(Actions().For("i", 200, Actions(attach).Set("a", MemberOf(Var("a"), "a"))));
+         Actions deeper = Actions().Run(MethodOf(Var("last"), "attachMovie", {"box", "inner", 1}));
+         deeper.Set("last", MemberOf(Var("last"), "inner"));
+         return Once(Actions().Set("last", Var("_root")).For("i", 1'000, deeper));
        }},
       {"DoublingString", "script string length", [] { return Once(Doubled("x", 40)); }},
       {"HugeIndex", "script array length", [] { return Once(Actions().SetMember(ArrayOf({}), INT32_MAX, 1)); }},
@@ -215,7 +216,7 @@ std::vector<Attack> ScriptAttacks() {
 
 std::vector<Attack> MovieAttacks() {
   return {
-      {"TrillionSprites", "display instances", [] { return Nested(BoxMovie(), 40, 2); }},
+      {"TrillionSprites", "placement memory", [] { return Nested(BoxMovie(), 40, 2); }},
       {"TrillionButtons", "timeline work", [] { return NestedButtons(40, 2); }},
       {"DeepSprites", "definition nesting", [] { return Nested(BoxMovie(), 10'000, 1); }},
       {"DeepButtons", "display tree depth", [] { return NestedButtons(10'000, 1); }},
