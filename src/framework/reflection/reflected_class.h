@@ -27,7 +27,7 @@
 //           Property("Colour", &Lamp::GetColour, &Lamp::SetColour),
 //           Property("Serial", [](Lamp& lamp) { return lamp.plate_.serial; }),
 //           Relation("Bulbs", &Lamp::bulbs_),
-//           Method("Flash", &Lamp::Flash));
+//           Method("Blink", &Lamp::Blink));
 //       return kClass.Bind(this);
 //     }
 //
