@@ -1,5 +1,6 @@
 // Usage: reelpane-ratios [SECTION...]
-// Prints the tables of the named sections, or of all. The status is 1 when a goal was missed.
+// Prints the tables of the named sections, or of all, and then a line that says which goals were missed.
+// The status is 1 when any was.
 
 #include <algorithm>
 #include <cstdio>
@@ -40,7 +41,8 @@ int Main(const std::vector<std::string_view>& names) {
   if (names.empty()) chosen.assign(std::begin(kSections), std::end(kSections));
 
   for (const Section& section : chosen) section.measure();
-  return Table::AnyGoalMissed() ? 1 : 0;
+  Table::PrintVerdict();
+  return Table::Misses().empty() ? 0 : 1;
 }
 
 }  // namespace

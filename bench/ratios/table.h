@@ -29,13 +29,16 @@ class Table {
   /// Of the rows so far.
   void AddGeometricMean(Goal goal);
 
-  /// Whether any row of any table has fallen short.
-  static bool AnyGoalMissed() { return anyGoalMissed_; }
+  /// The rows of every table that have fallen short, each as "subject: row".
+  static const std::vector<std::string>& Misses() { return misses_; }
+  /// One line: that every goal was met, or which were not.
+  static void PrintVerdict();
 
  private:
-  static void PrintRatio(double ratio, Goal goal);
+  void PrintRatio(std::string_view name, double ratio, Goal goal);
 
-  static inline bool anyGoalMissed_ = false;
+  static inline std::vector<std::string> misses_;
+  std::string subject_;
   std::string unit_;
   std::vector<double> ratios_;
 };
