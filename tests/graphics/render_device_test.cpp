@@ -137,25 +137,43 @@ TEST(RenderDevice, APointThatIsNotFiniteDrawsNothing) {
   EXPECT_TRUE(canvas.PaintedBounds().IsEmpty());
 }
 
+/// The least budget with which filling the whole canvas paints anything, found by halving the cost of the
+/// whole fill, so that it holds whatever a pipeline charges for.
+int64_t LeastBudgetThatPaints(Canvas& canvas) {
+  canvas.device.Budget().Renew();
+  canvas.FillAll();
+  int64_t low = 0, high = canvas.device.Budget().Spent();
+  while (low + 1 < high) {
+    const int64_t middle = low + (high - low) / 2;
+    canvas.Fill(0);
+    canvas.device.Budget().Renew(middle);
+    canvas.FillAll();
+    (canvas.At(0, 0) != 0 ? high : low) = middle;
+  }
+  canvas.Fill(0);
+  return high;
+}
+
 TEST(RenderDevice, ASpentBudgetStopsAllDrawingUntilItIsRenewed) {
   static std::string reported;
   SetLimitListener([](const char* limit) { reported = limit; });
   for (int32_t depth : {16, 32}) {
     Canvas canvas(256, 256, {.bitsPerPixel = depth});
-    canvas.device.Budget().Renew(2'000);
+    canvas.device.Budget().Renew(LeastBudgetThatPaints(canvas));
     canvas.FillAll();
-    EXPECT_NE(canvas.At(0, 0), 0u);
-    EXPECT_EQ(canvas.At(0, 255), 0u);
+    EXPECT_NE(canvas.At(0, 0), 0u) << depth;
+    EXPECT_EQ(canvas.At(0, 255), 0u) << depth;
+    EXPECT_TRUE(canvas.device.Budget().IsExhausted()) << depth;
 
     canvas.Fill(0);
     canvas.device.Clear();
     canvas.Hairline({{1, 1}, {15, 1}});
     canvas.Stroke({{1, 1}, {15, 1}});
-    EXPECT_TRUE(canvas.PaintedBounds().IsEmpty());
+    EXPECT_TRUE(canvas.PaintedBounds().IsEmpty()) << depth;
 
     canvas.device.Budget().Renew();
     canvas.FillAll();
-    EXPECT_NE(canvas.At(0, 255), 0u);
+    EXPECT_NE(canvas.At(0, 255), 0u) << depth;
   }
   SetLimitListener(nullptr);
   EXPECT_EQ(reported, "paint work");
