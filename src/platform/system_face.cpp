@@ -31,21 +31,41 @@ constexpr uint32_t kFirstCodePageCode = 128;
 constexpr std::u16string_view kCodePageCharacters = u"€\x81‚ƒ„…†‡ˆ‰Š‹Œ\x8DŽ\x8F\x90‘’“”•–—˜™š›œ\x9DžŸ";
 static_assert(kCodePageCharacters.size() == 32);
 
+constexpr char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 uint32_t ToUnicode(uint32_t code) {
   if (code == '\t') return ' ';
   const uint32_t index = code - kFirstCodePageCode;
   return index < kCodePageCharacters.size() ? kCodePageCharacters[index] : code;
 }
 
+/// The families that fontconfig, or content, names by their kind of letters, and the substitute of each.
+constexpr std::pair<std::string_view, const char*> kGenericFamilies[] = {
+    {"monospace", "Courier New"},
+    {"mono", "Courier New"},
+    {"_typewriter", "Courier New"},
+    {"serif", "Times New Roman"},
+    {"_serif", "Times New Roman"},
+    {"sans-serif", "Arial"},
+    {"sans", "Arial"},
+    {"_sans", "Arial"},
+};
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  return std::ranges::equal(a, b, [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
+}
+
 /// The family to use when the requested one is not installed. Content is laid out for the measures of
-/// these three, and fontconfig knows which installed families share them.
+/// these three, and fontconfig knows which installed families share them. A generic name says what it
+/// wants as plainly as the pitch and family bits do, and neither may lose to a proportional substitute.
 const char* SubstituteFamily(const FaceRequest& request) {
   const uint32_t pitch = request.pitchAndFamily & kPitchMask;
   const uint32_t family = request.pitchAndFamily & kFamilyMask;
-  if (pitch == kFixedPitch || family == kTypewriterFamily || request.name == "_typewriter") {
-    return "Courier New";
+  if (pitch == kFixedPitch || family == kTypewriterFamily) return "Courier New";
+  for (const auto& [generic, substitute] : kGenericFamilies) {
+    if (EqualsIgnoringCase(request.name, generic)) return substitute;
   }
-  return family == kSerifFamily || request.name == "_serif" ? "Times New Roman" : "Arial";
+  return family == kSerifFamily ? "Times New Roman" : "Arial";
 }
 
 using Pattern = std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)>;

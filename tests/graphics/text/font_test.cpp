@@ -65,9 +65,16 @@ TEST_F(Fonts, ANewerFileReplacesTheGlyphsOfTheSameObject) {
 
 TEST_F(Fonts, EqualRequestsShareOneFont) {
   const std::string longName(40, 'n');
-  EXPECT_EQ(Find(longName), Find(longName));
-  EXPECT_EQ(Find(nullptr), Find(""));
-  EXPECT_NE(Find("Arial", {}, 400), Find("Arial", {}, 0.4f));
+  const std::pair<TextView, TextView> kEqual[] = {{longName, longName}, {nullptr, ""}, {"Arial", "Arial"}};
+  for (const auto& [first, second] : kEqual) {
+    OutlineFont* const font = Find(first);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(Find(second), font);
+  }
+  OutlineFont* const onOneScale = Find("Arial", {}, 400);
+  OutlineFont* const onTheOther = Find("Arial", {}, 0.4f);
+  ASSERT_TRUE(onOneScale && onTheOther);
+  EXPECT_NE(onOneScale, onTheOther);
 }
 
 TEST_F(Fonts, TooManyRequestsGetTheFallback) {
@@ -113,8 +120,13 @@ TEST_F(Fonts, RequestsChooseTheFaceAndItsCharacters) {
   EXPECT_EQ(Advance(Find("no such face"), 'b'), Advance(regular, 'b'));
   EXPECT_EQ(Advance(Find("Liberation Sans", FontStyleBit::kBold), 'b'), 1251);
   EXPECT_EQ(Advance(Find("Liberation Sans", FontStyleBit::kExplicitWeight, 0.7f), 'b'), 1251);
-  for (const char* face : {"monospace", "_typewriter"})
-    EXPECT_EQ(Advance(Find(face), 'i'), Advance(Find(face), 'm'));
+  for (const char* face : {"monospace", "Monospace", "_typewriter", "no such face"}) {
+    const uint32_t fixedPitch = std::string_view(face) == "no such face";
+    OutlineFont* const font = manager_.FindOrCreateFont(face, {}, 400, fixedPitch, true);
+    EXPECT_EQ(Advance(font, 'i'), Advance(font, 'm')) << face;
+  }
+  for (const char* face : {"serif", "_serif"})
+    EXPECT_NE(Advance(Find(face), 'b'), Advance(regular, 'b')) << face;
 
   EXPECT_EQ(Advance(regular, 0x97), Advance(regular, u'—'));
   EXPECT_EQ(regular->GetGlyph(0xFFF0)->GetPointCount(), 0u);
