@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "graphics/each_pipeline.h"
 #include "graphics/render_device.h"
 #include "support/pixel_matchers.h"
 #include "support/test_surface.h"
@@ -19,10 +20,11 @@ inline void DrawAs(DrawMode mode, const Path& path, RenderDevice& device) {
   if (mode == DrawMode::kHairline) device.HairlineXYZ(path);
 }
 
-/// A surface with a device that draws on it in white.
+/// A surface with a device that draws on it in white, with the pipeline of the test (see EachPipeline).
 struct Canvas : TestSurface {
   Canvas(int32_t width, int32_t height) : Canvas(width, height, Options()) {}
   Canvas(int32_t width, int32_t height, const Options& options) : TestSurface(width, height, options) {
+    if (CanvasPipeline()) device.SetFillPipeline(*CanvasPipeline());
     device.SetTarget(Pixels());
     device.SetFillColorRGB(kWhite);
     device.SetStrokeColorRGB(kWhite);

@@ -6,8 +6,10 @@
 namespace reelpane {
 namespace {
 
+class HostileInput : public EachPipeline {};
+
 // Most of what this can catch needs the sanitizers.
-TEST(HostileInput, NoNumbersOrFlagsReachOutsideTheClip) {
+TEST_P(HostileInput, NoNumbersOrFlagsReachOutsideTheClip) {
   constexpr IntRect kClip = {3, 2, 21, 13};
   std::mt19937 random(1);
   const auto number = [&] {
@@ -48,6 +50,8 @@ TEST(HostileInput, NoNumbersOrFlagsReachOutsideTheClip) {
     EXPECT_EQ(canvas.PaintedBounds(), kClip) << depth;
   }
 }
+
+INSTANTIATE_ON_EACH_PIPELINE(HostileInput);
 
 }  // namespace
 }  // namespace reelpane

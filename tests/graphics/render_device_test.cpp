@@ -154,7 +154,9 @@ int64_t LeastBudgetThatPaints(Canvas& canvas) {
   return high;
 }
 
-TEST(RenderDevice, ASpentBudgetStopsAllDrawingUntilItIsRenewed) {
+class DeviceBudget : public EachPipeline {};
+
+TEST_P(DeviceBudget, ASpentOneStopsAllDrawingUntilItIsRenewed) {
   static std::string reported;
   SetLimitListener([](const char* limit) { reported = limit; });
   for (int32_t depth : {16, 32}) {
@@ -229,6 +231,8 @@ TEST(DeviceSurface, PresentsItsClipAtTheOriginOrCentred) {
   EXPECT_THAT(screen.GetPixel(5, 5), IsColor(0xFF0000));
   EXPECT_EQ(screen.GetPixel(2, 0), screen.GetPixel(11, 11));
 }
+
+INSTANTIATE_ON_EACH_PIPELINE(DeviceBudget);
 
 }  // namespace
 }  // namespace reelpane

@@ -18,29 +18,27 @@ testing::AssertionResult IsPartOf(const TestSurface& part, const TestSurface& wh
   return testing::AssertionSuccess();
 }
 
-TEST(UpdateRect, LetsThroughThePixelsOfTheWholePictureAndNoOthers) {
+class UpdateRect : public EachPipeline {};
+
+TEST_P(UpdateRect, LetsThroughThePixelsOfTheWholePictureAndNoOthers) {
   constexpr struct {
-    FillPipeline pipeline;
     int32_t depth;
     uint32_t antialias;
-  } kCases[] = {{FillPipeline::kAvx512, 32, 4},
-                {FillPipeline::kAvx2, 32, 4},
-                {FillPipeline::kReference, 32, 8},
-                {FillPipeline::kReference, 16, 0},
-                {FillPipeline::kReference, 8, 2}};
+  } kCases[] = {{32, 4}, {32, 8}, {16, 0}, {8, 2}};
   std::mt19937 random(1);
   const auto corner = [&] {
     return IntPoint{int32_t(random() % (kWidth + 9)), int32_t(random() % (kHeight + 9))};
   };
 
   for (const auto& c : kCases) {
+    const bool leftToTheReference = c.depth != 32 || c.antialias != 4;
+    if (leftToTheReference && GetParam() != FillPipeline::kReference) continue;
     for (uint32_t seed = 0; seed < 800; ++seed) {
       Canvas whole(kWidth, kHeight, {.bitsPerPixel = c.depth}),
           part(kWidth, kHeight, {.bitsPerPixel = c.depth});
       const IntRect rect = IntRect::FromPoints(corner(), corner());
       part.device.SetUpdateRect(&rect);
       for (Canvas* canvas : {&whole, &part}) {
-        canvas->device.SetFillPipeline(c.pipeline);
         canvas->device.SetAntialias(c.antialias);
         RandomFigure(seed).Draw(canvas->device);
       }
@@ -50,7 +48,7 @@ TEST(UpdateRect, LetsThroughThePixelsOfTheWholePictureAndNoOthers) {
 }
 
 // An outline that is taken for an open one is still drawn right, only slowly.
-TEST(UpdateRect, SkipsTheRowsAboveIt) {
+TEST_P(UpdateRect, SkipsTheRowsAboveIt) {
   for (DrawMode mode : {DrawMode::kFill, DrawMode::kStroke}) {
     Canvas canvas(16, 1000);
     const IntRect rect = {0, 996, 16, 1000};
@@ -60,6 +58,8 @@ TEST(UpdateRect, SkipsTheRowsAboveIt) {
     EXPECT_FALSE(canvas.PaintedBounds().IsEmpty());
   }
 }
+
+INSTANTIATE_ON_EACH_PIPELINE(UpdateRect);
 
 }  // namespace
 }  // namespace reelpane

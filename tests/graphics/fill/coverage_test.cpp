@@ -38,7 +38,9 @@ TEST(Coverage, ContrastSharpensTheEdges) {
   }
 }
 
-TEST(Fill, EachLevelSamplesARowOnItsOwnSubScanlines) {
+class Fill : public EachPipeline {};
+
+TEST_P(Fill, EachLevelSamplesARowOnItsOwnSubScanlines) {
   const ContrastTable contrast;
   for (auto [level, coverage] : {std::pair{0, 0}, {2, 128}, {4, 64}, {8, 96}}) {
     Canvas canvas(8, 1, {.bitsPerPixel = 8});
@@ -48,7 +50,7 @@ TEST(Fill, EachLevelSamplesARowOnItsOwnSubScanlines) {
   }
 }
 
-TEST(Fill, TheRuleDecidesTheMiddleOfAStar) {
+TEST_P(Fill, TheRuleDecidesTheMiddleOfAStar) {
   for (auto [rule, middle] : {std::pair{FillRule::kEvenOdd, 0}, {FillRule::kNonZero, 255}}) {
     Canvas canvas(40, 40);
     canvas.device.SetFillRule(rule);
@@ -58,7 +60,7 @@ TEST(Fill, TheRuleDecidesTheMiddleOfAStar) {
   }
 }
 
-TEST(Fill, AnOpenOutlineFillsOnlyTheRowsThatCrossTwoEdges) {
+TEST_P(Fill, AnOpenOutlineFillsOnlyTheRowsThatCrossTwoEdges) {
   Canvas canvas(16, 16);
   Path path;
   path.MoveToOpen(2, 2);
@@ -69,7 +71,7 @@ TEST(Fill, AnOpenOutlineFillsOnlyTheRowsThatCrossTwoEdges) {
   EXPECT_EQ(canvas.Level(5, 9), 255);
 }
 
-TEST(Fill, HugePolygonsCoverWhatSmallOnesWould) {
+TEST_P(Fill, HugePolygonsCoverWhatSmallOnesWould) {
   Canvas small(16, 16);
   small.FillPolygon({{-64, -64}, {64, 64}, {-64, 64}});
   for (float far : {1e5f, 1e6f, 1e12f}) {
@@ -83,6 +85,8 @@ TEST(Fill, HugePolygonsCoverWhatSmallOnesWould) {
   canvas.FillPolygon({{1 << 20, 0}, {(1 << 20) + 9, 0}, {1 << 20, 9}, {-3e38f, -3e38f}, {1 << 20, 9}});
   EXPECT_EQ(canvas.PaintedBounds(), (IntRect{4, 4, 16, 16}));
 }
+
+INSTANTIATE_ON_EACH_PIPELINE(Fill);
 
 }  // namespace
 }  // namespace reelpane

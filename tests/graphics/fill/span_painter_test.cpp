@@ -13,7 +13,9 @@ TestSurface Ramp() {
   return ramp;
 }
 
-TEST(Paint, WholeGroupsAreReplacedAndOtherPixelsBlended) {
+class Paint : public EachPipeline {};
+
+TEST_P(Paint, WholeGroupsAreReplacedAndOtherPixelsBlended) {
   Canvas canvas(12, 1);
   canvas.device.Rect(2, 0, 10.5f, 1, DrawMode::kFill);
   constexpr uint32_t kBlended = 0xFEFEFEFE;
@@ -26,7 +28,7 @@ TEST(Paint, WholeGroupsAreReplacedAndOtherPixelsBlended) {
   EXPECT_EQ(canvas.Level(5, 0), 255 * 199 / 256);
 }
 
-TEST(Paint, SixteenBitsAreDitheredInEachLayout) {
+TEST_P(Paint, SixteenBitsAreDitheredInEachLayout) {
   Canvas grey(8, 1, {.bitsPerPixel = 16});
   grey.device.SetFillColorRGB(0x878787);
   grey.FillAll();
@@ -44,7 +46,7 @@ TEST(Paint, SixteenBitsAreDitheredInEachLayout) {
   }
 }
 
-TEST(Paint, EightBitsTakeTheAlphaAndNoTexture) {
+TEST_P(Paint, EightBitsTakeTheAlphaAndNoTexture) {
   Canvas canvas(12, 1, {.fill = 9, .bitsPerPixel = 8});
   canvas.device.SetFillColorRGB(0x42);
   canvas.device.Rect(3, 0, 8.5f, 1, DrawMode::kFill);
@@ -54,7 +56,7 @@ TEST(Paint, EightBitsTakeTheAlphaAndNoTexture) {
   EXPECT_THAT(canvas.Row(0, 2, 10), ElementsAre(9, 255, 0x42, 0x42, 0x42, 0x42, 144, 9));
 }
 
-TEST(Paint, GradientsKeepTheirEndColoursHoweverFarAway) {
+TEST_P(Paint, GradientsKeepTheirEndColoursHoweverFarAway) {
   const TestSurface ramp = Ramp();
   Canvas canvas(2000, 1);
   canvas.device.SetTexture(&ramp.Pixels());
@@ -72,7 +74,7 @@ TEST(Paint, GradientsKeepTheirEndColoursHoweverFarAway) {
   EXPECT_THAT(canvas.Row(0, 998, 1002), ElementsAre(0xFF000060, 0xFF000020, 0xFF000020, 0xFF000060));
 }
 
-TEST(Paint, BitmapsRepeatAndSmoothingStopsAtTheirEdge) {
+TEST_P(Paint, BitmapsRepeatAndSmoothingStopsAtTheirEdge) {
   TestSurface bitmap(2, 1, {.fill = 0xFF000000});
   bitmap.Set(1, 0, 0xFF000080);
   Canvas canvas(12, 1);
@@ -87,7 +89,7 @@ TEST(Paint, BitmapsRepeatAndSmoothingStopsAtTheirEdge) {
   EXPECT_THAT(levels(), ElementsAre(32, 96, 128, 128));
 }
 
-TEST(Paint, ATexelsAlphaCountsInWholeGroupsOnlyWhenAsked) {
+TEST_P(Paint, ATexelsAlphaCountsInWholeGroupsOnlyWhenAsked) {
   const TestSurface clear(1, 1, {.fill = 0x00FF0000});
   Canvas canvas(8, 1, {.fill = kWhite});
   canvas.device.SetTexture(&clear.Pixels());
@@ -99,7 +101,7 @@ TEST(Paint, ATexelsAlphaCountsInWholeGroupsOnlyWhenAsked) {
   EXPECT_EQ(canvas.At(5, 0), 0x00FF0000u);
 }
 
-TEST(Paint, AnIndexedBitmapNeedsItsPalette) {
+TEST_P(Paint, AnIndexedBitmapNeedsItsPalette) {
   const TestSurface indices(3, 3, {.fill = 7, .bitsPerPixel = 8}), palette = Ramp();
   Canvas canvas(8, 1);
   canvas.device.SetTexture(&indices.Pixels());
@@ -110,7 +112,7 @@ TEST(Paint, AnIndexedBitmapNeedsItsPalette) {
   EXPECT_EQ(canvas.At(5, 0), 0xFF000007);
 }
 
-TEST(Paint, EmptyTexturesAndOtherDepthsPaintNothing) {
+TEST_P(Paint, EmptyTexturesAndOtherDepthsPaintNothing) {
   Canvas canvas(8, 2), packed(8, 2, {.bitsPerPixel = 24});
   PixelBuffer empty = canvas.Pixels();
   empty.height = 0;
@@ -120,6 +122,8 @@ TEST(Paint, EmptyTexturesAndOtherDepthsPaintNothing) {
     EXPECT_TRUE(target->PaintedBounds().IsEmpty());
   }
 }
+
+INSTANTIATE_ON_EACH_PIPELINE(Paint);
 
 }  // namespace
 }  // namespace reelpane

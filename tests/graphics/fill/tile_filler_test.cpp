@@ -6,13 +6,12 @@
 namespace reelpane {
 namespace {
 
-class FastPipeline : public testing::TestWithParam<FillPipeline> {};
+class FastPipeline : public EachPipeline {};
 
 TEST_P(FastPipeline, GivesThePixelsOfTheReference) {
   for (bool topDown : {true, false}) {
     Canvas fast(topDown ? 101 : 96, 70, {.topDown = topDown}),
         reference(fast.Width(), 70, {.topDown = topDown});
-    if (!fast.device.SetFillPipeline(GetParam())) GTEST_SKIP() << "this processor lacks the instructions";
     reference.device.SetFillPipeline(FillPipeline::kReference);
 
     for (uint32_t seed = topDown; seed < 4000; seed += 2) {
@@ -33,7 +32,7 @@ TEST_P(FastPipeline, TakesOrdinaryFillsAndStrokesItself) {
   for (DrawMode mode : {DrawMode::kFill, DrawMode::kStroke}) {
     for (FillPipeline pipeline : {GetParam(), FillPipeline::kReference}) {
       Canvas canvas(200, 200);
-      if (!canvas.device.SetFillPipeline(pipeline)) GTEST_SKIP() << "this processor lacks the instructions";
+      canvas.device.SetFillPipeline(pipeline);
       canvas.device.Budget().Renew(30'000);
       canvas.device.Ellipse(10, 10, 190, 190, mode);
       EXPECT_EQ(canvas.device.Budget().IsExhausted(), pipeline == FillPipeline::kReference);
@@ -42,9 +41,7 @@ TEST_P(FastPipeline, TakesOrdinaryFillsAndStrokesItself) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, FastPipeline, testing::Values(FillPipeline::kAvx2, FillPipeline::kAvx512),
-                         [](const auto& info) {
-                           return info.param == FillPipeline::kAvx2 ? "Avx2" : "Avx512";
-                         });
+                         PipelineName());
 
 }  // namespace
 }  // namespace reelpane

@@ -11,7 +11,9 @@ Covered CoveredAt(const Canvas& canvas, IntPoint a, IntPoint b) {
   return {canvas.Level(a.x, a.y) > 200, canvas.Level(b.x, b.y) > 200};
 }
 
-TEST(Stroke, CapsReachBeyondTheEnds) {
+class Stroke : public EachPipeline {};
+
+TEST_P(Stroke, CapsReachBeyondTheEnds) {
   const std::pair<LineCap, Covered> kCases[] = {
       {LineCap::kButt, {false, false}}, {LineCap::kRound, {true, false}}, {LineCap::kSquare, {true, true}}};
   for (const auto& [cap, covered] : kCases) {
@@ -24,7 +26,7 @@ TEST(Stroke, CapsReachBeyondTheEnds) {
   }
 }
 
-TEST(Stroke, JoinsFillTheOuterCornerOfEitherTurn) {
+TEST_P(Stroke, JoinsFillTheOuterCornerOfEitherTurn) {
   const std::pair<LineJoin, Covered> kCases[] = {{LineJoin::kBevel, {false, false}},
                                                  {LineJoin::kRound, {true, false}},
                                                  {LineJoin::kMiter, {true, true}}};
@@ -42,7 +44,7 @@ TEST(Stroke, JoinsFillTheOuterCornerOfEitherTurn) {
   }
 }
 
-TEST(Stroke, WhatFollowsACloseGoesOnFromTheLastPoint) {
+TEST_P(Stroke, WhatFollowsACloseGoesOnFromTheLastPoint) {
   Canvas canvas(40, 40);
   RenderDevice& device = canvas.device;
   device.SetStrokeWidth(2);
@@ -52,7 +54,7 @@ TEST(Stroke, WhatFollowsACloseGoesOnFromTheLastPoint) {
   EXPECT_EQ(CoveredAt(canvas, {10, 29}, {14, 30}), Covered(true, false));
 }
 
-TEST(Stroke, ASharpTurnIsNotMitered) {
+TEST_P(Stroke, ASharpTurnIsNotMitered) {
   Canvas canvas(60, 30);
   canvas.device.SetJoin(LineJoin::kMiter);
   canvas.device.SetStrokeWidth(3);
@@ -60,7 +62,7 @@ TEST(Stroke, ASharpTurnIsNotMitered) {
   EXPECT_EQ(canvas.PaintedBounds().right, 31);
 }
 
-TEST(Stroke, NarrowRoundStrokesLoseTheirJoinsAndThenTheirCaps) {
+TEST_P(Stroke, NarrowRoundStrokesLoseTheirJoinsAndThenTheirCaps) {
   const struct {
     float width;
     LineJoin join;
@@ -78,7 +80,7 @@ TEST(Stroke, NarrowRoundStrokesLoseTheirJoinsAndThenTheirCaps) {
   }
 }
 
-TEST(Stroke, TheWidthFollowsTheMatrixAndAThinOneFadesAsAHairline) {
+TEST_P(Stroke, TheWidthFollowsTheMatrixAndAThinOneFadesAsAHairline) {
   Canvas canvas(20, 20);
   canvas.device.ScaleUniform(4);
   canvas.device.SetStrokeWidth(1);
@@ -93,7 +95,7 @@ TEST(Stroke, TheWidthFollowsTheMatrixAndAThinOneFadesAsAHairline) {
   EXPECT_EQ(canvas.Level(10, 8), 127);
 }
 
-TEST(Stroke, VertexWidthsTaperAndTheLastServesTheRest) {
+TEST_P(Stroke, VertexWidthsTaperAndTheLastServesTheRest) {
   Canvas canvas(60, 20);
   canvas.device.SetCap(LineCap::kButt);
   const float widths[] = {8, 2};
@@ -103,7 +105,7 @@ TEST(Stroke, VertexWidthsTaperAndTheLastServesTheRest) {
   EXPECT_EQ(CoveredAt(canvas, {55, 8}, {55, 7}), Covered(true, false));
 }
 
-TEST(Stroke, ACurveIsOneUnbrokenBand) {
+TEST_P(Stroke, ACurveIsOneUnbrokenBand) {
   Canvas canvas(64, 64);
   canvas.device.SetStrokeWidth(4);
   canvas.device.EllipseCentred(32, 32, 24, 24, DrawMode::kStroke);
@@ -115,6 +117,8 @@ TEST(Stroke, ACurveIsOneUnbrokenBand) {
     }
   }
 }
+
+INSTANTIATE_ON_EACH_PIPELINE(Stroke);
 
 }  // namespace
 }  // namespace reelpane
