@@ -87,12 +87,19 @@ class TilePainter {
       Ints alpha = As<Ints>(Pick(alphas, toHighBytes));
       if constexpr (kAtSide)
         alpha &= As<Uints>(kLaneNumbers + (x - left_)) < static_cast<uint32_t>(right_ - left_);
-      if (Source::kHasAlpha && LessBits(Ints{}, alpha & 0xFFFF) == 0) continue;
+      // This also skips the rows of a band that lie below the area.
+      if (LessBits(Ints{}, alpha & 0xFFFF) == 0) continue;
 
       const Ints colors = source_.At(x, y);
       const Words weights = Max(Weights(As<Words>(alpha), colors), As<Words>(Pick(replaced, toHighBytes)));
       void* const address = Address(x, y);
-      StoreWhere(address, BlendPixels(LoadWhere(address, alpha), colors, weights), alpha);
+      // Within the writable columns a weight of 0 gives back the old pixel, which is cheaper to store
+      // than to mask out.
+      if constexpr (kAtSide) {
+        StoreWhere(address, BlendPixels(LoadWhere(address, alpha), colors, weights), alpha);
+      } else {
+        Store(address, BlendPixels(Load(address), colors, weights));
+      }
     }
   }
 
