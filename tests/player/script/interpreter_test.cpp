@@ -73,10 +73,15 @@ TEST(Interpreter, FrameActionsMoveTheTimeline) {
       {Actions().GotoFrame(3).Play(), "5"},
       {Actions().GoToLabel("third"), "3"},
       {Actions().GoToLabel("none"), "1"},
-      {Actions().Stop().Do(kNextFrame), "2"},
-      {Actions().GotoFrame(3).Do(kPrevFrame), "3"},
-      {Actions("third").Do(kGotoFrame2, {0}), "4"},
-      {Actions().Stop().Then(4).Do(kGotoFrame2, {1}), "4"},
+      {Actions().Do(kNextFrame), "2"},
+      {Actions().GotoFrame(3).Play().Do(kPrevFrame), "3"},
+      {Actions("third").Do(kGotoFrame2, {0}), "3"},
+      {Actions("third").Do(kGotoFrame2, {1}), "4"},
+      {Actions().Then(4).Do(kGotoFrame2, {0}), "4"},
+      {Actions().Stop().Then(4).Do(kGotoFrame2, {1}), "5"},
+      {Actions().Then(2).Do(kGotoFrame2, {2, 2, 0}), "4"},
+      {Actions().Stop().Then(2).Do(kGotoFrame2, {3, 1, 0}), "4"},
+      {Actions("third").Do(kGotoFrame2, {2, 2, 0}), "3"},
       {Actions().Run(CallOf("gotoAndStop", {"third"})), "3"},
       {Actions().Stop().Run(MethodOf(Var("this"), "GOTOANDPLAY", {4})), "5"},
       {Actions().Run(MethodOf("_root", "nextFrame")), "2"},
@@ -170,11 +175,17 @@ TEST(Variables, TheVersionIsKnownInEveryClipAndAtTheRoot) {
   EXPECT_THAT(TracesOf(Actions(), movie), ElementsAre(version, version));
 }
 
-TEST(Variables, DeleteTakesTheOneInScopeAndSparesTheBuiltIns) {
+TEST(Variables, DeleteSparesLocalsAndTheBuiltIns) {
   const Actions deleteLocal = Actions().Local("v", 2).Run(Apply(kDelete2, "v")).Return(Var("v"));
+  const Actions deleteOuter = Actions().Run(Apply(kDelete2, "w"));
   ExpectValues({
-      {After(Actions().Set("v", 1).Function("f", {}, deleteLocal), CallOf("f")), "1i"},
-      {After(Actions().Run(Apply(kDelete2, "v")), Var("v")), "undefined"},
+      {After(Actions().Function("onlyLocal", {}, deleteLocal), CallOf("onlyLocal")), "2i"},
+      // The local stays, and the timeline's variable that it hides goes.
+      {After(Actions().Set("v", 1), CallOf("onlyLocal")), "2i"},
+      {Var("v"), "undefined"},
+      {After(Actions().Set("w", 1).Function("outer", {}, deleteOuter).Run(CallOf("outer")), Var("w")),
+       "undefined"},
+      {After(Actions().Set("x", 1).Run(Apply(kDelete2, "x")), Var("x")), "undefined"},
       {Apply(kDelete2, "MATH"), "true"},
       {MethodOf(Var("Math"), "abs", {-1}), "1"},
   });

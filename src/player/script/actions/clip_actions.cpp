@@ -12,8 +12,15 @@ void OnTimeline(ScriptActivation& scope) {
   if (Doc* doc = scope.GetTargetDoc()) kAction(*doc);
 }
 
-void NextFrame(Doc& doc) { doc.NextFrame(); }
-void PrevFrame(Doc& doc) { doc.PrevFrame(); }
+// Stepping stops the timeline, as the clip methods do.
+void NextFrame(Doc& doc) {
+  doc.NextFrame();
+  doc.Stop();
+}
+void PrevFrame(Doc& doc) {
+  doc.PrevFrame();
+  doc.Stop();
+}
 void Play(Doc& doc) { doc.Play(); }
 void Stop(Doc& doc) { doc.Stop(); }
 
@@ -36,7 +43,15 @@ void ActionGoToLabel(ScriptActivation& scope) {
   OnTimeline<Stop>(scope);
 }
 
-void ActionGotoFrame2(ScriptActivation& scope) { GoToFrameOperand(scope, scope.Stack().Pop()); }
+/// Below the frame lie the scene bias and the play flag that the record carries.
+void ActionGotoFrame2(ScriptActivation& scope) {
+  ScriptStack& stack = scope.Stack();
+  const bool play = stack.Pop().ToBoolean();
+  const int32_t bias = stack.Pop().ToInteger();
+  GoToFrameOperand(scope, stack.Pop(), bias);
+  if (play) return OnTimeline<Play>(scope);
+  OnTimeline<Stop>(scope);
+}
 
 void ActionCall(ScriptActivation& scope) {
   const int32_t frame = FrameOperand(scope, scope.Stack().Pop());
@@ -101,7 +116,7 @@ constexpr ActionHandler kHandlers[] = {
     {ActionCode::kNextFrame, OnTimeline<NextFrame>}, {ActionCode::kPrevFrame, OnTimeline<PrevFrame>},
     {ActionCode::kPlay, OnTimeline<Play>},           {ActionCode::kStop, OnTimeline<Stop>},
     {ActionCode::kGotoFrame, ActionGotoFrame},       {ActionCode::kGoToLabel, ActionGoToLabel},
-    {ActionCode::kGotoFrame2, ActionGotoFrame2, 1},  {ActionCode::kCall, ActionCall},
+    {ActionCode::kGotoFrame2, ActionGotoFrame2, 3},  {ActionCode::kCall, ActionCall},
     {ActionCode::kSetTarget, ActionSetTarget},       {ActionCode::kSetTarget2, ActionSetTarget},
     {ActionCode::kGetProperty, ActionGetProperty},   {ActionCode::kSetProperty, ActionSetProperty},
     {ActionCode::kCloneSprite, ActionCloneSprite},   {ActionCode::kRemoveSprite, ActionRemoveSprite},

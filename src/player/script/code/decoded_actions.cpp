@@ -142,6 +142,8 @@ class DecodedActions::Decoder {
       case ActionCode::kGotoFrame:
         EmitPush(ScriptValue::Integer(reader_.ReadU16()));
         return Emit(code);
+      case ActionCode::kGotoFrame2:
+        return DecodeGotoFrame2();
       case ActionCode::kGetUrl:
         EmitPush(ScriptValue::String(ReadString()));
         [[fallthrough]];
@@ -184,6 +186,18 @@ class DecodedActions::Decoder {
       default:
         return EmitPush({});
     }
+  }
+
+  /// The frame is on the stack already; the bias that scenes after the first add to it, and whether the
+  /// timeline plays on, follow it.
+  void DecodeGotoFrame2() {
+    constexpr uint8_t kPlayFlag = 0x01;
+    constexpr uint8_t kSceneBiasFlag = 0x02;
+    const uint8_t flags = reader_.ReadU8();
+    const int32_t bias = (flags & kSceneBiasFlag) != 0 ? reader_.ReadU16() : 0;
+    EmitPush(ScriptValue::Integer(bias));
+    EmitPush(ScriptValue::Boolean((flags & kPlayFlag) != 0));
+    Emit(ActionCode::kGotoFrame2);
   }
 
   void DecodeConstantPool() {

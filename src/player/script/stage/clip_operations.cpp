@@ -21,14 +21,14 @@ void MoveToDepth(DisplayInstance& clip, int32_t depth) {
 
 }  // namespace
 
-int32_t FrameOperand(ScriptActivation& scope, const ScriptValue& value) {
+int32_t FrameOperand(ScriptActivation& scope, const ScriptValue& value, int32_t bias) {
   const Doc* doc = scope.GetTargetDoc();
   const LabelRecord* label = doc ? doc->FindLabel(value.ToString().Text()) : nullptr;
-  return label ? label->frame : WrapSub(value.ToInteger(), 1);
+  return label ? label->frame : WrapAdd(WrapSub(value.ToInteger(), 1), bias);
 }
 
-void GoToFrameOperand(ScriptActivation& scope, const ScriptValue& value) {
-  const int32_t frame = FrameOperand(scope, value);
+void GoToFrameOperand(ScriptActivation& scope, const ScriptValue& value, int32_t bias) {
+  const int32_t frame = FrameOperand(scope, value, bias);
   if (Doc* doc = scope.GetTargetDoc(); doc && frame >= 0) doc->GotoFrame(frame);
 }
 

@@ -9,10 +9,11 @@
 
 namespace reelpane {
 
-/// The frame of the current timeline that `value` stands for: a label, or a number that counts from 1.
-int32_t FrameOperand(ScriptActivation& scope, const ScriptValue& value);
+/// The frame of the current timeline that `value` stands for: a label, or a number that counts from 1 and
+/// to which `bias` is added.
+int32_t FrameOperand(ScriptActivation& scope, const ScriptValue& value, int32_t bias = 0);
 /// Ignores a negative frame, and leaves the timeline playing or stopped as it was.
-void GoToFrameOperand(ScriptActivation& scope, const ScriptValue& value);
+void GoToFrameOperand(ScriptActivation& scope, const ScriptValue& value, int32_t bias = 0);
 
 /// The depth in the display list of a depth that a script gives.
 int32_t StageDepth(int32_t scriptDepth);
