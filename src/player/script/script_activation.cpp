@@ -96,7 +96,7 @@ void ScriptActivation::DefineArguments() {
 }
 
 template <typename LookUp>
-PathMatch ScriptActivation::SearchScopes(const ScriptString& path, LookUp lookUp) {
+PathMatch ScriptActivation::SearchScopes(const ScriptString& path, LookUp lookUp, bool withLocals) {
   PathMatch result;
   bool ownerIsSettled = false;  // The nearest `this` has the first claim to a new variable.
   const ScriptObject* searched = nullptr;
@@ -107,7 +107,7 @@ PathMatch ScriptActivation::SearchScopes(const ScriptString& path, LookUp lookUp
     return match.value != nullptr;
   };
 
-  if (IsCall() && foundIn(variables_)) return result;
+  if (withLocals && IsCall() && foundIn(variables_)) return result;
   for (ScriptActivation* activation = this; activation; activation = activation->caller_) {
     if (activation != this) WorkBudget::Spend(1);
     if (ScriptValue* self = activation->ThisObject()) {
@@ -124,14 +124,20 @@ PathMatch ScriptActivation::SearchScopes(const ScriptString& path, LookUp lookUp
   return result;
 }
 
-PathMatch ScriptActivation::FindVariable(const ScriptString& path) {
+PathMatch ScriptActivation::LookUpVariable(const ScriptString& path, bool withLocals) {
   if (!path.IsPlainName()) {
     const std::string_view first = ScriptValue::SplitPath(path.Text()).first;
     if (EqualsNoCase(first, runtime_.names.arguments.Text())) DefineArguments();
-    return SearchScopes(path, [&](ScriptValue& scope) { return scope.ResolvePath(path.Text()); });
+    return SearchScopes(
+        path, [&](ScriptValue& scope) { return scope.ResolvePath(path.Text()); }, withLocals);
   }
   if (path.GetKey() == runtime_.names.arguments.GetKey()) DefineArguments();
-  return SearchScopes(path, [&](ScriptValue& scope) { return PathMatch{scope.GetOwnMember(path), &scope}; });
+  return SearchScopes(
+      path,
+      [&](ScriptValue& scope) {
+        return PathMatch{scope.GetOwnMember(path), &scope};
+      },
+      withLocals);
 }
 
 ScriptValue ScriptActivation::GetVariableByPath(const ScriptString& path) {
@@ -154,8 +160,9 @@ void ScriptActivation::DefineVariable(const ScriptString& path, ScriptValue valu
   if (!path.IsEmpty()) owner.SetMember(std::move(value), path);
 }
 
+// A function's own locals are never deleted: the name is looked for in the scopes beyond them.
 void ScriptActivation::DeleteVariable(const ScriptString& path) {
-  const PathMatch match = FindVariable(path);
+  const PathMatch match = LookUpVariable(path, false);
   if (!match.value || !match.owner) return;
   const ScriptString name = match.rest ? *match.rest : path;
   if (match.owner != &runtime_.Globals() || !IsBuiltinGlobal(name.Text())) match.owner->DeleteOwnMember(name);

@@ -74,7 +74,7 @@ class ScriptActivation {
     return first ? first->Properties().Find(key) : nullptr;
   }
   /// The owner of a missing variable is where an assignment would make it.
-  PathMatch FindVariable(const ScriptString& path);
+  PathMatch FindVariable(const ScriptString& path) { return LookUpVariable(path, true); }
   /// Undefined when it is missing.
   ScriptValue GetVariableByPath(const ScriptString& path);
   /// The variable that `value` names, when that is a string; otherwise `value`.
@@ -84,11 +84,13 @@ class ScriptActivation {
   void SetVariable(const ScriptString& path, ScriptValue value);
   /// Assigns a local or, outside a function, a variable of `this`, without searching the scopes.
   void DefineVariable(const ScriptString& path, ScriptValue value);
+  /// Leaves the locals of a function in place.
   void DeleteVariable(const ScriptString& path);
 
  private:
+  PathMatch LookUpVariable(const ScriptString& path, bool withLocals);
   template <typename LookUp>
-  PathMatch SearchScopes(const ScriptString& path, LookUp lookUp);
+  PathMatch SearchScopes(const ScriptString& path, LookUp lookUp, bool withLocals);
   /// Few functions look at "arguments", so it is made when the first look-up needs it.
   void DefineArguments();
 
