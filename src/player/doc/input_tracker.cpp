@@ -174,14 +174,19 @@ void InputTracker::Move(Subject subject) {
   }
 }
 
-/// When `subject` is no button, the one that has the focus takes its place.
+/// When `subject` is no button, the one that has the focus takes its place as the hover. It shows as hovered
+/// again, but runs no actions: the pointer did not roll over it.
 void InputTracker::MoveHover(Subject& subject) {
   const bool focusStays = !subject.instance && focusButton_ == hover_.button;
   if (const Subject old = hover_; old.instance && !focusStays) {
     old.instance->SetButtonState(ButtonState::kUp);
     Run(old.button, ButtonCondition::kOverUpToIdle);
   }
-  if (!subject.button && focusButton_) subject = Subject::Of(focusButton_.Get());
+  if (!subject.button && focusButton_) {
+    hover_ = Subject::Of(focusButton_.Get());
+    subject.instance = hover_.instance;
+    return;
+  }
   hover_ = subject;
 }
 

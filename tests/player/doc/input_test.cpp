@@ -159,6 +159,14 @@ TEST(Focus, TabVisitsTheButtonsAndEnterPressesOne) {
   EXPECT_THAT(player.traces, ElementsAre("out a"));
 }
 
+TEST(Focus, TheFocusedButtonIsNotRolledOverWhenThePointerLeavesAnother) {
+  MoviePlayer player(ThreeClips().ShowFrame());
+  EXPECT_THAT(player.Step().Type('\t').MoveTo(35, 15).TakeTraces(), ElementsAre("over a", "out a", "over b"));
+  EXPECT_THAT(player.MoveTo(90, 90).TakeTraces(), ElementsAre("out b"));
+  EXPECT_EQ(player.Refresh().ColorAt(5, 5), kOverColor);
+  EXPECT_EQ(player.ColorAt(35, 5), kUpColor);
+}
+
 TEST(Focus, TabVisitsEachButtonOfOneClip) {
   MoviePlayer player(WithButton()
                          .Place({.id = kButton})
