@@ -171,7 +171,7 @@ void EditTextInstance::DrawText(RenderDriver& driver, RenderDevice& device) {
 
 TextFormat EditTextInstance::LineFormat() const {
   constexpr float kGutters = 80;
-  TextFormat lines{.align = format_.align};
+  TextFormat lines{.encoding = format_.encoding, .align = format_.align};
   if (format_.wordWrap || format_.align > TextAlign::kLeft) {
     lines.wrapWidth = (area_.Width() - kGutters) / format_.fontHeight;
   }

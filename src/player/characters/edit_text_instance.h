@@ -19,6 +19,8 @@ struct FieldFormat {
   int32_t fontHeight = 240;     ///< The em in twips.
   uint32_t color = 0xFF000000;  ///< 0xAARRGGBB.
   TextAlign align = TextAlign::kNone;
+  /// Movies from version 6 on write their text in UTF-8; older ones one byte for each character.
+  TextEncoding encoding = TextEncoding::kBytes;
 };
 
 /// A text field. It shows a text, or follows a script variable; it takes no input.

@@ -47,12 +47,14 @@ void ReadCodes(SwfStream& stream, FontChar& font, bool wide) {
 }
 
 /// Leaves out what only editing would need, and the margins, which drawing ignores.
-FieldFormat ReadFieldFormat(SwfStream& stream, const CharacterDictionary& dictionary,
-                            Flags<FieldFlag> flags) {
+FieldFormat ReadFieldFormat(SwfStream& stream, const CharacterDictionary& dictionary, Flags<FieldFlag> flags,
+                            int movieVersion) {
+  constexpr int kFirstUtf8Version = 6;
   FieldFormat format{.wordWrap = flags.Has(FieldFlag::kWordWrap),
                      .border = flags.Has(FieldFlag::kBorder),
                      .html = flags.Has(FieldFlag::kHtml),
                      .useOutlines = flags.Has(FieldFlag::kUseOutlines)};
+  if (movieVersion >= kFirstUtf8Version) format.encoding = TextEncoding::kUtf8;
   if (flags.Has(FieldFlag::kHasFont)) {
     format.font = FontChar::From(dictionary.Find(stream.ReadU16()));
     format.fontHeight = stream.ReadS16();
@@ -175,7 +177,8 @@ void MovieLoader::DefineEditText(GeneratedId generatedId) {
   const IntRect bounds = stream_.ReadRect();
   stream_.Align();
   const auto flags = Flags<FieldFlag>::FromBits(stream_.ReadUBits(16));
-  const auto field = MakeCounted<EditTextInstance>(bounds, ReadFieldFormat(stream_, Dictionary(), flags));
+  const auto field =
+      MakeCounted<EditTextInstance>(bounds, ReadFieldFormat(stream_, Dictionary(), flags, version_));
   const std::string_view variable = stream_.ReadString();
   const std::string_view text = flags.Has(FieldFlag::kHasText) ? stream_.ReadString() : "";
 

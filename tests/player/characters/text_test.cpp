@@ -127,6 +127,23 @@ TEST(EditText, WrapsAlignsAndScrolls) {
   EXPECT_EQ(Cells(Play(Showing(field).ShowFrame())), "....rr");
 }
 
+TEST(EditText, TextFromVersionSixOnIsUtf8) {
+  Font accents = Blocks(true);
+  accents.glyphs.push_back({0xE9, Rectangle(0.1, -0.9, 0.8, 0.8)});    // é
+  accents.glyphs.push_back({0x20AC, Rectangle(0.1, -0.9, 0.8, 0.8)});  // €
+  accents.glyphs.push_back({0xC3, Rectangle(0.1, -0.9, 0.8, 0.8)});    // Ã, the first byte of é
+  const std::string text = "X\u00E9_\u20AC";
+  Field html = FieldOf(text);
+  html.html = true;
+  for (const Field& field : {FieldOf(text), html}) {
+    EXPECT_EQ(Cells(Play(Showing(field, accents).Version(6).ShowFrame())), "##.#..");
+    EXPECT_EQ(Cells(Play(Showing(field, accents).ShowFrame())), "##....");
+  }
+  // A variable that a script sets shows the same way.
+  const Actions set = Actions().Set("v", "_\u20AC\u00E9");
+  EXPECT_EQ(Cells(Play(Showing(FieldOf(""), accents).Version(6).Do(set).ShowFrame())), ".##...");
+}
+
 TEST(EditText, ABorderIsWhiteInABlackFrameEvenWithoutText) {
   const Playback played =
       Play(Showing({.area = {10, 10, 20, 20}, .border = true}).Background(0x0000FF).ShowFrame());
