@@ -20,6 +20,7 @@ constexpr Signature kSignatures[] = {
     {"\x1F\x8B", ContentType::kGzipDrawing},
     {"\1\0\0"sv, ContentType::kHostPacked},
     {"<", ContentType::kDrawing},
+    {"\xEF\xBB\xBF", ContentType::kDrawing},  // The byte-order mark with which UTF-8 text may begin.
 };
 
 }  // namespace

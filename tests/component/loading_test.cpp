@@ -26,12 +26,25 @@ TEST(ContentType, GoesByTheFirstBytes) {
       {"<svg", ContentType::kDrawing},
       {"\r\n<", ContentType::kDrawing},
       {"<s", ContentType::kUnknown},
-      {"\xEF\xBB\xBF<svg", ContentType::kUnknown},
+      {"\xEF\xBB\xBF<svg", ContentType::kDrawing},
+      {"\xEF\xBB\xBF", ContentType::kDrawing},
+      {"\xEF\xBB", ContentType::kUnknown},
       {"fws", ContentType::kUnknown},
   };
   for (const auto& [text, type] : cases) {
     EXPECT_EQ(DetectContentType(std::vector<uint8_t>(text.begin(), text.end())), type) << text;
   }
+}
+
+TEST_F(Loading, ADrawingMayBeginWithAByteOrderMark) {
+  Play("\xEF\xBB\xBF" + BoxDrawing());
+  EXPECT_EQ(ColorAt(25, 25), kRed);
+}
+
+TEST_F(Loading, AMovieKnowsTheScenesVersion) {
+  stage_->Set("FromXMLversion", "312");
+  Play(BoxMovie().ShowFrame());
+  EXPECT_EQ(stage_->Get("SWF.$version"), "WIN 5,0,0,0\nZPX 3, 2, 2, 26\nXML 312");
 }
 
 TEST_F(Loading, LoadEventsFireOnceEvenAfterAFailure) {

@@ -27,6 +27,8 @@ bool IsHostFormat(std::string_view data) {
 
 /// Whether `data` is worth handing to the parser.
 bool IsSvgMarkup(std::string_view data) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (data.starts_with(kByteOrderMark)) data.remove_prefix(kByteOrderMark.size());
   if (data.size() < kSniffedBytes || (data.front() != '<' && !IsSpace(data.front()))) return false;
   data.remove_suffix(1);
   return data.find("<svg") != std::string_view::npos;

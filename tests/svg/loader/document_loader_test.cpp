@@ -17,7 +17,8 @@ std::string Repeat(std::string_view text, int count) {
 TEST(SvgLoader, ReadsPlainCompressedAndConvertedMarkup) {
   const std::string markup = "\n<svg width='10' height='5'/>";
   const std::vector<uint8_t> packed = Gzip(markup);
-  for (const std::string& content : {markup, std::string(packed.begin(), packed.end()), "\1\0\0"s + markup}) {
+  for (const std::string& content :
+       {markup, std::string(packed.begin(), packed.end()), "\1\0\0"s + markup, "\xEF\xBB\xBF"s + markup}) {
     Drawing drawing;
     EXPECT_EQ(drawing.Load(content), LoadStatus::kComplete);
     EXPECT_EQ(drawing.extent, (IntRect{0, 0, 200, 100}));
@@ -26,7 +27,7 @@ TEST(SvgLoader, ReadsPlainCompressedAndConvertedMarkup) {
 
 TEST(SvgLoader, RefusesWhatIsNotADrawing) {
   EXPECT_EQ(Drawing().Load(""), LoadStatus::kNeedsMoreData);
-  for (const char* content : {"<svg", "<svg><g></svg>", "<html/>", "\xEF\xBB\xBF<svg/>", "\x1F\x8B<svg/>"}) {
+  for (const char* content : {"<svg", "<svg><g></svg>", "<html/>", "\xEF\xBB\xBF<html/>", "\x1F\x8B<svg/>"}) {
     EXPECT_EQ(Drawing().Load(content), LoadStatus::kBadFile) << content;
   }
   Drawing embedded;
