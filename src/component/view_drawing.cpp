@@ -140,10 +140,13 @@ void ReelpaneView::UpdateViewTransform(RenderTarget* target, float time) {
   zoom_.SetContentRect(player.GetDocBounds());
   zoom_.SetViewport(destination->bounds);
   zoom_.Step(time);
-  const IntRect origin = zoom_.ContentScreenRect();
+  // The content's top left corner lands on the first pixel of the rectangle that it covers.
+  const IntRect onScreen = zoom_.ContentScreenRect();
+  const IntRect& bounds = player.GetDocBounds();
+  const float zoom = zoom_.GetZoom();
   Matrix34 matrix;
-  matrix.Scale(zoom_.GetZoom(), zoom_.GetZoom(), 0);
-  matrix.Translate({static_cast<float>(origin.left), static_cast<float>(origin.top), 0});
+  matrix.Scale(zoom, zoom, 0);
+  matrix.Translate({onScreen.left - bounds.left * zoom, onScreen.top - bounds.top * zoom, 0});
   if (matrix == player.GetRootMatrix()) return;
   player.InvalidateRect(kWholeArea);
   player.SetRootMatrix(matrix);

@@ -146,6 +146,40 @@ TEST_F(Drawing, ZoomAndPanMoveThePictureAndPostButtonEvents) {
   EXPECT_THAT(Take("event"), Contains("ReelpanePanLeftON:map"));
 }
 
+TEST_F(Drawing, AFrameAwayFromTheOriginFitsZoomsAndPansAsOneAtTheOrigin) {
+  const auto picturesAt = [&](double x, double y) {
+    stage_ = NewStage();
+    Play(MovieBuilder()
+             .Origin(x, y)
+             .Background(kWhite)
+             .DefineBox(1, {x, y, 50, 50}, kRed)
+             .Place({.id = 1})
+             .ShowFrame());
+    const auto picture = [&] {
+      std::vector<uint32_t> pixels;
+      for (int row = 0; row < 100; ++row) {
+        for (int column = 0; column < 100; ++column) pixels.push_back(ColorAt(column, row));
+      }
+      return pixels;
+    };
+    std::vector<std::vector<uint32_t>> pictures{picture()};
+    EXPECT_EQ(ColorAt(25, 25), kRed);
+    EXPECT_EQ(ColorAt(75, 75), kWhite);
+    stage_->Set("Zoom", "0.2");
+    stage_->Set("PosU", "0.6");
+    Step();
+    pictures.push_back(picture());
+    EXPECT_EQ(ColorAt(5, 25), kRed);
+    EXPECT_EQ(ColorAt(15, 25), kWhite);
+    stage_->Set("DelV", "-1000");  // The top edge stops it.
+    Step();
+    pictures.push_back(picture());
+    EXPECT_EQ(ColorAt(5, 95), kRed);
+    return pictures;
+  };
+  EXPECT_EQ(picturesAt(30, -20), picturesAt(0, 0));
+}
+
 TEST_F(Drawing, ALayerCacheIsBlendedOntoTheTarget) {
   Play(MovingBox(), {{"LayerCache", "1"}, {"FillBackground", "0"}});
   EXPECT_EQ(ColorAt(25, 25), kRed);

@@ -10,8 +10,9 @@ namespace {
 
 using testing::ElementsAre;
 
-/// Content of 400 by 200 in a viewport of 200 by 200, which it fits at a zoom of one half.
-class Zoom : public testing::Test {
+/// Content of 400 by 200 in a viewport of 200 by 200, which it fits at a zoom of one half. The content's
+/// rectangle begins at the origin or elsewhere, which shows in nothing but the content's own coordinates.
+class Zoom : public testing::TestWithParam<IntPoint> {
  protected:
   void SetUp() override {
     zoom.SetHost(scene->Host(), scene.Get());
@@ -44,11 +45,11 @@ class Zoom : public testing::Test {
 
   RefPtr<ComObject<FakeScene>> scene = MakeComObject<FakeScene>();
   ZoomController zoom{*scene->root};
-  IntRect content{0, 0, 400, 200};
+  IntRect content{GetParam().x, GetParam().y, GetParam().x + 400, GetParam().y + 200};
   IntRect viewport{0, 0, 200, 200};
 };
 
-TEST_F(Zoom, FitsInsideFillsOrFitsAFocusRectangle) {
+TEST_P(Zoom, FitsInsideFillsOrFitsAFocusRectangle) {
   EXPECT_EQ(Origin(), (IntPoint{0, 50}));
   Set("Zfit"_cc, 2);
   Set("Init"_cc, true);
@@ -62,7 +63,7 @@ TEST_F(Zoom, FitsInsideFillsOrFitsAFocusRectangle) {
   EXPECT_EQ(Get("Zoom"_cc), 0.25f);
 }
 
-TEST_F(Zoom, AResizeKeepsTheZoomUnlessInitIsSet) {
+TEST_P(Zoom, AResizeKeepsTheZoomUnlessInitIsSet) {
   viewport = {0, 0, 400, 400};
   Frame();
   EXPECT_EQ(Get("Zoom"_cc), 0.5f);
@@ -72,7 +73,7 @@ TEST_F(Zoom, AResizeKeepsTheZoomUnlessInitIsSet) {
   EXPECT_EQ(Get("Zoom"_cc), 2);
 }
 
-TEST_F(Zoom, WritesWaitForTheNextFrameAndNeedTheExactSize) {
+TEST_P(Zoom, WritesWaitForTheNextFrameAndNeedTheExactSize) {
   Set("OveZ"_cc, 0.5f);
   Set("OveZ"_cc, 0.0f);
   EXPECT_EQ(Get("Zoom"_cc), 0.5f);
@@ -83,7 +84,7 @@ TEST_F(Zoom, WritesWaitForTheNextFrameAndNeedTheExactSize) {
   EXPECT_TRUE(std::isnan(Get("ScrX"_cc)));
 }
 
-TEST_F(Zoom, AnAnimationEasesTheVisibleExtentToItsTarget) {
+TEST_P(Zoom, AnAnimationEasesTheVisibleExtentToItsTarget) {
   Set("Zoom"_cc, 1.0f);
   Set("IncZ"_cc, 4.0f);
   Set("TimT"_cc, 2.0f);
@@ -101,7 +102,7 @@ TEST_F(Zoom, AnAnimationEasesTheVisibleExtentToItsTarget) {
   EXPECT_EQ(Get("Zoom"_cc), 4) << "an old scene cannot redirect an animation";
 }
 
-TEST_F(Zoom, DeltasApplyOnceOrOnEveryStep) {
+TEST_P(Zoom, DeltasApplyOnceOrOnEveryStep) {
   Set("DelZ"_cc, 8.0f);
   Frame();
   Frame();
@@ -113,7 +114,7 @@ TEST_F(Zoom, DeltasApplyOnceOrOnEveryStep) {
   EXPECT_EQ(Get("Zoom"_cc), 1);
 }
 
-TEST_F(Zoom, ButtonsHearWhatBecomesPossibleAndImpossible) {
+TEST_P(Zoom, ButtonsHearWhatBecomesPossibleAndImpossible) {
   const auto eventsAfter = [&](FourCC id, float value) {
     Set(id, value);
     Frame();
@@ -129,7 +130,7 @@ TEST_F(Zoom, ButtonsHearWhatBecomesPossibleAndImpossible) {
   EXPECT_EQ(Get("Zoom"_cc), 8);
 }
 
-TEST_F(Zoom, WhatAnEventHandlerWritesWhileTheQueueIsAppliedWaitsForTheNextTurn) {
+TEST_P(Zoom, WhatAnEventHandlerWritesWhileTheQueueIsAppliedWaitsForTheNextTurn) {
   Set("Zoom"_cc, 2.0f);
   Frame();
   scene->onEvent = [&] { Set("ZMax"_cc, 3.0f); };
@@ -140,7 +141,7 @@ TEST_F(Zoom, WhatAnEventHandlerWritesWhileTheQueueIsAppliedWaitsForTheNextTurn) 
   EXPECT_EQ(Get("ZMax"_cc), 3);
 }
 
-TEST_F(Zoom, ALimitThatCutsAnAnimatedZoomShortCutsItsPanAsMuch) {
+TEST_P(Zoom, ALimitThatCutsAnAnimatedZoomShortCutsItsPanAsMuch) {
   const auto animate = [&](float u, float target, float time) {
     Set("TarU"_cc, u);
     Set("TarZ"_cc, target);
@@ -161,7 +162,7 @@ TEST_F(Zoom, ALimitThatCutsAnAnimatedZoomShortCutsItsPanAsMuch) {
   EXPECT_NEAR(Get("PosU"_cc), 0.4, 0.001);
 }
 
-TEST_F(Zoom, BelowTheFitTheContentDriftsToTheFocusAndCannotBePanned) {
+TEST_P(Zoom, BelowTheFitTheContentDriftsToTheFocusAndCannotBePanned) {
   Set("ZMin"_cc, 0.25f);
   Set("UMin"_cc, 0.25f);
   Set("Zoom"_cc, 0.1f);
@@ -172,7 +173,7 @@ TEST_F(Zoom, BelowTheFitTheContentDriftsToTheFocusAndCannotBePanned) {
                                          "ReelpanePanTopOFF:Reelpane", "ReelpanePanBottomOFF:Reelpane"));
 }
 
-TEST_F(Zoom, ConvertsBetweenContentAndViewport) {
+TEST_P(Zoom, ConvertsBetweenContentAndViewport) {
   Set("zi_y"_cc, 200.0f);
   Set("iz_x"_cc, 50.0f);
   EXPECT_NEAR(Get("zi_y"_cc), 150, 0.01);
@@ -183,7 +184,7 @@ TEST_F(Zoom, ConvertsBetweenContentAndViewport) {
   EXPECT_NEAR(Get("TarU"_cc), 0.375, 0.001);
 }
 
-TEST_F(Zoom, EmptyContentLeavesThePoseAsItWas) {
+TEST_P(Zoom, EmptyContentLeavesThePoseAsItWas) {
   content = {};
   Set("Init"_cc, true);
   Set("DelU"_cc, 5.0f);
@@ -196,7 +197,7 @@ TEST_F(Zoom, EmptyContentLeavesThePoseAsItWas) {
   EXPECT_THAT((std::array{Get("PosU"_cc), Get("PosV"_cc), Get("Zoom"_cc)}), testing::Each(0.5f));
 }
 
-TEST_F(Zoom, TheContentStaysInPlaceWhenAServiceModeEnlargesTheViewport) {
+TEST_P(Zoom, TheContentStaysInPlaceWhenAServiceModeEnlargesTheViewport) {
   const auto service = scene->Make("KVQBaseComponent");
   service->AddDynamicValue("smod"_cc, "ui32"_cc);
   service->AddDynamicValue("hyrt"_cc, "4int"_cc);
@@ -216,6 +217,11 @@ TEST_F(Zoom, TheContentStaysInPlaceWhenAServiceModeEnlargesTheViewport) {
   enterMode(0, {0, 0, 200, 200});
   EXPECT_EQ(Origin(), (IntPoint{0, 50}));
 }
+
+INSTANTIATE_TEST_SUITE_P(, Zoom, testing::Values(IntPoint{0, 0}, IntPoint{-300, 500}),
+                         [](const testing::TestParamInfo<IntPoint>& info) {
+                           return info.param == IntPoint() ? "AtTheOrigin" : "Elsewhere";
+                         });
 
 }  // namespace
 }  // namespace reelpane

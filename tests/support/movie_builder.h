@@ -113,6 +113,8 @@ class MovieBuilder {
 
   /// Comes before any placement with events, whose layout depends on it. The default is 5.
   MovieBuilder& Version(uint8_t version);
+  /// Where the frame's rectangle begins, (0, 0) unless set.
+  MovieBuilder& Origin(double x, double y);
   MovieBuilder& Compressed();
 
   /// The whole file.
@@ -171,6 +173,8 @@ class MovieBuilder {
 
   double width_;
   double height_;
+  double originX_ = 0;
+  double originY_ = 0;
   double framesPerSecond_;
   uint8_t version_ = 5;
   bool compressed_ = false;

@@ -62,8 +62,8 @@ FloatRect KeepInside(FloatRect rect, const FloatRect& bounds) {
 FloatRect ComputeViewRect(const FloatRect& viewport, const FloatRect& content, ViewPose pose) {
   const float width = viewport.Width() / pose.zoom;
   const float height = viewport.Height() / pose.zoom;
-  const float left = content.Width() * pose.u - width / 2;
-  const float top = content.Height() * pose.v - height / 2;
+  const float left = content.left + content.Width() * pose.u - width / 2;
+  const float top = content.top + content.Height() * pose.v - height / 2;
   return {left, top, left + width, top + height};
 }
 

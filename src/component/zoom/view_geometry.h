@@ -7,7 +7,7 @@ namespace reelpane {
 
 /// Which part of the content is shown, and how large.
 struct ViewPose {
-  /// The point at the centre of the viewport, as fractions of the content's size.
+  /// The point at the centre of the viewport, as fractions of the content's size from its top left corner.
   float u = 0.5f;
   float v = 0.5f;
   /// Viewport pixels for one unit of the content.

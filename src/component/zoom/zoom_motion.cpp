@@ -126,8 +126,8 @@ ZoomAnimProperties::PanStates ZoomAnimProperties::ClampPosition(ViewPose& pose) 
   const ViewPose wanted = pose;
   const Point2 centre =
       CentreOf(FitViewToContent(ToFloatRect(viewport_), ToFloatRect(content_), pose, true).content);
-  SetIfFinite(pose.u, centre.x / content_.Width());
-  SetIfFinite(pose.v, centre.y / content_.Height());
+  SetIfFinite(pose.u, (centre.x - content_.left) / content_.Width());
+  SetIfFinite(pose.v, (centre.y - content_.top) / content_.Height());
 
   // A side closes when the position was pushed back from it, and opens when the view moves away from it.
   return {
@@ -236,12 +236,12 @@ Point2 ZoomAnimProperties::ScreenToContent(Point2 point, ViewPose pose) const {
 
 std::optional<float> ZoomAnimProperties::ScreenXToU(float x, ViewPose pose) const {
   if (viewport_.Width() <= 0) return std::nullopt;
-  return ScreenToContent({x, CentreOf(viewport_).y}, pose).x / content_.Width();
+  return (ScreenToContent({x, CentreOf(viewport_).y}, pose).x - content_.left) / content_.Width();
 }
 
 std::optional<float> ZoomAnimProperties::ScreenYToV(float y, ViewPose pose) const {
   if (viewport_.Height() <= 0) return std::nullopt;
-  return ScreenToContent({CentreOf(viewport_).x, y}, pose).y / content_.Height();
+  return (ScreenToContent({CentreOf(viewport_).x, y}, pose).y - content_.top) / content_.Height();
 }
 
 IntRect ZoomAnimProperties::ContentScreenRect() const {

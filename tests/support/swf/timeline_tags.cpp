@@ -25,6 +25,12 @@ MovieBuilder& MovieBuilder::Version(uint8_t version) {
   return *this;
 }
 
+MovieBuilder& MovieBuilder::Origin(double x, double y) {
+  originX_ = x;
+  originY_ = y;
+  return *this;
+}
+
 MovieBuilder& MovieBuilder::Compressed() {
   compressed_ = true;
   return *this;
@@ -33,7 +39,7 @@ MovieBuilder& MovieBuilder::Compressed() {
 swf::Bytes MovieBuilder::Bytes() const {
   constexpr size_t kFileHeaderSize = 8;
   Writer body;
-  body.Rect({0, 0, width_, height_}).U16(std::lround(framesPerSecond_ * 256)).U16(frameCount_);
+  body.Rect({originX_, originY_, width_, height_}).U16(std::lround(framesPerSecond_ * 256)).U16(frameCount_);
   body.Raw(tags_.Data()).U16(kEnd);
 
   Writer file;
