@@ -24,14 +24,14 @@ TEST_P(UpdateRect, LetsThroughThePixelsOfTheWholePictureAndNoOthers) {
   constexpr struct {
     int32_t depth;
     uint32_t antialias;
-  } kCases[] = {{32, 4}, {32, 8}, {16, 0}, {8, 2}};
+  } kCases[] = {{32, 4}, {32, 8}, {16, 4}, {16, 0}, {8, 2}};
   std::mt19937 random(1);
   const auto corner = [&] {
     return IntPoint{int32_t(random() % (kWidth + 9)), int32_t(random() % (kHeight + 9))};
   };
 
   for (const auto& c : kCases) {
-    const bool leftToTheReference = c.depth != 32 || c.antialias != 4;
+    const bool leftToTheReference = c.depth == 8 || c.antialias != 4;
     if (leftToTheReference && GetParam() != FillPipeline::kReference) continue;
     for (uint32_t seed = 0; seed < 800; ++seed) {
       Canvas whole(kWidth, kHeight, {.bitsPerPixel = c.depth}),

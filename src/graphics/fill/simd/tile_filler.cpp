@@ -66,7 +66,8 @@ bool TileFiller::SetPipeline(FillPipeline pipeline) {
 }
 
 bool TileFiller::Fill(std::span<const Edge> edges, const IntRect& area, const FillJob& job) {
-  if (!fill_ || job.target.bitsPerPixel != 32 || job.subsampleShift != TileJob::kSubsampleShift) return false;
+  const int32_t depth = job.target.bitsPerPixel;
+  if (!fill_ || (depth != 16 && depth != 32) || job.subsampleShift != TileJob::kSubsampleShift) return false;
   if (job.clip.right > TileJob::kMaxSide || job.clip.bottom > TileJob::kMaxSide) return false;
   if (!CanPaint(job.paint, area)) return false;
 
@@ -75,7 +76,8 @@ bool TileFiller::Fill(std::span<const Edge> edges, const IntRect& area, const Fi
   size_t space = (bands * (TileJob::kMaxCrossings + 1) + 1) * kVectorBytes;
   if (space > workspace_.size() && !workspace_.SetSize(static_cast<int64_t>(space))) return false;
   void* workspace = workspace_.Data();
-  return fill_({job, edges, area, std::align(kVectorBytes, space - kVectorBytes, workspace, space)});
+  return fill_({job, edges, area, std::align(kVectorBytes, space - kVectorBytes, workspace, space),
+                PixelFormat::Current()});
 }
 
 }  // namespace reelpane

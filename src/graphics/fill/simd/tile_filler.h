@@ -4,6 +4,7 @@
 #include <span>
 
 #include "foundation/dyn_array.h"
+#include "foundation/pixel_format.h"
 #include "graphics/fill/fill_job.h"
 #include "graphics/fill/polygon.h"
 
@@ -23,6 +24,7 @@ struct TileJob : FillJob {
   std::span<const Edge> edges;
   IntRect area;  ///< The sampled pixels that the polygon can reach; not empty.
   void* workspace;
+  PixelFormat layout16;  ///< Of a 16-bit target.
 };
 
 /// The fast pipeline. It gives the pixels of ScanlineFiller, but handles a band of rows at once, with one
@@ -41,8 +43,8 @@ class TileFiller {
   /// False for a pipeline that this processor cannot run. With kReference every fill is declined.
   bool SetPipeline(FillPipeline pipeline);
 
-  /// False, with nothing painted, for a fill that is left to the reference: another depth than 32 bits or
-  /// level than 4, an outline that does not close, or extreme numbers of pixels, texels or crossings.
+  /// False, with nothing painted, for a fill that is left to the reference: another depth than 16 or 32 bits
+  /// or level than 4, an outline that does not close, or extreme numbers of pixels, texels or crossings.
   bool Fill(std::span<const Edge> edges, const IntRect& area, const FillJob& job);
 
  private:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graphics/fill/simd/tile_coverage.h"
+#include "graphics/fill/simd/tile_pixels.h"
 #include "graphics/fill/simd/tile_sources.h"
 
 namespace reelpane {
@@ -8,11 +9,12 @@ namespace {
 
 /// The twin of the row painter in span_painter.cpp. A tile has a byte of coverage for each pixel, so it is
 /// painted in four parts, each a vector of pixels.
-template <typename Source>
+template <typename Source, typename Depth>
 class TilePainter {
  public:
   explicit TilePainter(const TileJob& job)
       : source_(job.paint),
+        depth_(job),
         opacity_(InBothHalves(Splat(job.paint.opacity))),
         contrast_(job.contrast.Data()),
         pixels_(job.target.firstRow),
@@ -20,7 +22,9 @@ class TilePainter {
         left_(job.writable.left),
         right_(job.writable.right),
         tileWork_(Source::kWork + job.paint.missWork * kParts * kLanes),
-        opaque_(job.paint.IsOpaque()) {}
+        opaque_(job.paint.IsOpaque()) {
+    for (int32_t y = 0; y < 4; ++y) solidRows_[y] = depth_.Convert(Splat(job.paint.color), y);
+  }
 
   /// Answers the work. With `kOverhangs`, spans may reach columns that are not writable.
   template <bool kOverhangs>
@@ -51,7 +55,7 @@ class TilePainter {
   static constexpr int32_t PartX(int part) { return part * kLanes % TileJob::kTileWidth; }
   static constexpr int32_t PartY(int part) { return part * kLanes / TileJob::kTileWidth; }
 
-  void* Address(int32_t x, int32_t y) const { return pixels_ + y * stride_ + x * 4; }
+  void* Address(int32_t x, int32_t y) const { return pixels_ + y * stride_ + x * Depth::kBytes; }
 
   /// From an alpha in the high byte of each half of a lane.
   Words Weights(Words alpha, Ints colors) const {
@@ -65,10 +69,17 @@ class TilePainter {
 #pragma GCC unroll 4
     for (int part = 0; part < kParts; ++part) {
       const int32_t x = tileX + PartX(part), y = tileY + PartY(part);
-      const Ints colors = source_.At(x, y);
       void* const address = Address(x, y);
-      Store(address,
-            opaque_ ? colors : BlendPixels(Load(address), colors, Weights(Words{} + 0xFF00, colors)));
+      if (opaque_ && Source::kIsSolid) {
+        depth_.Replace(address, solidRows_[y & 3]);
+        continue;
+      }
+      const Ints colors = source_.At(x, y);
+      if (opaque_) {
+        depth_.Replace(address, depth_.Convert(colors, y));
+      } else {
+        depth_.Blend(address, colors, Weights(Words{} + 0xFF00, colors), y);
+      }
     }
   }
 
@@ -96,14 +107,17 @@ class TilePainter {
       // Within the writable columns a weight of 0 gives back the old pixel, which is cheaper to store
       // than to mask out.
       if constexpr (kAtSide) {
-        StoreWhere(address, BlendPixels(LoadWhere(address, alpha), colors, weights), alpha);
+        depth_.BlendWhere(address, colors, weights, y, alpha);
       } else {
-        Store(address, BlendPixels(Load(address), colors, weights));
+        depth_.Blend(address, colors, weights, y);
       }
     }
   }
 
   Source source_;
+  Depth depth_;
+  /// The solid colour as each row of the dither has it.
+  Ints solidRows_[4];
   Words opacity_;
   const uint8_t* contrast_;
   uint8_t* pixels_;
@@ -114,19 +128,26 @@ class TilePainter {
   bool opaque_;
 };
 
-template <typename Source, bool kOverhangs>
+template <typename Source, typename Depth, bool kOverhangs>
 [[gnu::flatten, gnu::noinline]] void PaintEachBand(const CrossingTable& table, const TileJob& job) {
-  const TilePainter<Source> painter(job);
+  const TilePainter<Source, Depth> painter(job);
   for (int32_t i = 0; i < table.BandCount(); ++i) {
     const int32_t y = job.area.top + i * kBandRows;
     if (!job.budget.Spend(painter.template PaintBand<kOverhangs>(table[i], y))) return;
   }
 }
 
-template <typename Source>
+template <typename Source, typename Depth>
 void PaintBands(const CrossingTable& table, const TileJob& job) {
   const bool overhangs = job.area.left < job.writable.left || job.area.right > job.writable.right;
-  overhangs ? PaintEachBand<Source, true>(table, job) : PaintEachBand<Source, false>(table, job);
+  overhangs ? PaintEachBand<Source, Depth, true>(table, job)
+            : PaintEachBand<Source, Depth, false>(table, job);
+}
+
+template <typename Source>
+void PaintBands(const CrossingTable& table, const TileJob& job) {
+  job.target.bitsPerPixel == 16 ? PaintBands<Source, Pixels16>(table, job)
+                                : PaintBands<Source, Pixels32>(table, job);
 }
 
 inline bool FillTiles(const TileJob& job) {

@@ -31,6 +31,7 @@ class LaneAxis {
 struct Solid {
   static constexpr int kWork = 10;
   static constexpr bool kHasAlpha = false;
+  static constexpr bool kIsSolid = true;
 
   explicit Solid(const Paint& paint) : color(Splat(paint.color)) {}
   Ints At(int32_t, int32_t) const { return color; }
@@ -40,6 +41,7 @@ struct Solid {
 
 struct Textured {
   static constexpr bool kHasAlpha = true;
+  static constexpr bool kIsSolid = false;
 
   explicit Textured(const Paint& paint)
       : u(paint.mapping.u),
