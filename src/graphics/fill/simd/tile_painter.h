@@ -104,9 +104,9 @@ class TilePainter {
       const Ints colors = source_.At(x, y);
       const Words weights = Max(Weights(As<Words>(alpha), colors), As<Words>(Pick(replaced, toHighBytes)));
       void* const address = Address(x, y);
-      // Within the writable columns a weight of 0 gives back the old pixel, which is cheaper to store
-      // than to mask out.
-      if constexpr (kAtSide) {
+      // A tile may reach past the writable columns, and past the surface, where its coverage is 0. Within
+      // them a weight of 0 gives back the old pixel, which is cheaper to store than to mask out.
+      if (kAtSide || x < left_ || x + kLanes > right_) {
         depth_.BlendWhere(address, colors, weights, y, alpha);
       } else {
         depth_.Blend(address, colors, weights, y);
