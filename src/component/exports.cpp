@@ -6,22 +6,21 @@
 #include "framework/com/global_services.h"
 #include "framework/com/module.h"
 #include "framework/host/global_services.h"
+#include "reelpane.h"
 
 namespace reelpane {
 namespace {
 
-constexpr const char* kClassPath = "Classes/Corvanta/Reelpane";
-constexpr Guid kClassId = MakeGuid("34810B21-29FB-11D5-85D2-0010A4B9A2C3");
 constexpr uint32_t kRequiredHostVersion = 0x03000805;
 
 constexpr ClassRow kClassRows[] = {
-    {kClassPath, kClassId, ReelpaneComponent::Create},
-    {"Classes/Corvanta/Vector", kClassId, ReelpaneComponent::Create},
+    {kReelpaneClassPath, kReelpaneClassId, ReelpaneComponent::Create},
+    {kVectorClassPath, kReelpaneClassId, ReelpaneComponent::Create},
 };
 
 constexpr ModuleRow kModuleRows[] = {
-    {kClassPath, "libscenecomponent.so", kRequiredHostVersion, false},
-    {kClassPath, "ComponentManager", kRequiredHostVersion, false},
+    {kReelpaneClassPath, "libscenecomponent.so", kRequiredHostVersion, false},
+    {kReelpaneClassPath, "ComponentManager", kRequiredHostVersion, false},
 };
 
 constexpr ClassTable kClassTable = {kClassRows, kModuleRows};

@@ -27,6 +27,9 @@ constexpr uint32_t kCharacterIdsPerDrawing = 1024;
 constexpr int32_t kFirstVersionWithSmoothing = 313;
 constexpr int32_t kFirstVersionWithDirtyRects = 314;
 
+/// A path from the root of the file system: the URL rules count it as relative, yet it needs no base.
+bool IsRootedFilePath(const String& text) { return text.View().starts_with('/'); }
+
 /// Hands `object` to the caller of HandleMessage.
 template <typename Object>
 bool HandOut(RefPtr<Object> object, uintptr_t out) {
@@ -57,7 +60,7 @@ bool ReelpaneView::SetUrl(Download& download, const String& text) {
   }
 
   // The resolved form only shows whether the URL has changed; the host is given the text as it is.
-  if (Url::IsRelative(text.Text())) {
+  if (Url::IsRelative(text.Text()) && !(baseUrl_.IsEmpty() && IsRootedFilePath(text))) {
     String resolved;
     if (baseUrl_.IsEmpty() || Failed(Url::Resolve(baseUrl_.Text(), text.Text(), resolved))) return false;
     if (resolved == download.url) return true;

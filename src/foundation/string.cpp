@@ -1,6 +1,7 @@
 #include "foundation/string.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -21,6 +22,15 @@ std::string_view HeadOrAll(const char* text, int32_t length) {
 }
 
 }  // namespace
+
+constexpr bool String::MatchesFields() {
+  return sizeof(String) == sizeof(StringFields) && offsetof(String, text_) == offsetof(StringFields, text) &&
+         offsetof(String, length_) == offsetof(StringFields, length) &&
+         offsetof(String, capacity_) == offsetof(StringFields, capacity) &&
+         offsetof(String, storage_) == offsetof(StringFields, storage);
+}
+// A host hands its Strings to the plug-in as StringFields.
+static_assert(String::MatchesFields());
 
 // Storage
 

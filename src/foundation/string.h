@@ -6,6 +6,8 @@
 #include <string_view>
 #include <utility>
 
+#include "reelpane.h"
+
 namespace reelpane {
 
 /// A borrowed text as an argument: a C string, which may be null, a String or any string view.
@@ -173,8 +175,12 @@ class String {
   bool FormatV(const char* format, va_list args) { return WriteFormatted(format, args, 0); }
   bool AppendFormatV(const char* format, va_list args) { return WriteFormatted(format, args, length_); }
 
+  /// Whether the fields lie where StringFields says, which is how hosts see them.
+  static constexpr bool MatchesFields();
+
  private:
-  enum class Storage : uint8_t { kOwned, kLent, kReadOnly };
+  /// Hosts see the same storage codes, in StringFields.
+  using Storage = StringFields::Storage;
 
   /// The zeroed heap block behind an owned text: allocates for null, frees for size 0.
   static char* HeapRealloc(char* block, size_t size);

@@ -92,6 +92,17 @@ TEST_F(Loading, ARelativePathNeedsABaseAndIsKeptAsGiven) {
   EXPECT_EQ(ColorAt(25, 25), kBlue);
 }
 
+TEST_F(Loading, AnAbsoluteFilePathNeedsNoBase) {
+  const std::string path = folder_.Write("movie", BoxMovie(kBlue).ShowFrame()).string();
+  ASSERT_TRUE(path.starts_with('/'));
+  EXPECT_TRUE(stage_->Set("Path", path));
+  Component().SetActive(true);
+  Step();
+  Step();
+  EXPECT_EQ(stage_->Get("Path"), path);
+  EXPECT_EQ(ColorAt(25, 25), kBlue);
+}
+
 TEST_F(Loading, ANewPathInMidLoadInheritsNothing) {
   const std::string contents[] = {
       UrlOf("movie", BoxMovie().ShowFrame(200)),

@@ -10,16 +10,29 @@ namespace {
 
 TEST(RWLock, TheWriterMayReadAndWriteAgain) {
   RWLock lock;
+  std::atomic<bool> waiting = false;
+  std::atomic<int> levelsHeld = 3;
+  int heldWhenOtherEntered = -1;
+
   lock.LockExclusive();
   lock.LockExclusive();
   lock.LockShared();
-  lock.UnlockShared();
-  lock.UnlockExclusive();
-  lock.UnlockExclusive();
-  std::jthread([&] {
+  std::jthread other([&] {
+    waiting = true;
     lock.LockExclusive();
+    heldWhenOtherEntered = levelsHeld;
     lock.UnlockExclusive();
   });
+  while (!waiting) std::this_thread::yield();
+  // Each level given back leaves the others in force, so the other thread waits for the last.
+  for (int level = 3; level > 0; --level) {
+    for (int turn = 0; turn < 100; ++turn) std::this_thread::yield();
+    levelsHeld = level - 1;
+    if (level == 3) lock.UnlockShared();
+    if (level < 3) lock.UnlockExclusive();
+  }
+  other.join();
+  EXPECT_EQ(heldWhenOtherEntered, 0);
 }
 
 // Writers are waiting most of the time here, so a nested read that queued behind one would deadlock.

@@ -7,26 +7,6 @@
 
 namespace reelpane {
 
-/// Makes an object and stores its IUnknown face in `*out`, with one reference that the caller owns.
-using CreatorFunction = Result (*)(IUnknown** out);
-
-/// The host's list of the classes that it can create. The texts are only valid during the call.
-class HostClassRegistry : public IUnknown {
- public:
-  static constexpr Guid kId = MakeGuid("DFDA1301-69F2-11D4-8EA9-0001031CB0AB");
-
-  virtual Result Register(const Guid& classId, const char* classPath, uint32_t flags) = 0;
-  virtual Result Unregister(const Guid& classId) = 0;
-};
-
-/// The host's list of its own modules that a plug-in relies on.
-class ModuleRegistry : public IUnknown {
- public:
-  static constexpr Guid kId = MakeGuid("EF14F419-4BBA-4F78-8BE0-8A744CBD119A");
-
-  virtual Result Register(const char* moduleName, uint32_t version, bool flag) = 0;
-};
-
 /// A class that the module can create.
 struct ClassRow {
   const char* classPath;

@@ -10,15 +10,6 @@
 
 namespace reelpane {
 
-/// How an object is given the host. Call it once, before anything else that needs time or the scene.
-class ServicesConnection : public IUnknown {
- public:
-  static constexpr Guid kId = MakeGuid("1C4A59A1-6563-11D5-85D2-00E0299E6AD5");
-
-  /// The scene service that `host` leads to must outlive the object.
-  virtual Result ConnectServices(HostObjectInterface* host) = 0;
-};
-
 class TimeSourceInterface : public ObjectInterface {
  public:
   static constexpr Guid kId = MakeGuid("95A0D9A4-DADC-4564-9B77-C1549CEEC3C2");
