@@ -53,15 +53,15 @@ struct Guid {
 
 /// The id that `text` spells, as in "8E7C5E11-7DBF-11D3-A5C2-00105AE20BF6".
 consteval Guid MakeGuid(const char (&text)[37]) {
-  auto hex = [&](int start, int digits) {
+  auto hex = [&](size_t start, size_t digits) {
     uint32_t value = 0;
     for (char digit : std::string_view(text + start, digits)) {
-      value = value * 16 + (digit <= '9' ? digit - '0' : digit - 'A' + 10);
+      value = value * 16 + static_cast<uint32_t>(digit <= '9' ? digit - '0' : digit - 'A' + 10);
     }
     return value;
   };
   Guid id{hex(0, 8), static_cast<uint16_t>(hex(9, 4)), static_cast<uint16_t>(hex(14, 4))};
-  for (int i = 0; i < 8; ++i) id.data4[i] = static_cast<uint8_t>(hex((i < 2 ? 19 : 20) + 2 * i, 2));
+  for (size_t i = 0; i < 8; ++i) id.data4[i] = static_cast<uint8_t>(hex((i < 2 ? 19 : 20) + 2 * i, 2));
   return id;
 }
 
@@ -378,6 +378,9 @@ class HostClassRegistry : public IUnknown {
 
   virtual Result Register(const Guid& classId, const char* classPath, uint32_t flags) = 0;
   virtual Result Unregister(const Guid& classId) = 0;
+
+ protected:
+  ~HostClassRegistry() = default;
 };
 
 /// The host's list of its own modules that a plug-in relies on.
@@ -387,6 +390,9 @@ class ModuleRegistry : public IUnknown {
 
   /// `version` is four numbers of one byte each, the most significant first.
   virtual Result Register(const char* moduleName, uint32_t version, bool flag) = 0;
+
+ protected:
+  ~ModuleRegistry() = default;
 };
 
 /// The one class of the plug-in, registered under both paths with the same id.
@@ -1092,6 +1098,9 @@ class ServicesConnection : public IUnknown {
 
   /// The scene service that `host` leads to must outlive the object.
   virtual Result ConnectServices(HostObjectInterface* host) = 0;
+
+ protected:
+  ~ServicesConnection() = default;
 };
 
 // ---------------------------------------------------------------------------------------------------
