@@ -82,6 +82,20 @@ TEST(ShapeDrawing, AnInvisibleFillStillMasksAndIsStillHit) {
   EXPECT_EQ(player.Driver().GetHitStyle(), shape->GetStyle(0));
 }
 
+TEST(MorphDrawing, ALineOfWidthZeroDrawsNothingAtAnyRatio) {
+  for (const double width : {0.0, 0.05}) {  // A twip is the thinnest line that shows.
+    const Figure start{Rectangle(10, 10, 60, 60), std::nullopt, Line{width, 0x000000}};
+    const Figure end{Rectangle(20, 20, 40, 40), std::nullopt, Line{width, 0x000000}};
+    for (const double ratio : {0.0, 0.5, 1.0}) {
+      const Playback played =
+          Play(MovieBuilder().DefineMorph(1, {start}, {end}).Place({.id = 1, .ratio = ratio}).ShowFrame());
+      const bool drawn =
+          std::ranges::any_of(played.pixels, [](uint32_t pixel) { return (pixel & 0xFFFFFF) != 0xFFFFFF; });
+      EXPECT_EQ(drawn, width > 0) << width << " at " << ratio;
+    }
+  }
+}
+
 TEST(MorphDrawing, PlacementsOfOneMorphEachShowTheirOwnRatio) {
   MovieBuilder movie;
   movie.DefineMorph(1, {{Rectangle(0, 0, 20, 20), Linear(kRedToBlue, {0, 0, 20, 20})}},

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <ranges>
+
 #include "player/characters/edit_text_instance.h"
 #include "player/characters/font_char_adapter.h"
 #include "player/swf/loaded_movie.h"
@@ -154,9 +157,29 @@ TEST(EditText, ABorderIsWhiteInABlackFrameEvenWithoutText) {
 }
 
 TEST(EditText, WithoutOutlinesOrAnyFontItUsesASystemFace) {
-  const Playback played =
-      Play(Showing({.area = {0, 0, 60, 40}, .text = "MMM", .useOutlines = false}).ShowFrame());
-  EXPECT_THAT(played.pixels, testing::Contains(IsColor(0, 100)));
+  constexpr int kTop = 10;
+  constexpr double kEm = 12;
+  const Playback played = Play(
+      Showing({.area = {0, kTop, 60, 40}, .text = "MMM", .height = kEm, .useOutlines = false}).ShowFrame());
+
+  // Where the face's own outline of 'M' lies, with the first baseline one em below the top of the field.
+  FontInterface* face = FontManager::FindFontShared("helvetica", {}, 400, 0, true);
+  const GlyphInterface* glyph = face ? face->GetGlyph('M') : nullptr;
+  ASSERT_TRUE(glyph && glyph->GetPointCount() > 0);
+  const auto [highest, lowest] = std::ranges::minmax(glyph->GetPoints() | std::views::transform(&Point2::y));
+  const double baseline = kTop + kEm;
+
+  // The rows in which some pixel is more than half covered.
+  int firstRow = -1, lastRow = -1;
+  for (int y = 0; y < played.height; ++y) {
+    for (int x = 0; x < played.width; ++x) {
+      if ((played.ColorAt(x, y) & 0xFF) >= 0x80) continue;
+      if (firstRow < 0) firstRow = y;
+      lastRow = y;
+    }
+  }
+  EXPECT_NEAR(firstRow, baseline + highest * kEm, 1);
+  EXPECT_NEAR(lastRow + 1, baseline + lowest * kEm, 1);
 }
 
 TEST(EditText, DrawsNothingAtHeightZeroOrWithAShapeForAFont) {

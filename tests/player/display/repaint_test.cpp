@@ -169,6 +169,22 @@ TEST(Drawing, AMaskThatLeavesTheStageNoLongerHides) {
   EXPECT_EQ(player.Step().ColorAt(30, 30), kBlue);
 }
 
+TEST(Drawing, AnAlphaOfAHundredLeavesTheColoursAsTheyAre) {
+  const auto played = [](std::optional<int> alpha) {
+    MovieBuilder movie;
+    movie.DefineBox(1, {0, 0, 10, 10}, kRed).DefineBox(2, {0, 10, 10, 10}, Color(kRed, 0x80));
+    movie.DefineSprite(3, MovieBuilder().Place({.id = 1}).Place({.depth = 2, .id = 2}).ShowFrame());
+    movie.Place({.id = 3, .name = "a"});
+    if (alpha) movie.Do(Actions().SetMember(Var("a"), "_alpha", *alpha));
+    return Play(movie.ShowFrame());
+  };
+  const Playback plain = played(std::nullopt);
+  const Playback opaque = played(100);
+  EXPECT_EQ(opaque.ColorAt(5, 5), kRed);
+  EXPECT_EQ(opaque.ColorAt(5, 15), plain.ColorAt(5, 15));
+  EXPECT_NE(played(99).ColorAt(5, 15), plain.ColorAt(5, 15));
+}
+
 TEST(Drawing, ColourTransformsComposeAndAScriptedAlphaOutlastsThem) {
   MoviePlayer player(
       Boxes()

@@ -72,6 +72,18 @@ TEST(Buttons, ThePointerDrivesEveryTransition) {
   }
 }
 
+TEST(Buttons, ARecordOfSeveralConditionsRunsForEachOfThem) {
+  MoviePlayer player(MovieBuilder()
+                         .DefineBox(1, {0, 0, 10, 10}, kUpColor)
+                         .DefineButton(kButton, {{.id = 1}},
+                                       {{kOnRelease | kOnReleaseOutside, Actions().Trace("up")},
+                                        {kOnRollOver | kOnRollOut, Actions().Trace("edge")}})
+                         .Place({.id = kButton})
+                         .ShowFrame());
+  player.Step().Click(5, 5).Press().MoveTo(50, 50).Release().MoveTo(5, 5).MoveTo(50, 50);
+  EXPECT_THAT(player.traces, ElementsAre("edge", "up", "up", "edge", "edge"));
+}
+
 TEST(Buttons, AreReachedThroughOtherShapesButNotOnceRemoved) {
   MoviePlayer player(WithButton()
                          .Place({.id = 6, .name = "a"})

@@ -37,6 +37,7 @@ TEST(Constructors, AndTheMethodsOfAnyValue) {
       {MethodOf(ObjectOf({}), "toString", {16}), "'[object Object]'"},
       {MethodOf(255, "toString", {16}), "'ff'"},
       {MethodOf(-5, "toString", {16}), "'-5'"},
+      {MethodOf(-255, "toString", {16}), "'-ff'"},
       {MethodOf(2.5, "toString", {1}), "'2.5'"},
       {MethodOf("12", "valueOf"), "12"},
       {MethodOf("_root", "valueOf"), "NaN"},  // The string's own method, not that of the clip it names.
