@@ -3,6 +3,7 @@
 #include "component/view.h"
 #include "foundation/limit_report.h"
 #include "foundation/url.h"
+#include "framework/host/debug_log.h"
 #include "framework/host/scene_host.h"
 #include "framework/host/xml.h"
 #include "framework/reflection/property_ref.h"
@@ -135,6 +136,11 @@ bool ReelpaneView::OnStreamEnd(Download& download) {
     return true;
   }
   if (IsDrawing(contentType_)) BuildVectorDocument(nullptr);
+  // The frames that arrived play on; the host hears why the others never come.
+  if (IsMovie(contentType_) && content_ && content_->loader && content_->loader->LacksBytes()) {
+    LogToHost(kPlayerCategory, LogKind::kError,
+              {movie_.url.View(), ": cut short: it ends before the length that its header gives"});
+  }
   movie_.bytes.RemoveAll();
   loaded_ = true;
   return true;
@@ -234,6 +240,7 @@ bool ReelpaneView::LoadVectorDocument(SvgDocumentLoader& loader, const XmlNodeIn
     String folder = movie_.url;
     Url::CutToDirectory(folder);
     loader.SetBaseUrl(folder);
+    loader.SetTitle(movie_.url.View());
     return loader.SetData(movie_.bytes) && loader.Load() == LoadStatus::kComplete;
   }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/limit_report.h"
 #include "framework/com/com_object.h"
+#include "framework/host/debug_log.h"
 #include "player/script/script_runtime.h"
 #include "player/swf/movie_loader.h"
 
@@ -28,6 +29,7 @@ void UrlLoadRequest::StartVariablesLoad(ScriptContext& context, const std::strin
 
 void UrlLoadRequest::Open(ScriptContext& context, const std::string& url) {
   if (url.empty()) return;
+  url_ = url;
   context_ = &context;
   Connect(context.Runtime().host.Get());
   if (const RefPtr<StreamInterface> stream = GetSource()) stream->Open(url.c_str());
@@ -45,7 +47,17 @@ void UrlLoadRequest::OnData(uint32_t count) {
 void UrlLoadRequest::OnEnd(Result status) {
   const WorkBudget::Scope call = BeginCall();
   if (status == kOk && variablesMode_ && IsIntact() && !Bytes().empty() && IsWanted()) SetVariables();
+  if (!variablesMode_ && IsWanted()) ReportIfCutShort();
   Reset();
+}
+
+/// What arrived of the movie plays on; the host hears why the rest never comes.
+void UrlLoadRequest::ReportIfCutShort() const {
+  const CountedPtr<MovieLoader> loader = loader_.Get();
+  if (loader && loader->LacksBytes()) {
+    LogToHost(kPlayerCategory, LogKind::kError,
+              {url_, ": cut short: it ends before the length that its header gives"});
+  }
 }
 
 bool UrlLoadRequest::IsWanted() const { return context_ && (variablesMode_ || (loader_ && target_)); }

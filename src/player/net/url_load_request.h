@@ -36,6 +36,7 @@ class UrlLoadRequest : public StreamReceiver {
   bool IsWanted() const;
   void FeedLoader();
   void SetVariables();
+  void ReportIfCutShort() const;
 
   WeakPtr<ScriptContext> context_;
 
@@ -44,6 +45,7 @@ class UrlLoadRequest : public StreamReceiver {
   WeakPtr<DisplayInstance> clip_;
 
   bool variablesMode_ = false;
+  std::string url_;
   std::string targetPath_;
 };
 

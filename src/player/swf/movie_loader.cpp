@@ -79,7 +79,15 @@ void MovieLoader::PublishUrl(DisplayInstance& clip) {
 bool MovieLoader::AppendData(std::span<const uint8_t> bytes) {
   if (bytes.empty()) return true;
   hasNewData_ = true;
-  return stream_.AppendData(bytes) && (!compressed_ || stream_.InflateAvailable());
+  const bool appended = stream_.AppendData(bytes);
+  droppedBytes_ = droppedBytes_ || !appended;
+  return appended && (!compressed_ || stream_.InflateAvailable());
+}
+
+bool MovieLoader::LacksBytes() const {
+  if (stage_ == Stage::kComplete || stage_ == Stage::kRefused || droppedBytes_ || stream_.Bytes().empty())
+    return false;
+  return stage_ == Stage::kFileHeader || stream_.Bytes().size() < fileLength_;
 }
 
 LoadStatus MovieLoader::Parse() {

@@ -51,6 +51,9 @@ class MovieLoader final : public RefCounted {
   bool IsComplete() const { return stage_ == Stage::kComplete; }
   /// Whether anything was appended since the last Parse.
   bool HasNewData() const { return hasNewData_; }
+  /// Whether some of the file has arrived, but fewer bytes than its header gives, or not all of the header.
+  /// Once the file has ended, it was cut short. Bytes beyond the limit on a movie's size count as arrived.
+  bool LacksBytes() const;
 
   /// Loads into `doc` from now on, giving it a script context if it has none. With null, nothing is loaded.
   void Attach(TimelineControl* doc);
@@ -181,6 +184,7 @@ class MovieLoader final : public RefCounted {
   Stage stage_ = Stage::kFileHeader;
   bool compressed_ = false;
   bool hasNewData_ = false;
+  bool droppedBytes_ = false;
   uint8_t version_ = 0;
   uint32_t fileLength_ = 0;
   double secondsPerFrame_ = 0;

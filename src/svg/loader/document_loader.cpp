@@ -106,7 +106,7 @@ bool SvgDocumentLoader::ParseAndBuild() {
   RefPtr<XmlParserInterface> parser;
   if (!IsSvgMarkup(AsText(data_)) || Failed(build_.services->Create(parser)) || !parser) return false;
   XmlDocumentInterface* document = parser->Document();
-  if (!document->Parse(data_.data(), static_cast<uint32_t>(data_.size()), "Untitled")) return false;
+  if (!document->Parse(data_.data(), static_cast<uint32_t>(data_.size()), title_.c_str())) return false;
   const bool built = document->TopNode() && BuildFromXml(document->TopNode()->FirstChild());
   WorkBudget::SpendLoading(kLoadingPerSvgByte * std::ssize(data_));
   return built;

@@ -24,6 +24,8 @@ class SvgDocumentLoader {
   void SetFirstCharacterId(int32_t id) { build_.nextCharacterId = id; }
   void SetFontKey(std::string_view key) { build_.fontKey = key; }
   void SetBaseUrl(std::string_view url) { build_.baseUrl = url; }
+  /// What the host's parser calls the markup when it finds a fault in it: its URL, as a rule.
+  void SetTitle(std::string_view title) { title_ = title; }
 
   /// In merge mode elements are added to this root, and those with known ids update their nodes.
   void SetExistingRoot(SvgRoot* root);
@@ -49,6 +51,7 @@ class SvgDocumentLoader {
 
   SvgBuild build_;
   std::vector<uint8_t> data_;
+  std::string title_ = "Untitled";
   bool isTooLarge_ = false;
 };
 
