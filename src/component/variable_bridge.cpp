@@ -45,7 +45,7 @@ bool VariableBridge::SetValue(ObjectInfo* owner, const void* source) {
 bool VariableBridge::GetValue(ObjectInfo* owner, void* destination) {
   return WithVariable(owner, [destination](ScriptContext& context, std::string_view path) {
     const WorkBudget::Scope work;
-    const ScriptValue* value = context.GetVariable(path);
+    const ScriptValue* value = context.ReadVariable(path);
     return value && static_cast<String*>(destination)->Assign(value->ToString().Text());
   });
 }

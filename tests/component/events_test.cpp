@@ -151,7 +151,9 @@ TEST_F(Bridge, VariablesAreReadAndWrittenAndFunctionsCalled) {
            .ShowFrame());
   EXPECT_EQ(stage_->Get("swf.score"), "42");
   EXPECT_EQ(stage_->Get("SWF.add(2, 3.5)"), "5.5");
+  EXPECT_EQ(stage_->Get("SWF.add(2)"), "2");
   EXPECT_FALSE(stage_->Get("SWF.absent"));
+  EXPECT_FALSE(stage_->Get("SWF.absent()")) << "a call of nothing is no answer";
   EXPECT_FALSE(stage_->Get("SWF"));
   EXPECT_TRUE(stage_->Set("PrpW", "SWF.score=high"));
   Step();

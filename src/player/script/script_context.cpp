@@ -129,10 +129,15 @@ void ScriptContext::ClearThis() {
 }
 
 ScriptValue* ScriptContext::GetVariable(std::string_view path) {
+  ScriptValue* value = ReadVariable(path);
+  return value || !IsCall(path) ? value : &runtime_->KeepTemporary(ScriptValue::Number(kScriptNaN));
+}
+
+ScriptValue* ScriptContext::ReadVariable(std::string_view path) {
   const WorkBudget::Scope budget;
   if (!IsCall(path)) return FindVariable(path);
-  return &runtime_->KeepTemporary(
-      CallThroughPath(*runtime_, path, {}).value_or(ScriptValue::Number(kScriptNaN)));
+  std::optional<ScriptValue> result = CallThroughPath(*runtime_, path, {});
+  return result ? &runtime_->KeepTemporary(std::move(*result)) : nullptr;
 }
 
 bool ScriptContext::SetVariable(const ScriptValue& value, std::string_view path) {

@@ -55,6 +55,8 @@ class ScriptContext final : public RefCounted {
 
   /// Null when there is no such variable. A call that fails answers NaN.
   ScriptValue* GetVariable(std::string_view path);
+  /// The same, but null for a call that fails, so that the host can tell it from one that answers NaN.
+  ScriptValue* ReadVariable(std::string_view path);
   /// A call receives `value` as its first argument.
   bool SetVariable(const ScriptValue& value, std::string_view path);
   bool Exists(std::string_view path);
