@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/input_script.h"
+#include "host/picture.h"
 #include "host/services/limits.h"
 #include "host/services/settings.h"
 
@@ -19,7 +20,7 @@ struct Options {
   std::optional<int64_t> frames;  ///< Without a number of frames there is a window.
   double fps = 60;
   SurfaceFormat format;
-  std::string picture;
+  std::optional<PictureName> picture;
   std::vector<Setting> settings;
   std::vector<std::string> queries;
   InputScript input;

@@ -3,11 +3,6 @@
 #include "host/picture.h"
 
 namespace reelpane::host {
-namespace {
-
-constexpr std::string_view kFrameNumber = "%d";
-
-}  // namespace
 
 IntRect Playback::PlayFrame(double seconds) {
   Downloads& downloads = host_.GetDownloads();
@@ -19,35 +14,38 @@ IntRect Playback::PlayFrame(double seconds) {
     downloads.DeliverEverything();
   }
   sawContent_ = sawContent_ || stage_.HasContent();
-  for (auto [line, end] = options_.input.equal_range(frame_); line != end; ++line) stage_.Send(line->second);
+  for (auto [line, end] = options_.input.events.equal_range(frame_); line != end; ++line) {
+    stage_.Send(line->second.event);
+  }
 
   const IntRect drawn = stage_.Frame(seconds);
   CheckContent();
-  if (WantsEveryFrame() && !failed_) {
-    std::string file = options_.picture;
-    SavePicture(file.replace(file.find(kFrameNumber), kFrameNumber.size(), std::to_string(frame_)));
-  }
+  if (WantsEveryFrame() && !failed_) SavePicture(options_.picture->ForFrame(frame_));
   ++frame_;
   return drawn;
 }
 
 ExitStatus Playback::Finish() {
-  if (!failed_ && !options_.picture.empty() && !WantsEveryFrame()) SavePicture(options_.picture);
+  if (!failed_ && options_.picture && !WantsEveryFrame()) SavePicture(options_.picture->ForFrame(frame_));
   if (failed_) return ExitStatus::kFailed;
 
+  // A name that nothing answers to is a mistake of the command line, as it is for --set.
   Transcript& transcript = host_.GetTranscript();
+  bool answered = true;
   for (const std::string& name : options_.queries) {
     if (const std::optional<std::string> value = stage_.Get(name)) {
       transcript.Say("value", name + "=" + *value);
     } else {
-      transcript.Complain(name + " has no value");
+      transcript.Complain("cannot get " + name);
+      answered = false;
     }
   }
 
   // Only the rest of a trickling file can tell whether it would have played.
   if (!sawContent_) host_.GetDownloads().DeliverEverything();
   CheckContent();
-  return failed_ ? ExitStatus::kFailed : ExitStatus::kPlayed;
+  if (failed_) return ExitStatus::kFailed;
+  return answered ? ExitStatus::kPlayed : ExitStatus::kBadUsage;
 }
 
 void Playback::CheckContent() {
@@ -66,6 +64,6 @@ void Playback::Fail(const std::string& problem) {
   failed_ = true;
 }
 
-bool Playback::WantsEveryFrame() const { return options_.picture.find(kFrameNumber) != std::string::npos; }
+bool Playback::WantsEveryFrame() const { return options_.picture && options_.picture->HasFrameNumber(); }
 
 }  // namespace reelpane::host

@@ -7,6 +7,14 @@
 
 namespace reelpane::host {
 
+/// The pixels of the largest surface. Beside the content, the component may keep surfaces of the same
+/// size for a layer cache and for the mask and content of a masked layer, 12 bytes a pixel in all: at
+/// this size they take 384 MiB of the 640 MiB that it may allocate. The host's own picture, and its copy
+/// for a PNG file, take 224 MiB more, and the process stays below 1 GiB.
+inline constexpr int64_t kMaxSurfacePixels = int64_t{1} << 25;
+/// The longest side of a surface.
+inline constexpr int32_t kMaxSurfaceSide = 16384;
+
 /// Downloads that may be under way at once; a further one does not open.
 inline constexpr size_t kMaxOpenStreams = 1024;
 /// A download with a longer URL does not open.
