@@ -42,7 +42,8 @@ ExitStatus PlayInWindow(const Options& options, Host& host, Stage& stage) {
   std::string problem;
   const std::unique_ptr<Window> window = OpenWindow(options, problem);
   if (!window) {
-    host.GetTranscript().Complain("cannot open a window (" + problem + "); --frames plays without one");
+    host.GetTranscript().Complain("cannot open a window: " + problem +
+                                  "; with --frames N it plays without one");
     return ExitStatus::kFailed;
   }
 

@@ -1,4 +1,6 @@
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <array>
 #include <memory>
@@ -31,6 +33,27 @@ SdlSurface Describe(const PixelBuffer& pixels) {
   return surface;
 }
 
+/// Sends standard error to nowhere while it lives. The libraries of the display drivers write there
+/// as they give up, where the host has one line of its own to say.
+class QuietErrors {
+ public:
+  QuietErrors() : saved_(dup(STDERR_FILENO)) {
+    if (const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC); nowhere >= 0) {
+      dup2(nowhere, STDERR_FILENO);
+      close(nowhere);
+    }
+  }
+  QuietErrors(const QuietErrors&) = delete;
+  ~QuietErrors() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+
+ private:
+  int saved_;
+};
+
 class SdlWindow final : public Window {
  public:
   ~SdlWindow() override {
@@ -38,16 +61,20 @@ class SdlWindow final : public Window {
     SDL_Quit();
   }
 
-  bool Create(const char* title, int32_t width, int32_t height) {
+  bool Create(const char* title, int32_t width, int32_t height, std::string& problem) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Left to itself, SDL falls back on a driver that shows nothing. The environment overrides the hint.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+    if (const QuietErrors quiet; SDL_Init(SDL_INIT_VIDEO) != 0) {
+      problem = std::string("there is no display (") + SDL_GetError() + ")";
+      return false;
+    }
     // X11 shows plain pixels without help from OpenGL.
     if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11")
       SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                                SDL_WINDOW_RESIZABLE);
+    if (!window_) problem = SDL_GetError();
     return window_ != nullptr;
   }
 
@@ -92,9 +119,7 @@ class SdlWindow final : public Window {
 extern "C" [[gnu::visibility("default")]] Window* OpenReelpaneWindow(const char* title, int32_t width,
                                                                      int32_t height, std::string& problem) {
   auto window = std::make_unique<SdlWindow>();
-  if (window->Create(title, width, height)) return window.release();
-  problem = SDL_GetError();
-  return nullptr;
+  return window->Create(title, width, height, problem) ? window.release() : nullptr;
 }
 
 }  // namespace reelpane::host

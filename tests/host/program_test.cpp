@@ -84,6 +84,15 @@ TEST_F(Program, FitsAndDrawsAtEveryDepth) {
   EXPECT_EQ(Host("grey.svg --frames 1 --size 90x90 --out a.png --depth 8").status, 0);
   EXPECT_EQ(Read("a.png").At(20, 40), 0x404040u);
   EXPECT_EQ(Read("a.png").At(70, 40), 0xFFFFFFu);
+  // At 8 bits a solid fill shows its blue channel as a grey level, and a movie's background is black.
+  folder_.Write("b.swf", MovieBuilder()
+                             .Background(0x3366CC)
+                             .DefineBox(1, {0, 0, 50, 50}, 0xCC3366)
+                             .Place({.depth = 1, .id = 1})
+                             .ShowFrame());
+  EXPECT_EQ(Host("b.swf --frames 1 --size 80x40 --out a.png --depth 8").status, 0);
+  EXPECT_EQ(Read("a.png").At(30, 10), 0x666666u);
+  EXPECT_EQ(Read("a.png").At(50, 10), 0u);
 }
 
 TEST_F(Program, ShowsALayerCacheAtEveryDepth) {
@@ -117,9 +126,86 @@ TEST_F(Program, PrintsWhatTheComponentSays) {
 
 TEST_F(Program, DeliversScriptedInput) {
   folder_.Write("a.swf", ButtonMovie());
-  folder_.Write("input", "3 KeyDown 32 0\n\n1 MouseMove 9 9\n1 MouseLeftDown 9 9\n2 MouseLeftUp 9 9\n");
+  folder_.Write("input",
+                "# A click on the button, then a space\n3 KeyDown 32 0\n\n  # in the window's pixels\n"
+                "1 MouseMove 9 9\n1 MouseLeftDown 9 9\n2 MouseLeftUp 9 9\n");
   EXPECT_EQ(Host("a.swf --frames 5 --size 100x100 --input input").output,
             "trace: ready\ntrace: clicked\ntrace: moved on\n");
+}
+
+TEST_F(Program, NamesThePictureOfEachFrameAsPrintfWould) {
+  folder_.Write("a.swf", ButtonMovie());
+  const std::pair<const char*, std::vector<std::string>> written[] = {
+      {"f%03d.png", {"f000.png", "f001.png"}},
+      {"%d.png", {"0.png", "1.png"}},
+      {"%2d%%.png", {" 0%.png", " 1%.png"}},
+      {"last%%.png", {"last%.png"}},
+  };
+  for (const auto& [pattern, files] : written) {
+    EXPECT_EQ(Host("a.swf --frames 2 --size 8x8 --out '" + std::string(pattern) + "'").status, 0) << pattern;
+    for (const std::string& file : files) {
+      EXPECT_TRUE(std::filesystem::remove(folder_.Path() / file)) << pattern << " " << file;
+    }
+  }
+  for (const char* refused :
+       {"f%.png", "f%s.png", "f%-3d.png", "f%+d.png", "%d%d.png", "f%30d.png", "100%"}) {
+    const Outcome outcome = Host("a.swf --frames 2 --size 8x8 --out '" + std::string(refused) + "'");
+    EXPECT_EQ(outcome.status, 2) << refused;
+    EXPECT_THAT(outcome.errors, HasSubstr("--out: " + std::string(refused) + ": ")) << refused;
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.Path()), {}), 3)
+      << "a.swf, out and err";
+}
+
+TEST_F(Program, AMovieThatIsCutShortPlaysWhatArrivedAndSaysSo) {
+  const swf::Bytes padding(500);
+  const swf::Bytes movie =
+      MovieBuilder().Trace("one").ShowFrame().Tag(200, padding).Trace("two").ShowFrame().Bytes();
+  folder_.Write("cut.swf", std::string(movie.begin(), movie.end() - 300));
+  for (const std::string delivery : {"", "--trickle --chunk 100"}) {
+    const Outcome outcome = Host("cut.swf --set Loop=0 --frames 12 " + delivery);
+    EXPECT_EQ(outcome.status, 0) << delivery;
+    EXPECT_EQ(outcome.output, "trace: one\n") << delivery;
+    EXPECT_THAT(outcome.errors,
+                testing::MatchesRegex("reelpane-host: file://.*/cut.swf: cut short: [^\n]*\n"))
+        << delivery;
+  }
+
+  folder_.Write("loads.swf", MovieBuilder()
+                                 .DefineSprite(1, MovieBuilder().ShowFrame())
+                                 .Place({.id = 1, .name = "c"})
+                                 .Do(Actions().Run(MethodOf(Var("c"), "loadMovie", {"cut.swf"})).Stop())
+                                 .ShowFrame());
+  const Outcome loading = Host("loads.swf --frames 3");
+  EXPECT_EQ(loading.output, "trace: one\n");
+  EXPECT_THAT(loading.errors, testing::MatchesRegex("reelpane-host: .*cut.swf: cut short: [^\n]*\n"));
+}
+
+TEST_F(Program, ANameThatNothingAnswersToIsBadUsage) {
+  const Actions script =
+      Actions().Set("n", 1).Function("nan", {}, Actions().Return(Apply(Op::kDivide, 0, 0)));
+  folder_.Write("a.swf", MovieBuilder().Do(script).ShowFrame());
+  for (const std::string name : {"Nothing", "SWF.nothing", "SWF.nothing()", "SWF.n.nothing()"}) {
+    const Outcome outcome = Host("a.swf --frames 1 --get SWF.n --get '" + name + "' --get 'SWF.nan()'");
+    EXPECT_EQ(outcome.status, 2) << name;
+    EXPECT_EQ(outcome.output, "value: SWF.n=1\nvalue: SWF.nan()=NaN\n") << name;
+    EXPECT_EQ(outcome.errors, "reelpane-host: cannot get " + name + "\n") << name;
+  }
+  EXPECT_EQ(Host("a.swf --frames 1 --set Nothing=1").errors, "reelpane-host: cannot set Nothing to 1\n");
+}
+
+TEST_F(Program, TheLargestSurfaceHasRoomForALayerCacheAndAMask) {
+  folder_.Write("a.swf", MovieBuilder()
+                             .DefineBox(1, {0, 0, 100, 100}, 0xFF0000)
+                             .Place({.depth = 1, .id = 1, .clipDepth = 2})
+                             .Place({.depth = 2, .id = 1})
+                             .ShowFrame());
+  const Outcome outcome = Host("a.swf --frames 1 --size 8192x4096 --set LayerCache=1");
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.errors, "") << "nothing was dropped";
+  const Outcome larger = Host("a.swf --frames 1 --size 8192x4097");
+  EXPECT_EQ(larger.status, 2);
+  EXPECT_THAT(larger.errors, HasSubstr("--size: 8192x4097 has 33562624 pixels"));
 }
 
 TEST_F(Program, ATricklingMoviePlaysWhileItLoads) {
@@ -144,6 +230,8 @@ TEST_F(Program, EachFailureHasItsStatusAndAReason) {
   folder_.Write("empty", "");
   folder_.Write("cut.swf", "FWS\5");
   folder_.Write("bad.svg", "<svg width='9' height='9'><g></svg>");
+  folder_.Write("misspelt", "# Mouse events take x and y\n0 MouseMuve 1 1\n");
+  folder_.Write("late", "0 MouseMove 1 1\n2 MouseMove 1 1\n3 MouseMove 1 1\n");
   const std::tuple<const char*, int, const char*> cases[] = {
       {"absent --frames 1", 1, "absent"},
       {". --frames 1", 1, "read"},
@@ -151,7 +239,7 @@ TEST_F(Program, EachFailureHasItsStatusAndAReason) {
       {"text --frames 1 --trickle --chunk 2", 1, "nothing playable"},
       {"empty --frames 1", 1, "nothing playable"},
       {"cut.swf --frames 1", 1, "nothing playable"},
-      {"bad.svg --frames 1", 1, "mismatched tag"},
+      {"bad.svg --frames 1", 1, "bad.svg: line 1: mismatched tag"},
       {"a.swf --frames 1 --out nowhere/a.png", 1, "cannot be written"},
       {"--frames 1", 2, "FILE"},
       {"a.swf --frames 0", 2, "--frames"},
@@ -161,7 +249,11 @@ TEST_F(Program, EachFailureHasItsStatusAndAReason) {
       {"a.swf --chunk 0x10", 2, "--chunk"},
       {"a.swf --set Loop", 2, "--set"},
       {"a.swf --set Nothing=1", 2, "Nothing"},
-      {"a.swf --input text", 2, "text:1"},
+      {"a.swf --input text", 2, "text:1: expected FRAME EventName A B"},
+      {"a.swf --input misspelt", 2,
+       "misspelt:2: no event is called MouseMuve; the events are MouseLeftDown,"},
+      {"a.swf --input late --frames 3", 2, "late:3: frame 3 comes after the last, 2"},
+      {"a.swf --frames 3 --input late", 2, "late:3: frame 3 comes after the last, 2"},
   };
   for (const auto& [arguments, status, reason] : cases) {
     const Outcome outcome = Host(arguments);
@@ -178,6 +270,15 @@ TEST_F(Program, TheWindowTakesClicksAndKeysAndRefits) {
   ASSERT_EQ(picture.width, 300);
   EXPECT_EQ(picture.At(140, 140), 0xFF0000u);
   EXPECT_EQ(picture.At(160, 160), 0x0000FFu);
+}
+
+TEST_F(Program, WithoutADisplayItSaysSoInOneLine) {
+  folder_.Write("a.swf", ButtonMovie());
+  const Outcome outcome =
+      Shell("env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER " + Binary() + " a.swf");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_THAT(outcome.errors,
+              testing::MatchesRegex("reelpane-host: cannot open a window: there is no display[^\n]*\n"));
 }
 
 TEST_F(Program, ThePlugInExportsItsSixEntryPointsAlone) {
