@@ -103,7 +103,7 @@ void Declare(CLI::App& app, Options& options) {
       [&](const std::string& text) { options.frames = ParseCount("--frames", text); });
   add("--fps", "F", "The host's frames a second (60)",
       [&](const std::string& text) { options.fps = ParseFps(text); });
-  add("--size", "WxH", "The surface (640x480)",
+  add("--size", "WxH", "The surface (640x480), of up to 16384 a side and 8192x4096 in all",
       [&](const std::string& text) { ParseSize(text, options.format); });
   add("--depth", "8|16|32", "Its bits per pixel (32)",
       [&](const std::string& text) { options.format.depth = ParseDepth(text); });
