@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "graphics/render_device.h"
@@ -25,6 +26,9 @@ inline const char* NameOf(FillPipeline pipeline) {
   }
   return "Unknown";
 }
+
+/// How a test's parameter is shown.
+inline void PrintTo(FillPipeline pipeline, std::ostream* out) { *out << NameOf(pipeline); }
 
 /// The pipeline that a new Canvas draws with; none leaves the device's own choice, the widest that the
 /// processor can run.
