@@ -13,6 +13,9 @@ void ContrastTable::SetContrastBias(float bias) {
     alpha_[coverage] = SaturateToByte(RoundToInt((biased - 0.5) * 318.75 + 127.5));
   }
   alpha_[255] = 255;
+  for (int coverage = 0; coverage < 256; ++coverage) {
+    steps_[coverage] = alpha_[coverage] ^ (coverage % 128 < 16 ? 0 : alpha_[coverage - 16]);
+  }
 }
 
 }  // namespace reelpane

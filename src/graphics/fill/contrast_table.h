@@ -18,9 +18,14 @@ class ContrastTable {
 
   uint32_t operator[](uint8_t coverage) const { return alpha_[coverage]; }
   const uint8_t* Data() const { return alpha_.data(); }
+  /// The same curve as steps: each 16 entries are XORed with the 16 before them, except those that start a
+  /// half of the table. An entry is the XOR of its own step and those before it in its half, which lets
+  /// a 16-entry shuffle look up a whole half with one subtraction for each 16.
+  const uint8_t* Steps() const { return steps_.data(); }
 
  private:
   std::array<uint8_t, 256> alpha_ = {};
+  std::array<uint8_t, 256> steps_ = {};
   float bias_ = 0;
 };
 

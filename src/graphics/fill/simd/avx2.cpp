@@ -26,6 +26,8 @@ Ints Round(Floats value) { return From<Ints>(_mm256_cvtps_epi32(value)); }
 Floats Sqrt(Floats value) { return _mm256_sqrt_ps(value); }
 Words MultiplyHigh(Words a, Words b) { return From<Words>(_mm256_mulhi_epu16(Raw(a), Raw(b))); }
 Bytes AddSaturating(Bytes a, Bytes b) { return From<Bytes>(_mm256_adds_epu8(Raw(a), Raw(b))); }
+/// As signed bytes.
+Bytes SubtractSaturating(Bytes a, Bytes b) { return From<Bytes>(_mm256_subs_epi8(Raw(a), Raw(b))); }
 Bytes Pick(Bytes bytes, Bytes indices) { return From<Bytes>(_mm256_shuffle_epi8(Raw(bytes), Raw(indices))); }
 Ints Permute(Ints lanes, Ints indices) {
   return From<Ints>(_mm256_permutevar8x32_epi32(Raw(lanes), Raw(indices)));
@@ -37,13 +39,21 @@ int32_t LeastLane(Ints value) {
   return Min(value, __builtin_shufflevector(value, value, 1, 0, 3, 2, 5, 4, 7, 6))[0];
 }
 
-/// Tries each 16 entries in turn. Saturation makes the index negative for all but the right ones.
-Bytes LookUp(const uint8_t* table, Bytes indices) {
+/// Adds up the steps of each half of the table, 16 entries at a time. An index is negative, and picks
+/// nothing, in the other half from the start, and in its own half once the steps have passed it; saturation
+/// keeps it so.
+Bytes LookUp(ByteTable table, Bytes indices) {
+  const auto steps = [&](int first) {
+    return From<Bytes>(
+        _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(table.steps + first))));
+  };
+  const Bytes sixteen = Bytes{} + 16;
+  Bytes lower = indices, upper = indices ^ static_cast<int8_t>(0x80);
   Bytes found = {};
-  for (int first = 0; first < 256; first += 16) {
-    const __m128i entries = _mm_loadu_si128(reinterpret_cast<const __m128i*>(table + first));
-    const Bytes within = AddSaturating(indices ^ static_cast<int8_t>(first), Bytes{} + 0x70);
-    found |= Pick(From<Bytes>(_mm256_broadcastsi128_si256(entries)), within);
+  for (int first = 0; first < 128; first += 16) {
+    found ^= Pick(steps(first), lower) ^ Pick(steps(128 + first), upper);
+    lower = SubtractSaturating(lower, sixteen);
+    upper = SubtractSaturating(upper, sixteen);
   }
   return found;
 }

@@ -34,11 +34,11 @@ Ints Permute(Ints lanes, Ints indices) {
 }
 int32_t LeastLane(Ints value) { return _mm512_reduce_min_epi32(Raw(value)); }
 
-Bytes LookUp(const uint8_t* table, Bytes indices) {
+Bytes LookUp(ByteTable table, Bytes indices) {
   const auto half = [&](const uint8_t* entries) {
     return From<Bytes>(_mm512_permutex2var_epi8(Raw(Load(entries)), Raw(indices), Raw(Load(entries + 64))));
   };
-  return indices < 0 ? half(table + 128) : half(table);
+  return indices < 0 ? half(table.entries + 128) : half(table.entries);
 }
 
 /// Halves the table by one bit of the index at a time, down to what one permutation reaches.

@@ -16,7 +16,7 @@ class TilePainter {
       : source_(job.paint),
         depth_(job),
         opacity_(InBothHalves(Splat(job.paint.opacity))),
-        contrast_(job.contrast.Data()),
+        contrast_{job.contrast.Data(), job.contrast.Steps()},
         pixels_(job.target.firstRow),
         stride_(job.target.stride),
         left_(job.writable.left),
@@ -119,7 +119,7 @@ class TilePainter {
   /// The solid colour as each row of the dither has it.
   Ints solidRows_[4];
   Words opacity_;
-  const uint8_t* contrast_;
+  ByteTable contrast_;
   uint8_t* pixels_;
   ptrdiff_t stride_;
   int32_t left_;

@@ -39,8 +39,14 @@ inline Bytes AddSaturating(Bytes a, Bytes b);  ///< As unsigned bytes.
 /// Each byte picks one of the 16 in its part of `bytes`, or 0 when it is negative.
 inline Bytes Pick(Bytes bytes, Bytes indices);
 inline Ints Permute(Ints lanes, Ints indices);
+/// A table of 256 bytes, with its ContrastTable::Steps.
+struct ByteTable {
+  const uint8_t* entries;
+  const uint8_t* steps;
+};
+
 /// Both tables have 256 entries.
-inline Bytes LookUp(const uint8_t* table, Bytes indices);
+inline Bytes LookUp(ByteTable table, Bytes indices);
 inline Ints LookUp(const uint32_t* table, Ints indices);
 /// The word at each byte offset, and that word with the one after it.
 inline Ints Gather(const uint8_t* base, Ints offsets);
