@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <ranges>
 
 #include "player/characters/edit_text_instance.h"
 #include "player/characters/font_char_adapter.h"
@@ -166,7 +165,11 @@ TEST(EditText, WithoutOutlinesOrAnyFontItUsesASystemFace) {
   FontInterface* face = FontManager::FindFontShared("helvetica", {}, 400, 0, true);
   const GlyphInterface* glyph = face ? face->GetGlyph('M') : nullptr;
   ASSERT_TRUE(glyph && glyph->GetPointCount() > 0);
-  const auto [highest, lowest] = std::ranges::minmax(glyph->GetPoints() | std::views::transform(&Point2::y));
+  float highest = 0, lowest = 0;
+  for (const Point2& point : glyph->GetPoints()) {
+    highest = std::min(highest, point.y);
+    lowest = std::max(lowest, point.y);
+  }
   const double baseline = kTop + kEm;
 
   // The rows in which some pixel is more than half covered.
