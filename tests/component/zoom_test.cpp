@@ -174,10 +174,16 @@ TEST_P(Zoom, BelowTheFitTheContentDriftsToTheFocusAndCannotBePanned) {
 }
 
 TEST_P(Zoom, ConvertsBetweenContentAndViewport) {
-  Set("zi_y"_cc, 200.0f);
+  Set("zi_y"_cc, content.top + 200.0f);
   Set("iz_x"_cc, 50.0f);
   EXPECT_NEAR(Get("zi_y"_cc), 150, 0.01);
-  EXPECT_NEAR(Get("iz_x"_cc), 100, 0.01);
+  EXPECT_NEAR(Get("iz_x"_cc), content.left + 100, 0.01);
+  Set("Norm"_cc, true);
+  Set("zi_y"_cc, 1.0f);
+  Set("iz_x"_cc, 0.25f);
+  EXPECT_NEAR(Get("zi_y"_cc), 0.75, 0.001);
+  EXPECT_NEAR(Get("iz_x"_cc), 0.25, 0.001);
+  Set("Norm"_cc, false);
   Set("Zoom"_cc, 2.0f);
   Set("ScrX"_cc, 0.0f);
   zoom.ApplyQueue();

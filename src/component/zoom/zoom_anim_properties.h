@@ -141,7 +141,7 @@ class ZoomAnimProperties : public ObjectInterface, public Reflected {
   Point2 zoomOutFocus_{0.5f, 0.5f};
   /// A part of the viewport to fit the content into; empty for all of it.
   FloatRect focusRect_;
-  /// The inputs of the two coordinate converters.
+  /// The inputs of the two coordinate converters; the content's point is measured from its top left corner.
   Point2 contentPoint_;
   Point2 viewPoint_;
 

@@ -143,12 +143,12 @@ float ZoomAnimProperties::ContentToViewY() const {
 
 float ZoomAnimProperties::ViewToContentX() const {
   const float x = (viewPoint_.x - viewport_.Width() * 0.5f) / pose_.zoom + pose_.u * content_.Width();
-  return normalized_ ? x / content_.Width() : x;
+  return normalized_ ? x / content_.Width() : x + content_.left;
 }
 
 float ZoomAnimProperties::ViewToContentY() const {
   const float y = (viewPoint_.y - viewport_.Height() * 0.5f) / pose_.zoom + pose_.v * content_.Height();
-  return normalized_ ? y / content_.Height() : y;
+  return normalized_ ? y / content_.Height() : y + content_.top;
 }
 
 bool ZoomAnimProperties::SetProperty(FourCC id, const void* buffer, uint32_t size) {
@@ -160,6 +160,10 @@ bool ZoomAnimProperties::SetProperty(FourCC id, const void* buffer, uint32_t siz
 bool ZoomAnimProperties::SetImmediately(FourCC id, const void* buffer) {
   const auto coordinate = [&](int32_t extent) {
     return LoadValue<float>(buffer) * (normalized_ ? extent : 1);
+  };
+  // A point of the content is kept as measured from the content's top left corner.
+  const auto contentCoordinate = [&](int32_t origin, int32_t extent) {
+    return normalized_ ? coordinate(extent) : LoadValue<float>(buffer) - origin;
   };
   switch (id) {
     case "Zfit"_cc:
@@ -175,10 +179,10 @@ bool ZoomAnimProperties::SetImmediately(FourCC id, const void* buffer) {
       snap_ = LoadValue<bool>(buffer);
       break;
     case "zi_x"_cc:
-      contentPoint_.x = coordinate(content_.Width());
+      contentPoint_.x = contentCoordinate(content_.left, content_.Width());
       break;
     case "zi_y"_cc:
-      contentPoint_.y = coordinate(content_.Height());
+      contentPoint_.y = contentCoordinate(content_.top, content_.Height());
       break;
     case "iz_x"_cc:
       viewPoint_.x = coordinate(viewport_.Width());
