@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace reelpane {
 namespace {
@@ -31,53 +32,60 @@ constexpr uint32_t kFirstCodePageCode = 128;
 constexpr std::u16string_view kCodePageCharacters = u"€\x81‚ƒ„…†‡ˆ‰Š‹Œ\x8DŽ\x8F\x90‘’“”•–—˜™š›œ\x9DžŸ";
 static_assert(kCodePageCharacters.size() == 32);
 
-constexpr char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 uint32_t ToUnicode(uint32_t code) {
   if (code == '\t') return ' ';
   const uint32_t index = code - kFirstCodePageCode;
   return index < kCodePageCharacters.size() ? kCodePageCharacters[index] : code;
 }
 
-/// The families that fontconfig, or content, names by their kind of letters, and the substitute of each.
-constexpr std::pair<std::string_view, const char*> kGenericFamilies[] = {
-    {"monospace", "Courier New"},
-    {"mono", "Courier New"},
-    {"_typewriter", "Courier New"},
-    {"serif", "Times New Roman"},
-    {"_serif", "Times New Roman"},
-    {"sans-serif", "Arial"},
-    {"sans", "Arial"},
-    {"_sans", "Arial"},
+struct PatternDeleter {
+  void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
 };
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
-}
-
-/// The family to use when the requested one is not installed. Content is laid out for the measures of
-/// these three, and fontconfig knows which installed families share them. A generic name says what it
-/// wants as plainly as the pitch and family bits do, and neither may lose to a proportional substitute.
-const char* SubstituteFamily(const FaceRequest& request) {
-  const uint32_t pitch = request.pitchAndFamily & kPitchMask;
-  const uint32_t family = request.pitchAndFamily & kFamilyMask;
-  if (pitch == kFixedPitch || family == kTypewriterFamily) return "Courier New";
-  for (const auto& [generic, substitute] : kGenericFamilies) {
-    if (EqualsIgnoringCase(request.name, generic)) return substitute;
-  }
-  return family == kSerifFamily ? "Times New Roman" : "Arial";
-}
-
-using Pattern = std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)>;
+using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
 
 const FcChar8* AsFcText(const char* text) { return reinterpret_cast<const FcChar8*>(text); }
 
-Pattern PatternOf(const FaceRequest& request) {
-  Pattern pattern(FcPatternCreate(), FcPatternDestroy);
+/// Family names, in fontconfig's order.
+using Families = std::vector<std::string>;
+
+bool SameFamily(const std::string& a, const char* b) {
+  return FcStrCmpIgnoreCase(AsFcText(a.c_str()), AsFcText(b)) == 0;
+}
+
+bool Contains(const Families& families, const char* family) {
+  return std::ranges::any_of(families, [&](const std::string& each) { return SameFamily(each, family); });
+}
+
+Families FamiliesOf(const FcPattern& pattern) {
+  Families families;
+  FcChar8* family = nullptr;
+  for (int i = 0; FcPatternGetString(&pattern, FC_FAMILY, i, &family) == FcResultMatch; ++i) {
+    families.emplace_back(reinterpret_cast<const char*>(family));
+  }
+  return families;
+}
+
+/// The family to use when the requested one is not installed. Content is laid out for the measures of
+/// these three, and fontconfig knows which installed families share them. The pitch and family bits
+/// choose it, then the kind of letters that fontconfig's rules give the requested family (`own`).
+const char* SubstituteFamily(const FaceRequest& request, const Families& own) {
+  const uint32_t pitch = request.pitchAndFamily & kPitchMask;
+  const uint32_t family = request.pitchAndFamily & kFamilyMask;
+  if (pitch == kFixedPitch || family == kTypewriterFamily || request.name == "_typewriter" ||
+      Contains(own, "monospace")) {
+    return "Courier New";
+  }
+  return family == kSerifFamily || request.name == "_serif" || Contains(own, "serif") ? "Times New Roman"
+                                                                                      : "Arial";
+}
+
+/// The request, with a weak `substitute` for a family that is not installed.
+Pattern PatternOf(const FaceRequest& request, const char* substitute) {
+  Pattern pattern(FcPatternCreate());
   const std::string name(request.name);
   if (!name.empty()) FcPatternAddString(pattern.get(), FC_FAMILY, AsFcText(name.c_str()));
-  const FcValue substitute{FcTypeString, {.s = AsFcText(SubstituteFamily(request))}};
-  FcPatternAddWeak(pattern.get(), FC_FAMILY, substitute, FcTrue);
+  if (substitute)
+    FcPatternAddWeak(pattern.get(), FC_FAMILY, {FcTypeString, {.s = AsFcText(substitute)}}, FcTrue);
   FcPatternAddInteger(pattern.get(), FC_WEIGHT, FcWeightFromOpenType(std::clamp(request.weight, 1, 1000)));
   FcPatternAddInteger(pattern.get(), FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
   FcPatternAddBool(pattern.get(), FC_OUTLINE, FcTrue);
@@ -100,21 +108,53 @@ class FontLibrary {
   /// Guards the library, and the one glyph slot of each face.
   std::mutex& Mutex() { return mutex_; }
 
+  /// The family that fontconfig makes of the name wins: a face of one of the families that its rules put
+  /// in the name's place, beyond those that any request gets. Only when none of those is installed does
+  /// the substitute have a say.
   FT_Face Match(const FaceRequest& request) {
-    const Pattern pattern = PatternOf(request);
-    if (!config_ || !FcConfigSubstitute(config_, pattern.get(), FcMatchPattern)) return nullptr;
-    FcDefaultSubstitute(pattern.get());
-    FcResult result;
-    const Pattern match(FcFontMatch(config_, pattern.get(), &result), FcPatternDestroy);
-    FcChar8* file = nullptr;
-    int index = 0;
-    if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch) return nullptr;
-    FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
-    return OpenFile(reinterpret_cast<const char*>(file), index);
+    if (!config_) return nullptr;
+    Families own;
+    if (const Pattern named = request.name.empty() ? nullptr : Substituted(PatternOf(request, nullptr))) {
+      own = FamiliesOf(*named);
+      std::erase_if(own, [&](const std::string& family) { return Contains(defaults_, family.c_str()); });
+      const Pattern match = own.empty() ? nullptr : BestMatch(*named);
+      if (match && std::ranges::any_of(FamiliesOf(*match), [&](const std::string& family) {
+            return Contains(own, family.c_str());
+          })) {
+        return Open(*match);
+      }
+    }
+    const Pattern pattern = Substituted(PatternOf(request, SubstituteFamily(request, own)));
+    const Pattern match = pattern ? BestMatch(*pattern) : nullptr;
+    return match ? Open(*match) : nullptr;
   }
 
  private:
-  FontLibrary() : config_(FcInitLoadConfigAndFonts()) { FT_Init_FreeType(&freeType_); }
+  FontLibrary() : config_(FcInitLoadConfigAndFonts()) {
+    FT_Init_FreeType(&freeType_);
+    if (!config_) return;
+    if (const Pattern defaults = Substituted(PatternOf({}, nullptr))) defaults_ = FamiliesOf(*defaults);
+  }
+
+  /// The pattern with the configuration's rules applied; null when they cannot be.
+  Pattern Substituted(Pattern pattern) const {
+    if (!pattern || !FcConfigSubstitute(config_, pattern.get(), FcMatchPattern)) return nullptr;
+    FcDefaultSubstitute(pattern.get());
+    return pattern;
+  }
+
+  Pattern BestMatch(FcPattern& substituted) const {
+    FcResult result;
+    return Pattern(FcFontMatch(config_, &substituted, &result));
+  }
+
+  FT_Face Open(const FcPattern& match) {
+    FcChar8* file = nullptr;
+    int index = 0;
+    if (FcPatternGetString(&match, FC_FILE, 0, &file) != FcResultMatch) return nullptr;
+    FcPatternGetInteger(&match, FC_INDEX, 0, &index);
+    return OpenFile(reinterpret_cast<const char*>(file), index);
+  }
 
   FT_Face OpenFile(const char* path, int index) {
     FT_Face& face = faces_[{path, index}];
@@ -126,6 +166,7 @@ class FontLibrary {
   FcConfig* config_;
   FT_Library freeType_ = nullptr;
   std::map<std::pair<std::string, int>, FT_Face> faces_;
+  Families defaults_;
 };
 
 /// Passes FreeType's segments on, closing each contour and dropping lines without length.

@@ -120,12 +120,12 @@ TEST_F(Fonts, RequestsChooseTheFaceAndItsCharacters) {
   EXPECT_EQ(Advance(Find("no such face"), 'b'), Advance(regular, 'b'));
   EXPECT_EQ(Advance(Find("Liberation Sans", FontStyleBit::kBold), 'b'), 1251);
   EXPECT_EQ(Advance(Find("Liberation Sans", FontStyleBit::kExplicitWeight, 0.7f), 'b'), 1251);
-  for (const char* face : {"monospace", "Monospace", "_typewriter", "no such face"}) {
+  for (const char* face : {"monospace", "Monospace", "Courier", "_typewriter", "no such face"}) {
     const uint32_t fixedPitch = std::string_view(face) == "no such face";
     OutlineFont* const font = manager_.FindOrCreateFont(face, {}, 400, fixedPitch, true);
     EXPECT_EQ(Advance(font, 'i'), Advance(font, 'm')) << face;
   }
-  for (const char* face : {"serif", "_serif"})
+  for (const char* face : {"serif", "Times", "Georgia", "_serif"})
     EXPECT_NE(Advance(Find(face), 'b'), Advance(regular, 'b')) << face;
 
   EXPECT_EQ(Advance(regular, 0x97), Advance(regular, u'—'));
