@@ -142,6 +142,11 @@ Result Url::Resolve(const char* base, const char* relative, String& out) {
     return kErrBadArgument;
   }
   if (*relative == '/') {
+    // A plain path has no root to take, and a URL without a host (file:///) keeps the one that the text
+    // names.
+    const std::optional<size_t> prefix = PrefixLength(base);
+    if (!prefix) return out.Assign(relative) ? kOk : kErrBadUrl;
+    if (HostEnd(base, *prefix) == *prefix) return Join(std::string_view(base, *prefix), "", relative, out);
     const std::optional<std::string_view> root = RootOf(base);
     const bool endsInHost = root && !root->empty() && !IsSeparator(root->back());
     return Join(root.value_or(out), endsInHost ? "/" : "", relative + 1, out);

@@ -29,6 +29,10 @@ TEST(Url, Resolves) {
       {"file:///home/films/a.swf", "../b.swf", "file:///home/b.swf"},
       {"/home/films", "a.swf", "/home/films/a.swf"},
       {"/home/films/", "../a.swf", "/home/a.swf"},
+      // A text from the root keeps it, whether the base has a host, has none, or is a path.
+      {"file:///home/films/a.swf", "/srv/b.swf", "file:///srv/b.swf"},
+      {"/home/films/", "/srv/b.swf", "/srv/b.swf"},
+      {"films/", "/srv/b.swf", "/srv/b.swf"},
       {"films/", "../a.swf", "", kErrBadUrl},
       {"", "b.swf", "b.swf", kErrBadArgument},
       {"http://h/", nullptr, "", kErrBadArgument},
