@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "foundation/random.h"
 #include "fuzz/support/content.h"
 #include "platform/heap.h"
 #include "platform/input_state.h"
@@ -40,6 +41,15 @@ const Frame kFrames[] = {
 
 }  // namespace
 
+bool LeavesMemoryBehind(const std::function<void()>& perform) {
+  const auto grows = [&] {
+    const size_t before = Heap::BytesInUse();
+    perform();
+    return Heap::BytesInUse() > before;
+  };
+  return grows() && grows() && grows();
+}
+
 Theatre& Theatre::Instance() {
   static Theatre* const theatre = new Theatre;
   return *theatre;
@@ -55,14 +65,7 @@ Theatre::Theatre() {
 void Theatre::Show(std::string_view file, std::span<const host::Setting> settings) {
   // The name lets a movie load itself.
   const std::filesystem::path path = kFolder.Write("self.swf", file);
-  const auto grows = [&] {
-    const size_t before = Heap::BytesInUse();
-    Perform(path, settings);
-    return Heap::BytesInUse() > before;
-  };
-  // Tables that are made on first use stay, so only growth that repeats is a leak. The leak sanitizer
-  // misses what a static variable still leads to.
-  if (grows() && grows() && grows()) Fail("Memory is left behind.");
+  if (LeavesMemoryBehind([&] { Perform(path, settings); })) Fail("Memory is left behind.");
   if (!host_.GetPlugin().canUnloadNow()) Fail("An object of the plug-in is left behind.");
 }
 
@@ -75,6 +78,7 @@ void Theatre::Perform(const std::filesystem::path& file, std::span<const host::S
   host::Downloads& downloads = host_.GetDownloads();
   InputState::Reset();
   Time::SetClock(0);
+  SeedRandom(1);
   {
     host::Stage stage(host_, host_.CreateComponent(), {kSide, kSide, 16});
     if (!stage.Open(file, options)) Fail("A setting is refused.");
@@ -96,6 +100,8 @@ void Theatre::Perform(const std::filesystem::path& file, std::span<const host::S
     }
   }
   downloads.Abort();
+  // The host keeps the text of the last message until the next one asks for the buffer.
+  host_.GetModuleServices().LogBuffer();
 }
 
 }  // namespace reelpane::fuzz

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <span>
 #include <string_view>
@@ -7,6 +8,11 @@
 #include "host/services/stage.h"
 
 namespace reelpane::fuzz {
+
+/// Whether `perform` leaves more of the heap in use each time that it runs, three times in a row. Tables
+/// that are made on first use stay, so only growth that repeats is a leak; the leak sanitizer misses what
+/// a static variable still leads to.
+bool LeavesMemoryBehind(const std::function<void()>& perform);
 
 /// The built plug-in in the host's services, with a folder of files for content to load; see SideFiles.
 class Theatre {
@@ -16,7 +22,8 @@ class Theatre {
   static Theatre& Instance();
 
   /// Delivers `file` in pieces to a new component, which is ticked, given input and drawn at each depth.
-  /// `settings` are applied on the way. Aborts when the component leaves anything behind.
+  /// `settings` are applied on the way. Each performance starts from the same state: input, clocks and the
+  /// random sequence. Aborts when the component leaves anything behind.
   void Show(std::string_view file, std::span<const host::Setting> settings = {});
 
  private:

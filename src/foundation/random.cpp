@@ -1,22 +1,17 @@
 #include "foundation/random.h"
 
-#include <atomic>
+#include "platform/random_state.h"
 
 namespace reelpane {
-namespace {
-
-constinit std::atomic<uint32_t> state = 1;
-
-}  // namespace
 
 int32_t Random() {
-  const uint32_t next = state.load(std::memory_order_relaxed) * 1103515245 + 12345;
-  SeedRandom(next);
+  const uint32_t next = RandomState::Get() * 1103515245 + 12345;
+  RandomState::Set(next);
   return static_cast<int32_t>(next >> 16) & kRandomMax;
 }
 
 double RandomUnit() { return Random() * double{1.0f / kRandomMax}; }
 
-void SeedRandom(uint32_t seed) { state.store(seed, std::memory_order_relaxed); }
+void SeedRandom(uint32_t seed) { RandomState::Set(seed); }
 
 }  // namespace reelpane
