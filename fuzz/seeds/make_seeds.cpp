@@ -103,8 +103,17 @@ void Write(const std::filesystem::path& folder, const Seeds& seeds, const Words&
 
   std::ofstream dictionary(folder.string() + ".dict");
   for (const std::string& word : words) {
-    const bool plain = std::ranges::all_of(word, [](char ch) { return ch >= ' ' && ch <= '~'; });
-    if (plain && !word.empty() && word.size() < 64) dictionary << std::quoted(word) << '\n';
+    if (word.empty() || word.size() >= 64) continue;
+    dictionary << '"';
+    for (const char ch : word) {
+      if (ch >= ' ' && ch <= '~' && ch != '"' && ch != '\\') {
+        dictionary << ch;
+      } else {
+        dictionary << "\\x" << std::hex << std::setw(2) << std::setfill('0') << int{static_cast<uint8_t>(ch)}
+                   << std::dec;
+      }
+    }
+    dictionary << "\"\n";
   }
 }
 
@@ -119,8 +128,16 @@ int main(int count, char** arguments) {
       "<b>|</b>|<i>|</i>|<br>|<tab>|<p |</p>|<font "
       "|</font>|align=|face=|color=|\"RIGHT\"|'CENTER'|&#|&#x|&nbsp;|~~~~",
       '|');
+  // The markers of files, compressed streams and images inside a movie.
+  using namespace std::string_view_literals;
+  Words movieWords = ScriptWriter::Vocabulary();
+  for (const std::string_view marker :
+       {"FWS\5"sv, "CWS\6"sv, "\x78\x9C"sv, "\xFF\xD8"sv, "\xFF\xD9\xFF\xD8"sv, "\xFF\xD9"sv,
+        "\xFF\xC0\0\x11\x08"sv, "\xFF\xC2"sv, "\xFF\xC4"sv, "\xFF\xDA"sv, "\xFF\xDB\0\x43"sv,
+        "\xFF\xDD\0\4"sv})
+    movieWords.emplace_back(marker);
   Write(folder / "actions", Scripts(), ScriptWriter::Vocabulary());
   Write(folder / "svg", Drawings(), SvgWriter::Vocabulary());
   Write(folder / "text", Texts(), markup);
-  Write(folder / "movie", Movies(), ScriptWriter::Vocabulary());
+  Write(folder / "movie", Movies(), movieWords);
 }

@@ -20,12 +20,14 @@ const Words kMembers = Split(
     "constructor callee caller arguments scroll maxscroll toString valueOf x y ra ab clip inner 0 1 a f PI "
     "TAB "
     "_date0 _date1 __dicLookup __TabEventCallBackName__ ~GlintPlayer~ ~Library [LinkageFieldExport] "
-    "$version");
+    "$version Infinity NaN xMin xMax yMin yMax BACKSPACE CAPSLOCK CONTROL DELETEKEY DOWN END ENTER ESCAPE "
+    "HOME INSERT LEFT PGDN PGUP RIGHT SHIFT SPACE UP");
 const Words kTexts = Split(
     "|two|leaf|symbol|button|copy|child.swf|self.swf|vars.txt|photo.jpg|none.swf|FSCommand:go|a=1,b='x'|"
     "FSCommand:KVQJavaScript|f(1,'x',-2.5,y)|Target(a);g()|/clip:a|clip:two|/:2|_root.a.b|a.scroll|..|/"
     "|,|0x1F|"
-    "1e400|-12.5e-3|%C3%A9%4|\xC3\xA9\xFF|<b>ab c</b><br>a<p align='right'>b c a b c a b c</p>|_level1",
+    "1e400|-12.5e-3|%C3%A9%4|\xC3\xA9\xFF|<b>ab c</b><br>a<p align='right'>b c a b c a b c</p>|_level1|"
+    "-Infinity| 0x10 |true|null|undefined",
     '|');
 
 struct BuiltIn {
@@ -43,11 +45,13 @@ const BuiltIn kBuiltIns[] = {
          "toUpperCase toString valueOf")},
     {{},
      "Date",
-     Split("getDate getDay getFullYear getHours getMilliseconds getMinutes getMonth getSeconds getTime "
-           "getTimezoneOffset getUTCDate getUTCDay getUTCFullYear getUTCHours getYear setDate setFullYear "
-           "setHours "
-           "setMilliseconds setMinutes setMonth setSeconds setTime setUTCDate setUTCFullYear setUTCHours "
-           "setUTCMonth setYear toString UTC valueOf")},
+     Split(
+         "getDate getDay getFullYear getHours getMilliseconds getMinutes getMonth getSeconds getTime "
+         "getTimezoneOffset getUTCDate getUTCDay getUTCFullYear getUTCHours getUTCMilliseconds getUTCMinutes "
+         "getUTCMonth getUTCSeconds getYear setDate setFullYear "
+         "setHours "
+         "setMilliseconds setMinutes setMonth setSeconds setTime setUTCDate setUTCFullYear setUTCHours "
+         "setUTCMilliseconds setUTCMinutes setUTCMonth setUTCSeconds setYear toString UTC valueOf")},
     {{}, "Color", Split("getRGB getTransform setRGB setTransform")},
     {{}, "Number", Split("toString valueOf")},
     {{"Math"},
