@@ -182,8 +182,8 @@ Actions& Actions::GetUrl(const std::string& url, const std::string& target) {
   return Do(Op::kGetUrl, Terminated(url) + Terminated(target));
 }
 
-Actions& Actions::GetUrl2(const Actions& url, const Actions& target) {
-  return Then(url).Then(target).Do(Op::kGetUrl2, {0});
+Actions& Actions::GetUrl2(const Actions& url, const Actions& target, uint8_t flags) {
+  return Then(url).Then(target).Do(Op::kGetUrl2, {flags});
 }
 
 Actions NullValue() { return Actions().Do(Op::kPush, {2}); }

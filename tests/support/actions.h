@@ -98,7 +98,8 @@ class Actions {
   Actions& GoToLabel(const std::string& label);
   Actions& SetTarget(const std::string& path);
   Actions& GetUrl(const std::string& url, const std::string& target = "");
-  Actions& GetUrl2(const Actions& url, const Actions& target = "");
+  /// `flags` as the record carries them: 0x40 the target is a clip, 0x80 variables load into it.
+  Actions& GetUrl2(const Actions& url, const Actions& target = "", uint8_t flags = 0);
 
  private:
   struct Text {

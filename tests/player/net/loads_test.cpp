@@ -66,6 +66,23 @@ TEST_F(Loads, GetUrl2LoadsVariablesIntoAnExistingTarget) {
   EXPECT_EQ(player.Get("_root.c.a") + player.Get("_root.b"), "12");
 }
 
+TEST_F(Loads, TheFlagsOfGetUrl2SayWhetherAMovieOrVariablesLoad) {
+  constexpr uint8_t kIntoClip = 0x40, kVariables = 0xC0;
+  MoviePlayer& player = Start(Actions()
+                                  .GetUrl2("v.swf", "_root", kVariables)
+                                  .GetUrl2("child?v=2", "c", kIntoClip)
+                                  .GetUrl2("m", "_level5", kIntoClip));
+  ASSERT_EQ(host_->streams.size(), 2u);
+  EXPECT_EQ(Stream(0).url, "http://h/dir/v.swf");
+  EXPECT_EQ(Stream(1).url, "http://h/dir/child?v=2");
+  Stream(0).Deliver("a=1").End();
+  Stream(1)
+      .Deliver(MovieBuilder().DefineBox(1, {0, 0, 10, 10}, 0xFF).Place({.id = 1}).ShowFrame().Bytes())
+      .End();
+  EXPECT_EQ(player.Step().ColorAt(5, 5), 0xFFu);
+  EXPECT_EQ(player.Get("_root.a"), "1");
+}
+
 TEST_F(Loads, AFailedOrIncompleteDownloadSetsNothing) {
   MoviePlayer& player =
       Start(OnC("loadVariables", "v").Then(OnC("loadVariables", "v")).Then(OnC("loadMovie", "m")));

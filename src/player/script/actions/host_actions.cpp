@@ -58,18 +58,30 @@ void ActionGetURL(ScriptActivation& scope) {
   SendUrl(scope, scope.Stack().PopText().Text(), target.Text());
 }
 
+/// The flags of the record say what the target is: a clip that a movie is loaded into, or the place for
+/// variables. Without them, the ending of the URL decides.
+enum class UrlFlag : uint8_t {
+  kTargetIsClip = 0x40,
+  kLoadsVariables = 0x80,
+};
+
 void ActionGetURL2(ScriptActivation& scope) {
   ScriptRuntime& runtime = scope.Runtime();
+  const auto flags = Flags<UrlFlag>::FromBits(static_cast<uint8_t>(scope.Stack().Pop().ToInteger()));
   ScriptString target = scope.Stack().PopText();
   const ScriptString given = scope.Stack().PopText();
   if (given.IsEmpty()) return;
   const std::string url =
       IsCommand(given.Text()) ? std::string(given.Text()) : ResolveUrl(runtime, given.Text());
 
-  if (DisplayInstance* clip = IsMovie(url) ? scope.FindTarget(ScriptValue::String(target)) : nullptr) {
+  const bool loadsVariables = flags.Has(UrlFlag::kLoadsVariables);
+  const bool loadsMovie = !loadsVariables && (flags.Has(UrlFlag::kTargetIsClip) || IsMovie(url));
+  if (DisplayInstance* clip = loadsMovie ? scope.FindTarget(ScriptValue::String(target)) : nullptr) {
     QueueMovieLoad(runtime, *clip, url);
     return;
   }
+  if (loadsMovie && flags.Has(UrlFlag::kTargetIsClip))
+    return;  // No such clip: a movie is never read as variables.
   if (target.IsEmpty()) return SendUrl(scope, url, {});
 
   if (target.Text().starts_with("_level")) target = runtime.names.root;
@@ -90,7 +102,7 @@ void ActionTrace(ScriptActivation& scope) {
 
 constexpr ActionHandler kHandlers[] = {
     {ActionCode::kGetUrl, ActionGetURL},
-    {ActionCode::kGetUrl2, ActionGetURL2, 2},
+    {ActionCode::kGetUrl2, ActionGetURL2, 3},
     {ActionCode::kTrace, ActionTrace, 1},
 };
 

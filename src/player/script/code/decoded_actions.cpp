@@ -144,6 +144,9 @@ class DecodedActions::Decoder {
         return Emit(code);
       case ActionCode::kGotoFrame2:
         return DecodeGotoFrame2();
+      case ActionCode::kGetUrl2:  // The URL and the target are on the stack already; the flags go above them.
+        EmitPush(ScriptValue::Integer(end_ > start_ ? reader_.ReadU8() : 0));
+        return Emit(code);
       case ActionCode::kGetUrl:
         EmitPush(ScriptValue::String(ReadString()));
         [[fallthrough]];

@@ -12,8 +12,8 @@ namespace reelpane {
 inline constexpr uint32_t kRegisterCount = 4;
 
 /// One step of a decoded list. A Push record becomes one instruction for each item, and the operands of
-/// GotoFrame, GotoFrame2, GoToLabel, SetTarget, GetURL and WaitForFrame are pushed by instructions before
-/// them.
+/// GotoFrame, GotoFrame2, GoToLabel, SetTarget, GetURL, GetURL2 and WaitForFrame are pushed by instructions
+/// before them.
 struct Instruction {
   ActionCode code;
   uint32_t position;  ///< Where the record's operands begin in the list, which tells when a With block ends.
