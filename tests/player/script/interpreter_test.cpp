@@ -226,6 +226,17 @@ TEST(Functions, HaveLocalsAndArgumentsButNoClosures) {
                MovieBuilder().Do(definitions));
 }
 
+TEST(Functions, AFunctionValueOrAnElementIsCalledAsAMethodWithoutAName) {
+  const Actions twice = Lambda({"n"}, Actions().Return(Apply(kMultiply, Var("n"), 2)));
+  ExpectValues({
+      {MethodOf(twice, "", {4}), "8i"},
+      {Actions(3).Then(1).Then(twice).Then(UndefinedValue()).Do(kCallMethod), "6i"},
+      {MethodOf(ArrayOf({1, twice}), "1", {5}), "10i"},
+      {MethodOf(ArrayOf({twice}), "1", {5}), "false"},
+      {MethodOf(ObjectOf({}), "", {5}), "false"},
+  });
+}
+
 TEST(Functions, RecurseAThousandDeep) {
   const Actions rest = CallOf("sum", {Apply(kDecrement, Var("n"))});
   const Actions sum = Actions().If(Var("n"), Actions().Return(Apply(kAdd2, Var("n"), rest))).Return(0);

@@ -1,5 +1,6 @@
 #include "player/script/actions/calls.h"
 
+#include "foundation/text.h"
 #include "player/display/display_instance.h"
 #include "player/script/actions/interpreter.h"
 #include "player/script/builtins/builtins.h"
@@ -70,6 +71,15 @@ CallResult RunFunction(ScriptActivation& caller, const ScriptValue& function, co
   return {std::move(result.value), true, result.completed};
 }
 
+/// The element that a name made of digits picks from an array or an arguments object, if there is one.
+const ScriptValue* ElementAt(const ScriptValue& holder, const ScriptString& name) {
+  ScriptObject* list =
+      holder.Is(ValueKind::kArray) || holder.Is(ValueKind::kArguments) ? holder.GetObject() : nullptr;
+  if (!list || name.IsEmpty() || !IsDigit(name.Text().front())) return nullptr;
+  const auto index = static_cast<size_t>(ScriptValue::String(name).ToInteger());
+  return index < list->Elements().size() ? &list->Elements()[index] : nullptr;
+}
+
 /// What a call without an object applies the clip methods to.
 ScriptValue CurrentClip(ScriptActivation& scope) {
   if (const ScriptValue* self = scope.ThisObject()) return *self;
@@ -99,6 +109,8 @@ CallResult CallFunction(ScriptActivation& scope, const ScriptValue& callee, cons
 
 CallResult CallMethod(ScriptActivation& scope, ScriptValue object, const ScriptString& name) {
   const Arguments args(scope.Stack());
+  // Without a name, the object is the function: (expression)(arguments).
+  if (name.IsEmpty() && object.Is(ValueKind::kFunction)) return RunFunction(scope, object, args, nullptr);
   const BuiltinTable* methods = MethodsOf(object);
   if (const Builtin* method = methods ? methods->Find(name) : nullptr) {
     return RunBuiltin(*method, {scope, object, args});
@@ -109,7 +121,9 @@ CallResult CallMethod(ScriptActivation& scope, ScriptValue object, const ScriptS
   }
   if (const Builtin* method = ValueMethods().Find(name)) return RunBuiltin(*method, {scope, object, args});
 
-  const ScriptValue* member = holder.GetMember(name);
+  // An element of an array is called as a member is: list[0](arguments).
+  const ScriptValue* member = ElementAt(holder, name);
+  if (!member) member = holder.GetMember(name);
   CallResult result =
       member ? CallFunction(scope, member->Read(), args, &holder) : CallResult{.found = false};
   if (!result.found) result.value = ScriptValue::Boolean(false);
