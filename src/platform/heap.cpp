@@ -3,13 +3,13 @@
 #include <malloc.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdint>
 
 namespace reelpane {
-namespace {
 
-constinit std::atomic<size_t> bytesInUse = 0;
+constinit std::atomic<size_t> Heap::bytesInUse_ = 0;
+constinit std::atomic<bool> Heap::trialRunning_ = false;
+
+namespace {
 
 /// The allocator keeps freed blocks, and their holes are of no use for larger ones, so content could grow
 /// the process without ever holding much. Their pages are given back whenever what was in use the last time
@@ -21,15 +21,20 @@ constinit std::atomic<int64_t> bytesUntilTrim = kMostBytesUntrimmed;
 
 void TrimIfDue(int64_t bytes) {
   if (bytesUntilTrim.fetch_sub(bytes, std::memory_order_relaxed) > bytes) return;
-  bytesUntilTrim = std::max(kMostBytesUntrimmed - static_cast<int64_t>(bytesInUse), kLeastBytesBetweenTrims);
+  bytesUntilTrim =
+      std::max(kMostBytesUntrimmed - static_cast<int64_t>(Heap::BytesInUse()), kLeastBytesBetweenTrims);
   malloc_trim(0);
 }
+
+constinit std::atomic<uint64_t> allocationsCounted = 0;
+constinit std::atomic<uint64_t> allocationRefused = 0;
 
 }  // namespace
 
 bool Heap::Charge(size_t bytes, size_t limit) {
   if (bytes > limit) return false;
-  if (bytesInUse.fetch_add(bytes, std::memory_order_relaxed) > limit - bytes) {
+  if (!Admits()) return false;
+  if (bytesInUse_.fetch_add(bytes, std::memory_order_relaxed) > limit - bytes) {
     Refund(bytes);
     return false;
   }
@@ -37,8 +42,24 @@ bool Heap::Charge(size_t bytes, size_t limit) {
   return true;
 }
 
-void Heap::Refund(size_t bytes) { bytesInUse.fetch_sub(bytes, std::memory_order_relaxed); }
+void Heap::Book(size_t bytes) {
+  bytesInUse_.fetch_add(bytes, std::memory_order_relaxed);
+  TrimIfDue(static_cast<int64_t>(bytes));
+}
 
-size_t Heap::BytesInUse() { return bytesInUse.load(std::memory_order_relaxed); }
+void Heap::BeginTrial(uint64_t failing) {
+  allocationsCounted = 0;
+  allocationRefused = failing;
+  trialRunning_ = true;
+}
+
+uint64_t Heap::EndTrial() {
+  trialRunning_ = false;
+  return allocationsCounted;
+}
+
+bool Heap::CountInTrial() {
+  return allocationsCounted.fetch_add(1, std::memory_order_relaxed) + 1 != allocationRefused;
+}
 
 }  // namespace reelpane

@@ -25,14 +25,20 @@ class Allowance {
   }
 
   /// For memory that is in use already.
-  void Book(size_t bytes) { Charge(bytes, SIZE_MAX); }
+  void Book(size_t bytes) {
+    Heap::Book(bytes);
+    Spend(bytes);
+  }
 
  private:
   bool Charge(size_t bytes, size_t limit) {
     if (!Heap::Charge(bytes, limit)) return false;
+    Spend(bytes);
+    return true;
+  }
+  void Spend(size_t bytes) {
     taken_ += bytes;
     WorkBudget::SpendLoading(static_cast<int64_t>(bytes) / kBytesDefinedPerLoadingUnit);
-    return true;
   }
 
   size_t taken_ = 0;

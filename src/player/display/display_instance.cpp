@@ -27,7 +27,8 @@ DisplayInstance::~DisplayInstance() {
 }
 
 bool DisplayInstance::CanCreate() {
-  if (liveInstances < kMaxInstances && Heap::BytesInUse() < kMaxHeapForPlacements) return true;
+  if (liveInstances < kMaxInstances && Heap::BytesInUse() < kMaxHeapForPlacements && Heap::Admits())
+    return true;
   ReportLimit("display instances");
   return false;
 }

@@ -21,7 +21,7 @@ enum class PlaceFlag : uint8_t {
 constexpr int32_t kNoName = -1;
 
 bool HasRoomForKeys() {
-  if (Heap::BytesInUse() < kMaxHeapForPlacements) return true;
+  if (Heap::BytesInUse() < kMaxHeapForPlacements && Heap::Admits()) return true;
   ReportLimit("placement memory");
   return false;
 }

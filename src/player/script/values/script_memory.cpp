@@ -17,6 +17,12 @@ bool ScriptMemory::Book(size_t bytes, size_t limit) {
   return true;
 }
 
+void ScriptMemory::BookInUse(size_t bytes) {
+  Settle();
+  Heap::Book(bytes + kBookingStep);
+  credit_ = bytes + kBookingStep;
+}
+
 void ScriptMemory::Settle() { Heap::Refund(std::exchange(credit_, 0) + std::exchange(returned_, 0)); }
 
 }  // namespace reelpane

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/heap.h"
 #include "player/core/limits.h"
 #include "player/core/work_budget.h"
 
@@ -17,7 +18,7 @@ class ScriptMemory {
   /// Books and charges for an allocation. False, with the limit reported, when they would exceed
   /// kMaxScriptMemory or kMaxHeapForScripts.
   static bool Reserve(size_t bytes) {
-    if (used_ + bytes > kMaxScriptMemory) return Refuse();
+    if (used_ + bytes > kMaxScriptMemory || !Heap::Admits()) return Refuse();
     if (bytes > credit_ && !Book(bytes, kMaxHeapForScripts)) return Refuse();
     Add(bytes);
     // A heap that has outgrown the processor's caches is several times as slow.
@@ -26,13 +27,14 @@ class ScriptMemory {
   }
   /// Books bytes that another limit already bounds.
   static void Add(size_t bytes) {
-    if (bytes > credit_) Book(bytes, SIZE_MAX);
+    if (bytes > credit_) BookInUse(bytes);
     credit_ -= bytes;
     used_ += bytes;
   }
   static void Return(size_t bytes) {
     used_ -= bytes;
-    if ((returned_ += bytes) > kBookingStep) Settle();
+    // What nothing uses any more is given back at once, so that the heap holds no more than before.
+    if ((returned_ += bytes) > kBookingStep || used_ == 0) Settle();
   }
   static size_t Used() { return used_; }
   /// Leaves only what is in use booked on the Heap.
@@ -53,6 +55,7 @@ class ScriptMemory {
 
   static bool Refuse();
   static bool Book(size_t bytes, size_t limit);
+  static void BookInUse(size_t bytes);
 
   static inline size_t used_ = 0;
   static inline size_t credit_ = 0;    ///< Booked, and not used yet.
