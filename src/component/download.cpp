@@ -27,6 +27,7 @@ bool Download::Start(HostObjectInterface* host, ElementInterface& owner) {
 
   Detach();
   bytes.RemoveAll();
+  intact_ = true;
   const RefPtr<StreamSink> sink = MakeComObject<StreamSink>(owner, stream);
   if (!sink) return false;
   sink_ = sink;
@@ -48,9 +49,11 @@ void Download::Detach() {
 bool Download::IsSentBy(const IUnknown* sender) const { return sender && sender == sink_.Get(); }
 
 bool Download::Read(uint32_t count) {
+  if (!intact_) return false;
   const int32_t oldCount = bytes.Count();
   uint8_t* space = bytes.AppendSpace(count);
-  if (space && Succeeded(sink_->GetStream()->Read(space, count))) return true;
+  if (!space) return intact_ = false;
+  if (Succeeded(sink_->GetStream()->Read(space, count))) return true;
   bytes.SetSize(oldCount);
   return false;
 }

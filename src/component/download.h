@@ -50,8 +50,12 @@ class Download {
 
   /// Whether a message from `sender` is about this download.
   bool IsSentBy(const IUnknown* sender) const;
-  /// Appends the `count` bytes that the stream has announced, or nothing.
+  /// Appends the `count` bytes that the stream has announced, or nothing. A stream whose read fails may
+  /// announce the bytes again; but once there was no room for them, the bytes that follow would not fit
+  /// on to those before, so every later read fails too.
   bool Read(uint32_t count);
+  /// Whether no piece was lost for want of room.
+  bool IsIntact() const { return intact_; }
 
   String url;
   DynArray<uint8_t> bytes;
@@ -59,6 +63,7 @@ class Download {
 
  private:
   RefPtr<StreamSink> sink_;
+  bool intact_ = true;
 };
 
 }  // namespace reelpane

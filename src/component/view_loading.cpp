@@ -130,12 +130,13 @@ bool ReelpaneView::OnStreamData(Download& download, uint32_t count) {
 bool ReelpaneView::OnStreamEnd(Download& download) {
   download.Detach();
   if (&download == &font_) {
-    if (RegisterFont(font_.url, std::move(font_.bytes), host_.Get()) && content_) {
+    if (font_.IsIntact() && RegisterFont(font_.url, std::move(font_.bytes), host_.Get()) && content_) {
       content_->player->InvalidateRect(kWholeArea);
     }
+    font_.bytes.RemoveAll();
     return true;
   }
-  if (IsDrawing(contentType_)) BuildVectorDocument(nullptr);
+  if (IsDrawing(contentType_) && movie_.IsIntact()) BuildVectorDocument(nullptr);
   // The frames that arrived play on; the host hears why the others never come.
   if (IsMovie(contentType_) && content_ && content_->loader && content_->loader->LacksBytes()) {
     LogToHost(kPlayerCategory, LogKind::kError,

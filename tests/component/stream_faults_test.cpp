@@ -1,9 +1,11 @@
 // Downloads that are cut off, cannot be read, or go on when nobody waits for them any more.
 
+#include <functional>
 #include <set>
 
 #include "component/component_fixture.h"
 #include "framework/host/time_source.h"
+#include "platform/heap.h"
 #include "support/fake_stream.h"
 #include "support/swf/jpeg.h"
 
@@ -131,6 +133,8 @@ class StreamFaults : public ComponentTest {
   }
   bool ShowsRed() { return (ColorAt(25, 25) & 0xF0F0F0) == 0xF00000; }
 
+  void ExpectEndsThere(const std::function<bool(FakeStream&, const std::string&, bool)>& deliver);
+
  private:
   void EndStreams() {
     for (const RefPtr<FakeStream>& stream : std::exchange(unruly_->streams, {}))
@@ -181,6 +185,76 @@ TEST_F(StreamFaults, WhatCannotBeReadIsNotUsed) {
       EXPECT_EQ(ShowsRed() || hasVariable, !fails && request.property != std::string("Font"));
     }
   }
+}
+
+/// `file` in `count` pieces of about the same size.
+std::vector<std::string> Pieces(const std::string& file, size_t count) {
+  std::vector<std::string> pieces;
+  for (size_t i = 0; i < count; ++i) {
+    const size_t begin = i * file.size() / count;
+    pieces.push_back(file.substr(begin, (i + 1) * file.size() / count - begin));
+  }
+  return pieces;
+}
+
+/// Each request, and the showcase plain and compressed, delivered in pieces. For each piece in turn,
+/// `deliver` sends them, and the stream ends. When `deliver` answers that a piece was lost, the component
+/// must do as well as with a stream that ended before it, without the bytes that came after; else as well
+/// as with the whole file.
+void StreamFaults::ExpectEndsThere(
+    const std::function<bool(FakeStream&, const std::string&, bool)>& deliver) {
+  std::vector<Request> requests = EveryRequest();
+  requests.push_back({"showcase", FileOf(Showcase())});
+  requests.push_back({"compressed showcase", FileOf(Showcase().Compressed())});
+  const auto outcome = [&] {
+    const bool hasVariable = stage_->Get("SWF.c.a").has_value();
+    Run(3);
+    std::string traces;
+    for (const std::string& trace : Take("trace")) traces += trace + " ";
+    return traces + (ShowsRed() ? "red " : "") + (hasVariable ? "variables" : "");
+  };
+  for (const Request& request : requests) {
+    const std::vector<std::string> pieces = Pieces(request.file, 6);
+    const auto endingAt = [&](size_t end) {
+      FakeStream& cut = Begin(request);
+      for (size_t i = 0; i < end; ++i) cut.Deliver(pieces[i]);
+      cut.End();
+      return outcome();
+    };
+    const std::string whole = endingAt(pieces.size());
+    for (size_t failing = 0; failing < pieces.size(); ++failing) {
+      SCOPED_TRACE(testing::Message() << request.name << ", piece " << failing);
+      // Variables are set when the download ends, and so only when all of it came.
+      const std::string cut = endingAt(request.name == std::string("variables") ? 0 : failing);
+
+      FakeStream& stream = Begin(request);
+      bool lost = false;
+      for (size_t i = 0; i < pieces.size() && !stream.IsStopped(); ++i) {
+        lost = deliver(stream, pieces[i], i == failing) || lost;
+      }
+      stream.End();
+      EXPECT_EQ(outcome(), lost ? cut : whole);
+    }
+  }
+}
+
+TEST_F(StreamFaults, AStreamThatFailsToReadAPieceEndsThere) {
+  ExpectEndsThere([](FakeStream& stream, const std::string& piece, bool fails) {
+    stream.failsToRead = fails;
+    stream.Deliver(piece);
+    if (fails) stream.End(kErrDataTooShort);
+    return fails;
+  });
+}
+
+TEST_F(StreamFaults, APieceThatCannotBeKeptEndsTheDownloadThere) {
+  // Only the first allocation that the piece brings about fails. Unless the piece is kept in a buffer
+  // that has room already, that is the one that would keep it.
+  ExpectEndsThere([&](FakeStream& stream, const std::string& piece, bool fails) {
+    Heap::BeginTrial(fails ? 1 : 0);
+    stream.Deliver(piece);
+    return Heap::EndTrial() > 0 && fails;
+  });
 }
 
 TEST_F(StreamFaults, AStreamMayGoOnAfterItsComponent) {

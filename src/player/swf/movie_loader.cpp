@@ -78,10 +78,13 @@ void MovieLoader::PublishUrl(DisplayInstance& clip) {
 
 bool MovieLoader::AppendData(std::span<const uint8_t> bytes) {
   if (bytes.empty()) return true;
+  if (cutOff_) return false;
   hasNewData_ = true;
   const bool appended = stream_.AppendData(bytes);
   droppedBytes_ = droppedBytes_ || !appended;
-  return appended && (!compressed_ || stream_.InflateAvailable());
+  // The bytes after a piece that was lost would not fit on to those before it.
+  cutOff_ = !appended || (compressed_ && !stream_.InflateAvailable());
+  return !cutOff_;
 }
 
 bool MovieLoader::LacksBytes() const {

@@ -44,7 +44,8 @@ class MovieLoader final : public RefCounted {
   /// clip's member "~GlintPlayer~".
   static MovieLoader* Of(DisplayInstance& clip);
 
-  /// Takes the next piece of the file. False when it does not fit or cannot be inflated.
+  /// Takes the next piece of the file. False when it does not fit or cannot be inflated, and from then on
+  /// for every later piece, so that the file ends where the first lost piece began.
   bool AppendData(std::span<const uint8_t> bytes);
   /// Handles every tag whose bytes are all here, so the first frames play while the rest is on its way.
   LoadStatus Parse();
@@ -185,6 +186,7 @@ class MovieLoader final : public RefCounted {
   bool compressed_ = false;
   bool hasNewData_ = false;
   bool droppedBytes_ = false;
+  bool cutOff_ = false;  ///< A piece could not be kept, and the file ends before it.
   uint8_t version_ = 0;
   uint32_t fileLength_ = 0;
   double secondsPerFrame_ = 0;

@@ -1,3 +1,4 @@
+#include "platform/heap.h"
 #include "player/script/script_context.h"
 #include "player/swf/loaded_movie.h"
 #include "support/movie_player.h"
@@ -92,6 +93,30 @@ TEST(MovieLoader, AMovieCutAnywhereWaitsAndPlaysWhatItHas) {
     player.Step(2);
     ASSERT_EQ(player.Feed(std::span(file).subspan(size)), LoadStatus::kComplete) << size;
     ASSERT_EQ(player.Step().Document().FrameCount(), 3) << size;
+  }
+}
+
+TEST(MovieLoader, APieceThatCannotBeKeptEndsTheFileThere) {
+  for (const bool compressed : {false, true}) {
+    SCOPED_TRACE(compressed);
+    const Bytes file = (compressed ? Showcase().Compressed() : Showcase()).Bytes();
+    const size_t third = file.size() / 3;
+    MoviePlayer cut;
+    cut.Feed(std::span(file).first(third));
+    cut.Step(3);
+
+    MoviePlayer player;
+    player.Feed(std::span(file).first(third));
+    // The first allocation is the one that would keep the piece.
+    Heap::BeginTrial(1);
+    EXPECT_EQ(player.Feed(std::span(file).subspan(third, third)), LoadStatus::kNeedsMoreData);
+    Heap::EndTrial();
+    EXPECT_EQ(player.Feed(std::span(file).subspan(2 * third)), LoadStatus::kNeedsMoreData);
+    player.Step(3);
+    EXPECT_EQ(player.traces, cut.traces);
+    EXPECT_EQ(player.Document().FrameCount(), cut.Document().FrameCount());
+    EXPECT_EQ(player.pixels, cut.pixels);
+    EXPECT_THAT(player.limits, ElementsAre("memory"));
   }
 }
 
