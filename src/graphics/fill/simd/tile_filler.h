@@ -32,7 +32,8 @@ struct TileJob : FillJob {
 ///
 ///   1. crossing_table.h  Each edge is merged into the sorted crossings of its bands, and these become spans.
 ///   2. tile_coverage.h   The spans give the coverage of a tile, 16 pixels of each row, in one vector.
-///   3. tile_painter.h    The tile is painted with the colours from tile_sources.h.
+///   3. tile_painter.h    The tile is painted with the colours from tile_sources.h, into 32-bit pixels or
+///                        dithered 16-bit ones (tile_pixels.h).
 ///
 /// The stages are templates over an instruction set; see avx2.cpp and avx512.cpp.
 class TileFiller {

@@ -85,7 +85,7 @@ class Pixels16 {
   }
 
   /// Blend16, with the weight of BlendPixels (0 to 256) brought to 0 to 32 with the pixel's dither. Each of
-  /// the two groups of channels is from (32 - w) + to w, which needs no more bits than the pixel has.
+  /// the two groups of channels is from x (32 - w) + to x w, in which no channel reaches the next.
   Ints Blended(Ints pixels, Ints colors, Words weights, int32_t y) const {
     const Ints weight = (((dither_[y & 3] & 0xFF) >> 5) + (As<Ints>(weights) & 0xFFFF)) >> 3;
     const Ints converted = Convert(colors, y);
