@@ -237,6 +237,19 @@ TEST(Functions, AFunctionValueOrAnElementIsCalledAsAMethodWithoutAName) {
   });
 }
 
+TEST(Functions, AMemberOrAFunctionValueConstructs) {
+  const Actions point = Lambda({"x"}, Actions().Set("this.x", Var("x")));
+  const auto made = [](const Actions& constructor, const char* name, int x) {
+    return Actions(x).Then(1).Then(constructor).Then(name).Do(kNewMethod);
+  };
+  ExpectValues({
+      {MemberOf(made(ObjectOf({{"Point", point}}), "Point", 4), "x"), "4i"},
+      {MemberOf(made(point, "", 5), "x"), "5i"},
+      {Apply(kTypeOf, made(point, "", 5)), "'object'"},
+      {made(ObjectOf({{"Point", 1}}), "Point", 4), "undefined"},
+  });
+}
+
 TEST(Functions, RecurseAThousandDeep) {
   const Actions rest = CallOf("sum", {Apply(kDecrement, Var("n"))});
   const Actions sum = Actions().If(Var("n"), Actions().Return(Apply(kAdd2, Var("n"), rest))).Return(0);

@@ -143,4 +143,19 @@ ScriptValue Construct(ScriptActivation& scope, const ScriptValue& className) {
   return object;
 }
 
+ScriptValue ConstructMember(ScriptActivation& scope, const ScriptValue& object, const ScriptString& name) {
+  const Arguments args(scope.Stack());
+  if (!args.IsComplete()) return {};
+  ScriptValue constructor = object;
+  if (!name.IsEmpty()) {
+    ScriptValue holder = scope.Dereference(object);
+    const ScriptValue* member = holder.GetMember(name);
+    constructor = member ? member->Read() : ScriptValue();
+  }
+  if (!constructor.Is(ValueKind::kFunction)) return {};
+  const ScriptValue made = ScriptValue::NewObject();
+  RunFunction(scope, constructor, args, &made);
+  return made;
+}
+
 }  // namespace reelpane

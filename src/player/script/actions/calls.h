@@ -22,5 +22,8 @@ CallResult CallFunction(ScriptActivation& scope, const ScriptValue& callee, cons
 CallResult CallMethod(ScriptActivation& scope, ScriptValue object, const ScriptString& name);
 /// Undefined for a class that is neither built in nor a variable.
 ScriptValue Construct(ScriptActivation& scope, const ScriptValue& className);
+/// Constructs with the function that is the member `name` of `object`, or `object` itself when the name is
+/// empty. Undefined when that is not a function.
+ScriptValue ConstructMember(ScriptActivation& scope, const ScriptValue& object, const ScriptString& name);
 
 }  // namespace reelpane

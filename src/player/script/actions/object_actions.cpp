@@ -56,12 +56,10 @@ void ActionCallMethod(ScriptActivation& scope) {
 
 void ActionNewObject(ScriptActivation& scope) { scope.Stack().Push(Construct(scope, scope.Stack().Pop())); }
 
-/// Members cannot be constructors.
 void ActionNewMethod(ScriptActivation& scope) {
-  scope.Stack().Pop();
-  scope.Stack().Pop();
-  { const Arguments dropped(scope.Stack()); }
-  scope.Stack().Push({});
+  const ScriptString name = scope.Stack().PopText();
+  const ScriptValue object = scope.Stack().Pop();
+  scope.Stack().Push(ConstructMember(scope, object, name));
 }
 
 void ActionInitArray(ScriptActivation& scope) {
