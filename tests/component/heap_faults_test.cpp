@@ -181,8 +181,10 @@ class HeapFaults : public ComponentTest, public testing::WithParamInterface<Cont
     Heap::BeginTrial(failing);
     stage_ = NewStage();
     stage_->Open(folder_.Write(content.name, content.file), content.settings);
-    for (int frame = 0; frame < 4; ++frame) {
-      host_.GetDownloads().DeliverEverything();
+    // The files arrive in three pieces, so that a movie plays while it loads.
+    host_.GetDownloads().SetPieceSize(static_cast<uint32_t>(content.file.size() / 3 + 1));
+    for (int frame = 0; frame < 6; ++frame) {
+      host_.GetDownloads().DeliverOnePiece();
       for (const int y : {15, 55}) {
         for (const char* event : {"MouseMove", "MouseLeftDown", "MouseLeftUp"}) stage_->Send({event, 15, y});
       }
