@@ -86,6 +86,9 @@ std::string EveryKindOfCharacter() {
           .DefineSimpleFont(8, SmallFont())
           .DefineText(9, {{"ab ba", 7, 12, 0x000000, Point{0, 12}}, {"ba", 8, 10}})
           .DefineField(10, field)
+          .DefineField(
+              13,
+              {.area = {0, 0, 80, 20}, .variable = "s", .height = 10, .useOutlines = false, .border = true})
           .DefineSprite(11, leaf)
           .Export(11, "symbol")
           .DefineButton(
@@ -100,6 +103,9 @@ std::string EveryKindOfCharacter() {
                   .name = "clip",
                   .events = {{kOnEnterFrame, Actions().Set("n", Apply(Op::kIncrement, Var("n")))}}})
           .Place({.depth = 5, .id = 12, .matrix = At(10, 10)})
+          .Place({.depth = 6, .id = 1, .matrix = At(20, 20), .clipDepth = 8})
+          .Place({.depth = 7, .id = 9, .matrix = At(20, 30)})
+          .Place({.depth = 8, .id = 13, .matrix = At(0, 80)})
           .Do(script)
           .ShowFrame()
           .Place({.depth = 2, .ratio = 1})
@@ -149,6 +155,7 @@ struct Content {
   const char* name;
   std::string file;
   std::vector<host::Setting> settings;
+  int32_t depth = 32;  ///< Of the surface.
 };
 
 void PrintTo(const Content& content, std::ostream* out) { *out << content.name; }
@@ -179,7 +186,8 @@ class HeapFaults : public ComponentTest, public testing::WithParamInterface<Cont
     const Content& content = GetParam();
     Settle();
     Heap::BeginTrial(failing);
-    stage_ = NewStage();
+    stage_ = std::make_unique<host::Stage>(host_, host_.CreateComponent(),
+                                           host::SurfaceFormat{100, 100, content.depth});
     stage_->Open(folder_.Write(content.name, content.file), content.settings);
     // The files arrive in three pieces, so that a movie plays while it loads.
     host_.GetDownloads().SetPieceSize(static_cast<uint32_t>(content.file.size() / 3 + 1));
@@ -246,15 +254,16 @@ TEST_P(HeapFaults, EachAllocationThatFailsIsReportedAndLeavesNothingBehind) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Content, HeapFaults,
-                         testing::Values(Content{"movie.swf", EveryKindOfCharacter()},
-                                         Content{
-                                             "drawing.svg", EveryKindOfElement(), {{"Font", "face.font"}}},
-                                         Content{"packed.svgz", AsText(Gzip(EveryKindOfElement()))}),
-                         [](const testing::TestParamInfo<Content>& info) {
-                           std::string name = info.param.name;
-                           return name.substr(0, name.find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Content, HeapFaults,
+    testing::Values(Content{"movie.swf", EveryKindOfCharacter()},
+                    Content{"cached.swf", EveryKindOfCharacter(), {{"LayerCache", "1"}, {"Quty", "0"}}, 16},
+                    Content{"drawing.svg", EveryKindOfElement(), {{"Font", "face.font"}}},
+                    Content{"packed.svgz", AsText(Gzip(EveryKindOfElement()))}),
+    [](const testing::TestParamInfo<Content>& info) {
+      std::string name = info.param.name;
+      return name.substr(0, name.find('.'));
+    });
 
 }  // namespace
 }  // namespace reelpane
