@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "bench/ratios/measure.h"
 #include "bench/ratios/sections.h"
@@ -87,20 +90,47 @@ Program Strings() {
 }  // namespace
 
 void MeasureScripts() {
-  Table table("Scripts", "Reelpane", "MuJS");
-  for (const Program& program : {IntegerLoop(), Recursion(), Members(), Strings()}) {
+  struct Measured {
+    std::string description;
+    double ours, mujs, duktape;
+  };
+  // The shares of MuJS's time are twice what QuickJS takes, the best of the three peers.
+  const std::pair<Program, double> programs[] = {
+      {IntegerLoop(), 0.32}, {Recursion(), 0.74}, {Members(), 0.33}, {Strings(), 0.53}};
+  constexpr double kShareOfEither = 0.8;
+
+  std::vector<Measured> measured;
+  for (const auto& [program, share] : programs) {
     const Actions actions = Actions().UsePool().Function("main", {}, program.actions).Trace(CallOf("main"));
     const std::string source = "function main() {\n" + program.source + "\n}\nprint('trace: ' + main());\n";
+    const std::filesystem::path script = WriteContent(program.name + ".js", source);
     const Run ours = MeasureHost(program.name, MovieBuilder().Do(actions).ShowFrame(), {"--frames", "1"});
-    const Run theirs = MeasureProgram({"mujs", WriteContent(program.name + ".js", source)});
-    if (ours.output.find(theirs.output) == std::string::npos) {
-      std::fprintf(stderr, "The results of %s differ:\n%s%s", program.name.c_str(), ours.output.c_str(),
-                   theirs.output.c_str());
-      std::exit(1);
+    const Run mujs = MeasureProgram({"mujs", script});
+    const Run duktape = MeasureProgram({DUKTAPE_SHELL, script});
+    for (const Run* theirs : {&mujs, &duktape}) {
+      if (ours.output.find(theirs->output) == std::string::npos) {
+        std::fprintf(stderr, "The results of %s differ:\n%s%s", program.name.c_str(), ours.output.c_str(),
+                     theirs->output.c_str());
+        std::exit(1);
+      }
     }
-    table.AddRow(program.description, ours.seconds, theirs.seconds);
+    measured.push_back({program.description, ours.seconds, mujs.seconds, duktape.seconds});
   }
-  table.AddGeometricMean(Goal::AtMost(2));
+
+  {
+    Table table("Scripts against MuJS", "Reelpane", "MuJS");
+    for (size_t index = 0; index < measured.size(); ++index) {
+      const Measured& row = measured[index];
+      table.AddRow(row.description, row.ours, row.mujs,
+                   Goal::AtMost(std::min(kShareOfEither, programs[index].second)));
+    }
+    table.AddGeometricMean({});
+  }
+  Table table("Scripts against Duktape", "Reelpane", "Duktape");
+  for (const Measured& row : measured) {
+    table.AddRow(row.description, row.ours, row.duktape, Goal::AtMost(kShareOfEither));
+  }
+  table.AddGeometricMean({});
 }
 
 }  // namespace reelpane::bench

@@ -6,7 +6,7 @@ namespace reelpane::bench {
 
 /// Five scenes against Cairo.
 void MeasureDrawing();
-/// Four programs against MuJS.
+/// Four programs against MuJS and Duktape.
 void MeasureScripts();
 /// Eight times the content against once, and the memory of a long run against a short one.
 void MeasureGrowth();
