@@ -28,6 +28,8 @@ class WorkBudget {
   /// Charges for work. False once the budget is used up; the caller then drops the work and reports it.
   static bool Spend(int64_t units) { return (left_.actions -= units) >= 0; }
   static bool IsExhausted() { return left_.actions < 0; }
+  /// What may still be spent; negative once the budget is used up.
+  static int64_t ActionsLeft() { return left_.actions; }
 
   /// Charges for steps through the display tree; see TreeVisit. They are counted apart, so that a movie
   /// whose script ran away is still drawn.

@@ -29,6 +29,39 @@ const ActionHandler* FindHandler(ActionCode code) {
   return kHandlers[static_cast<uint8_t>(code)];
 }
 
+/// Counts the actions of a run where the loop can keep the count in a register, and settles with the
+/// budget before anything else may spend from it or look at it. A run so stops at the same action as it
+/// would if each action were charged on its own.
+class ActionMeter {
+ public:
+  ActionMeter() : allowance_(WorkBudget::ActionsLeft()) {}
+  ActionMeter(const ActionMeter&) = delete;
+  ~ActionMeter() { Settle(); }
+
+  /// Brackets work that may spend from the budget itself.
+  class Away {
+   public:
+    explicit Away(ActionMeter& meter) : meter_(meter) { meter.Settle(); }
+    Away(const Away&) = delete;
+    ~Away() { meter_.allowance_ = WorkBudget::ActionsLeft(); }
+
+   private:
+    ActionMeter& meter_;
+  };
+
+  /// Charges for one action; false once the budget is used up.
+  bool Count() { return ++counted_ <= allowance_ || Settle(); }
+  bool Settle() {
+    const bool left = WorkBudget::Spend(std::exchange(counted_, 0));
+    allowance_ = WorkBudget::ActionsLeft();
+    return left;
+  }
+
+ private:
+  int64_t allowance_;
+  int64_t counted_ = 0;
+};
+
 /// One run of one list of actions.
 class Interpreter {
  public:
@@ -55,6 +88,7 @@ class Interpreter {
   bool SetNearbyVariable();
   bool GetPlainMember(const ScriptValue& name);
   bool SetPlainMember();
+  bool GetElement();
   /// Ends a fused push, which is a plain one unless its look-up was `done`. Answers how many to skip.
   int Finish(bool done, const Instruction& push) {
     if (!done) stack_.Push(push.literal);
@@ -139,111 +173,182 @@ inline bool Interpreter::SetPlainMember() {
   return true;
 }
 
+// list[i], for an index within the array.
+inline bool Interpreter::GetElement() {
+  if (stack_.Count() < 2 || !stack_.Peek().IsInteger() || !stack_.Peek(1).Is(ValueKind::kArray)) return false;
+  ScriptObject* array = stack_.Peek(1).GetObject();
+  const int32_t index = stack_.Peek().ToInteger();
+  if (!array || index < 0 || static_cast<size_t>(index) >= array->Elements().size()) return false;
+  ScriptValue element = array->Elements()[index].Read();
+  stack_.Drop(2);
+  stack_.Push(std::move(element));
+  return true;
+}
+
+// Each instruction jumps to the next from its own place, which lets the processor predict the jumps of a loop
+// far better than one shared jump would.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
+
 RunResult Interpreter::Run() {
   using enum ActionCode;
+  // The codes that the loop runs itself. Every other one goes to its handler.
+  static const std::pair<ActionCode, const void*> kCases[] = {
+      {kEnd, &&end},
+      {kCutShort, &&cutShort},
+      {kReturn, &&doReturn},
+      {kJump, &&jump},
+      {kIf, &&branchIf},
+      {kWaitForFrame, &&waitForFrame},
+      {kWaitForFrame2, &&waitForFrame2},
+      {kPush, &&push},
+      {kPushConstant, &&pushConstant},
+      {kPushRegister, &&pushRegister},
+      {kStoreRegister, &&storeRegister},
+      {kPop, &&pop},
+      {kConstantPool, &&constantPool},
+      {kDefineFunction, &&defineFunction},
+      {kWith, &&with},
+      {kGetNamedVariable, &&getNamedVariable},
+      {kGetNamedMember, &&getNamedMember},
+      {kSetVariable, &&setVariable},
+      {kDefineLocal, &&setVariable},
+      {kSetMember, &&setMember},
+      {kGetMember, &&getMember},
+      {kAdd2, &&add2},
+      {kSubtract, &&subtract},
+      {kMultiply, &&multiply},
+      {kBitAnd, &&bitAnd},
+      {kLess2, &&less2},
+      {kGreater, &&greater},
+      {kEquals2, &&equals2},
+      {kIncrement, &&increment},
+      {kNot, &&negate},
+  };
+  static const void* const kHandler = &&handler;
+  static const auto kLabels = [] {
+    std::array<const void*, 256> labels;
+    labels.fill(kHandler);
+    for (const auto& [code, label] : kCases) labels[static_cast<uint8_t>(code)] = label;
+    return labels;
+  }();
 
   Instruction* const first = actions_.Instructions().data();
-  for (Instruction* next = first;;) {
-    Instruction& instruction = *next++;
-    if (!WorkBudget::Spend(1)) [[unlikely]]
-      return Halt();
-    while (instruction.position > withEnd_) [[unlikely]] LeaveWith();
+  Instruction* next = first;
+  Instruction* instruction = nullptr;
+  ActionMeter meter;
 
-    bool done = true;
-    bool branches = false;
-    switch (instruction.code) {
-      case kEnd:
-        return {ScriptValue::Boolean(true), true};
-      case kCutShort:
-        return {ScriptValue::Boolean(false), false};
-      case kReturn:
-        return {stack_.Pop(), true};
+// Runs work that may spend from the budget itself.
+#define REELPANE_OUTSIDE(work)           \
+  do {                                   \
+    const ActionMeter::Away away(meter); \
+    work;                                \
+  } while (false)
+#define REELPANE_NEXT_ACTION()                                                \
+  do {                                                                        \
+    instruction = next++;                                                     \
+    if (!meter.Count()) [[unlikely]]                                          \
+      return Halt();                                                          \
+    if (instruction->position > withEnd_) [[unlikely]] {                      \
+      REELPANE_OUTSIDE(while (instruction->position > withEnd_) LeaveWith()); \
+    }                                                                         \
+    goto* kLabels[static_cast<uint8_t>(instruction->code)];                   \
+  } while (false)
+#define REELPANE_UNLESS(shortcut)         \
+  do {                                    \
+    if (shortcut) REELPANE_NEXT_ACTION(); \
+    goto handler;                         \
+  } while (false)
 
-      case kJump:
-        branches = true;
-        break;
-      case kIf:
-        branches = stack_.Pop().ToBoolean();
-        break;
-      case kWaitForFrame:
-        branches = !IsFrameLoaded(stack_.Pop().ToInteger());
-        break;
-      case kWaitForFrame2:
-        branches = !IsFrameLoaded(FrameOperand(scope_, stack_.Pop()));
-        break;
+  REELPANE_NEXT_ACTION();
 
-      case kPush:
-        stack_.Push(instruction.literal);
-        break;
-      case kPushConstant:
-        PushConstant(instruction, *next);
-        break;
-      case kPushRegister:
-        stack_.Push(scope_.Register(instruction.operand).Read());
-        break;
-      case kStoreRegister:
-        StoreRegister(instruction.operand);
-        break;
-      case kPop:
-        stack_.Pop();
-        break;
-      case kConstantPool:
-        DefinePool(instruction);
-        break;
-      case kDefineFunction:
-        DefineFunction(instruction.literal);
-        break;
-      case kWith:
-        EnterWith(instruction);
-        break;
+end:
+  return {ScriptValue::Boolean(true), true};
+cutShort:
+  return {ScriptValue::Boolean(false), false};
+doReturn:
+  return {stack_.Pop(), true};
 
-      case kGetNamedVariable:
-        next += Finish(next->position <= withEnd_ && GetNearbyVariable(instruction.literal), instruction);
-        break;
-      case kGetNamedMember:
-        next += Finish(GetPlainMember(instruction.literal), instruction);
-        break;
-      case kSetVariable:
-      case kDefineLocal:
-        done = SetNearbyVariable();
-        break;
-      case kSetMember:
-        done = SetPlainMember();
-        break;
-      case kAdd2:
-        done = OnIntegers(WrapAdd);
-        break;
-      case kSubtract:
-        done = OnIntegers(WrapSub);
-        break;
-      case kMultiply:
-        done = OnIntegers(WrapMul);
-        break;
-      case kBitAnd:
-        done = OnIntegers(std::bit_and());
-        break;
-      case kLess2:
-        done = OnIntegers(std::less());
-        break;
-      case kGreater:
-        done = OnIntegers(std::greater());
-        break;
-      case kEquals2:
-        done = OnIntegers(std::equal_to());
-        break;
-      case kIncrement:
-        done = IncrementInteger();
-        break;
-      case kNot:
-        done = NegateBoolean();
-        break;
-      default:
-        done = false;
-    }
-    if (!done) RunHandler(instruction.code);
-    if (branches) next = first + instruction.operand;
-  }
+jump:
+  next = first + instruction->operand;
+  REELPANE_NEXT_ACTION();
+branchIf:
+  if (stack_.Pop().ToBoolean()) next = first + instruction->operand;
+  REELPANE_NEXT_ACTION();
+waitForFrame:
+  if (!IsFrameLoaded(stack_.Pop().ToInteger())) next = first + instruction->operand;
+  REELPANE_NEXT_ACTION();
+waitForFrame2:
+  REELPANE_OUTSIDE(if (!IsFrameLoaded(FrameOperand(scope_, stack_.Pop()))) next =
+                       first + instruction->operand);
+  REELPANE_NEXT_ACTION();
+
+push:
+  stack_.Push(instruction->literal);
+  REELPANE_NEXT_ACTION();
+pushConstant:
+  PushConstant(*instruction, *next);
+  REELPANE_NEXT_ACTION();
+pushRegister:
+  stack_.Push(scope_.Register(instruction->operand).Read());
+  REELPANE_NEXT_ACTION();
+storeRegister:
+  StoreRegister(instruction->operand);
+  REELPANE_NEXT_ACTION();
+pop:
+  stack_.Pop();
+  REELPANE_NEXT_ACTION();
+constantPool:
+  REELPANE_OUTSIDE(DefinePool(*instruction));
+  REELPANE_NEXT_ACTION();
+defineFunction:
+  REELPANE_OUTSIDE(DefineFunction(instruction->literal));
+  REELPANE_NEXT_ACTION();
+with:
+  REELPANE_OUTSIDE(EnterWith(*instruction));
+  REELPANE_NEXT_ACTION();
+
+getNamedVariable:
+  next += Finish(next->position <= withEnd_ && GetNearbyVariable(instruction->literal), *instruction);
+  REELPANE_NEXT_ACTION();
+getNamedMember:
+  next += Finish(GetPlainMember(instruction->literal), *instruction);
+  REELPANE_NEXT_ACTION();
+setVariable:
+  REELPANE_UNLESS(SetNearbyVariable());
+setMember:
+  REELPANE_UNLESS(SetPlainMember());
+getMember:
+  REELPANE_UNLESS(GetElement());
+add2:
+  REELPANE_UNLESS(OnIntegers(WrapAdd));
+subtract:
+  REELPANE_UNLESS(OnIntegers(WrapSub));
+multiply:
+  REELPANE_UNLESS(OnIntegers(WrapMul));
+bitAnd:
+  REELPANE_UNLESS(OnIntegers(std::bit_and()));
+less2:
+  REELPANE_UNLESS(OnIntegers(std::less()));
+greater:
+  REELPANE_UNLESS(OnIntegers(std::greater()));
+equals2:
+  REELPANE_UNLESS(OnIntegers(std::equal_to()));
+increment:
+  REELPANE_UNLESS(IncrementInteger());
+negate:
+  REELPANE_UNLESS(NegateBoolean());
+
+handler:
+  REELPANE_OUTSIDE(RunHandler(instruction->code));
+  REELPANE_NEXT_ACTION();
+
+#undef REELPANE_UNLESS
+#undef REELPANE_OUTSIDE
+#undef REELPANE_NEXT_ACTION
 }
+
+#pragma GCC diagnostic pop
 
 void Interpreter::StoreRegister(uint32_t number) {
   if (!stack_.IsEmpty()) scope_.Register(number) = stack_.Peek();
