@@ -13,6 +13,8 @@ using namespace swf;
 using enum Op;
 
 constexpr int kGrowth = 8;
+/// Eight times the content may take at most this many times as long.
+constexpr double kMostTimeForGrowth = 10;
 constexpr int kDefinitions = 7'000;
 constexpr int kClips = 2'000;
 constexpr int kLabelledFrames = 2'000;
@@ -170,7 +172,8 @@ void CompareSizes(Table& table, const Content& content, int count, std::optional
     return PlayFor(content.name + "-" + std::to_string(size), content.make(size), frames.value_or(size))
         .seconds;
   };
-  table.AddRow(content.description, seconds(count * kGrowth), seconds(count), Goal::AtMost(12));
+  table.AddRow(content.description, seconds(count * kGrowth), seconds(count),
+               Goal::AtMost(kMostTimeForGrowth));
 }
 
 void MeasureDefinitions() {

@@ -1,33 +1,99 @@
 #include "player/core/character_dictionary.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "player/display/display_instance.h"
 
 namespace reelpane {
+namespace {
+
+constexpr size_t kFirstSlotCount = 2;  // Most documents place only a few.
+/// 2^64 over the golden ratio, which spreads neighbouring numbers across the upper bits of a product.
+constexpr uint64_t kSpread = 0x9E3779B97F4A7C15;
+
+}  // namespace
+
+size_t CharacterDictionary::Home(int32_t id) const {
+  const uint64_t hash = static_cast<uint64_t>(static_cast<uint32_t>(id)) * kSpread;
+  return static_cast<size_t>(hash >> 32) & (slots_.size() - 1);
+}
+
+size_t CharacterDictionary::SlotOf(int32_t id) const {
+  size_t slot = Home(id);
+  while (slots_[slot].object && slots_[slot].id != id) slot = (slot + 1) & (slots_.size() - 1);
+  return slot;
+}
 
 bool CharacterDictionary::Add(CharObject* object, int32_t id) {
-  if (object) objects_[id] = object;
-  return object != nullptr;
+  if (!object) return false;
+  if (2 * (count_ + 1) > slots_.size()) Grow();
+  Slot& slot = slots_[SlotOf(id)];
+  if (!slot.object) ++count_;
+  slot.id = id;
+  // The old object may hold the last reference to this dictionary's owner; it goes once the slot is set.
+  const CountedPtr<CharObject> replaced = std::exchange(slot.object, CountedPtr<CharObject>(object));
+  return true;
 }
 
 CharObject* CharacterDictionary::Find(int32_t id) const {
-  const auto found = objects_.find(id);
-  return found == objects_.end() ? nullptr : found->second.Get();
+  if (lastSlot_ < slots_.size() && lastId_ == id && slots_[lastSlot_].id == id) {
+    return slots_[lastSlot_].object.Get();
+  }
+  if (slots_.empty()) return nullptr;
+  const size_t slot = SlotOf(id);
+  if (slots_[slot].object) {
+    lastId_ = id;
+    lastSlot_ = slot;
+  }
+  return slots_[slot].object.Get();
 }
 
-void CharacterDictionary::Remove(int32_t id) { objects_.extract(id); }
+void CharacterDictionary::Remove(int32_t id) {
+  if (slots_.empty()) return;
+  const size_t mask = slots_.size() - 1;
+  size_t hole = SlotOf(id);
+  if (!slots_[hole].object) return;
+  CountedPtr<CharObject> removed = std::move(slots_[hole].object);
+  --count_;
+  lastSlot_ = SIZE_MAX;  // The slots after the hole move.
+  // Moves back the slots after the hole that could not have their home, so that no search stops short.
+  for (size_t slot = (hole + 1) & mask; slots_[slot].object; slot = (slot + 1) & mask) {
+    const size_t home = Home(slots_[slot].id);
+    const bool fromBetween = hole <= slot ? hole < home && home <= slot : hole < home || home <= slot;
+    if (fromBetween) continue;
+    slots_[hole] = std::move(slots_[slot]);
+    hole = slot;
+  }
+}
+
+void CharacterDictionary::Grow() {
+  const size_t size = std::max(kFirstSlotCount, 2 * slots_.size());
+  std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(size));
+  lastSlot_ = SIZE_MAX;
+  for (Slot& slot : old) {
+    if (slot.object) slots_[SlotOf(slot.id)] = std::move(slot);
+  }
+}
 
 CharObject* CharacterDictionary::Next(int64_t& cursor) const {
   // The cursor is the last id, counted from the least there is, so that no id collides with -1.
-  const auto next = cursor < 0 ? objects_.begin() : objects_.upper_bound(SaturateToInt(cursor + INT32_MIN));
-  cursor = next == objects_.end() ? -1 : int64_t{next->first} - INT32_MIN;
-  return cursor < 0 ? nullptr : next->second.Get();
+  const Slot* next = nullptr;
+  for (const Slot& slot : slots_) {
+    const bool isAfter = cursor < 0 || int64_t{slot.id} - INT32_MIN > cursor;
+    if (slot.object && isAfter && (!next || slot.id < next->id)) next = &slot;
+  }
+  cursor = next ? int64_t{next->id} - INT32_MIN : -1;
+  return next ? next->object.Get() : nullptr;
 }
 
 void CharacterDictionary::Clear() {
-  for (const auto& [id, object] : std::exchange(objects_, {})) {
-    if (auto* instance = As<DisplayInstance>(object.Get())) instance->RemoveAllChildren();
+  std::vector<Slot> slots = std::exchange(slots_, {});
+  count_ = 0;
+  lastSlot_ = SIZE_MAX;
+  std::ranges::sort(slots, {}, &Slot::id);
+  for (const Slot& slot : slots) {
+    if (auto* instance = As<DisplayInstance>(slot.object.Get())) instance->RemoveAllChildren();
   }
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <vector>
 
 #include "player/core/char_object.h"
 
 namespace reelpane {
 
 /// Maps numbers (character ids or depths) to objects, and holds a reference to each.
+///
+/// Movies define and place tens of thousands in any order, so the numbers are hashed into one flat table:
+/// finding one touches a slot or two wherever it lies, and the order of the numbers costs nothing.
 class CharacterDictionary final : public RefCounted {
  public:
   ~CharacterDictionary() override { Clear(); }
@@ -19,15 +22,30 @@ class CharacterDictionary final : public RefCounted {
   CharObject* Find(int32_t id) const;
   void Remove(int32_t id);
 
-  /// Walks the objects by ascending id. `cursor` starts as -1, and is -1 again when null is answered.
+  /// Walks the objects by ascending id. `cursor` starts as -1, and is -1 again when null is answered. Each
+  /// step looks at every slot.
   CharObject* Next(int64_t& cursor) const;
 
-  /// Lets go of every object. Display instances lose their children first, which breaks the cycles through
-  /// them.
+  /// Lets go of every object. Display instances lose their children first, by ascending id, which breaks
+  /// the cycles through them.
   void Clear();
 
  private:
-  std::map<int32_t, CountedPtr<CharObject>> objects_;
+  struct Slot {
+    int32_t id = 0;
+    CountedPtr<CharObject> object;  ///< Null in a free slot.
+  };
+
+  size_t Home(int32_t id) const;
+  /// The slot that holds `id`, or the free one where it would go.
+  size_t SlotOf(int32_t id) const;
+  void Grow();
+
+  std::vector<Slot> slots_;  ///< A power of two of them, at most half full.
+  size_t count_ = 0;
+  /// The last that Find found, since a loader looks up the same character for each of its placements.
+  mutable int32_t lastId_ = 0;
+  mutable size_t lastSlot_ = SIZE_MAX;
 };
 
 }  // namespace reelpane

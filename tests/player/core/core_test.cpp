@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <random>
+
 #include "player/core/character_dictionary.h"
 #include "player/display/button_instance.h"
 #include "player/doc/doc.h"
@@ -51,6 +54,31 @@ TEST(CharacterDictionary, ReplacesRemovesAndWalksInOrder) {
   while (const CharObject* object = dictionary.Next(cursor)) ids.push_back(object->GetId());
   EXPECT_THAT(ids, testing::ElementsAre(INT32_MIN, -1, 7, INT32_MAX));
   EXPECT_EQ(cursor, -1);
+}
+
+TEST(CharacterDictionary, FindsEveryIdThroughGrowthAndRemovalInAnyOrder) {
+  // Ids that share their low bits, and depths far apart, crowd the same slots.
+  std::vector<int32_t> ids;
+  for (int32_t i = 0; i < 3'000; ++i) ids.push_back(i % 2 ? i * 1'024 : -16'384 + i);
+  std::ranges::shuffle(ids, std::mt19937());
+  CharacterDictionary dictionary;
+  std::vector<CountedPtr<CharObject>> objects;
+  for (int32_t id : ids) {
+    objects.push_back(MakeCounted<CharObject>());
+    dictionary.Add(objects.back().Get(), id);
+  }
+  // Removes every other one, then finds each that is left and none that went, and the last found again.
+  for (size_t i = 0; i < ids.size(); i += 2) dictionary.Remove(ids[i]);
+  for (size_t i = 0; i < ids.size(); ++i) {
+    ASSERT_EQ(dictionary.Find(ids[i]), i % 2 ? objects[i].Get() : nullptr) << ids[i];
+    ASSERT_EQ(dictionary.Find(ids[i]), i % 2 ? objects[i].Get() : nullptr) << ids[i];
+  }
+  dictionary.Remove(ids[1]);
+  EXPECT_EQ(dictionary.Find(ids[1]), nullptr);
+  dictionary.Add(objects[0].Get(), ids[1]);
+  EXPECT_EQ(dictionary.Find(ids[1]), objects[0].Get());
+  dictionary.Clear();
+  EXPECT_EQ(objects[3]->GetRefCount(), 1);
 }
 
 }  // namespace

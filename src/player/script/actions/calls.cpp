@@ -57,7 +57,14 @@ CallResult RunFunction(ScriptActivation& caller, const ScriptValue& function, co
 
   ScriptActivation activation(caller, function, args);
   size_t index = 0;
-  for (const ScriptString& parameter : body.Parameters()) activation.DefineVariable(parameter, args[index++]);
+  ScriptObject* locals = activation.Variables().GetObject();
+  for (const ScriptString& parameter : body.Parameters()) {
+    if (locals && parameter.IsPlainName()) {
+      locals->SetProperty(args[index++], parameter);
+    } else {
+      activation.DefineVariable(parameter, args[index++]);
+    }
+  }
   if (self) {
     activation.SetThis(*self);
     if (DisplayInstance* clip = self->GetInstance()) activation.Attach(clip);
