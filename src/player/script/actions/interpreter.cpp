@@ -38,24 +38,15 @@ class ActionMeter {
   ActionMeter(const ActionMeter&) = delete;
   ~ActionMeter() { Settle(); }
 
-  /// Brackets work that may spend from the budget itself.
-  class Away {
-   public:
-    explicit Away(ActionMeter& meter) : meter_(meter) { meter.Settle(); }
-    Away(const Away&) = delete;
-    ~Away() { meter_.allowance_ = WorkBudget::ActionsLeft(); }
-
-   private:
-    ActionMeter& meter_;
-  };
-
   /// Charges for one action; false once the budget is used up.
   bool Count() { return ++counted_ <= allowance_ || Settle(); }
   bool Settle() {
     const bool left = WorkBudget::Spend(std::exchange(counted_, 0));
-    allowance_ = WorkBudget::ActionsLeft();
+    Resume();
     return left;
   }
+  /// After work that may have spent from the budget itself, which Settle comes before.
+  void Resume() { allowance_ = WorkBudget::ActionsLeft(); }
 
  private:
   int64_t allowance_;
@@ -154,14 +145,22 @@ inline bool Interpreter::SetNearbyVariable() {
 }
 
 /// Null unless `object` is a plain one that has the member.
-ScriptValue* FindPlainMember(const ScriptValue& object, const ScriptValue& name) {
+[[gnu::always_inline]] inline ScriptValue* FindPlainMember(const ScriptValue& object,
+                                                           const ScriptValue& name) {
   ScriptObject* members = object.Is(ValueKind::kObject) ? object.GetObject() : nullptr;
   return members ? members->Properties().Find(name.PlainNameKey()) : nullptr;
 }
 
 inline bool Interpreter::GetPlainMember(const ScriptValue& name) {
-  const ScriptValue* member = stack_.IsEmpty() ? nullptr : FindPlainMember(stack_.Peek(), name);
-  if (member) stack_.Peek() = member->Read();
+  if (stack_.IsEmpty()) return false;
+  ScriptValue& object = stack_.Peek();
+  if (object.Is(ValueKind::kArray) && object.GetObject() &&
+      name.PlainNameKey() == scope_.Runtime().names.length.GetKey()) {
+    object = ScriptValue::Integer(static_cast<int32_t>(object.GetObject()->Elements().size()));
+    return true;
+  }
+  const ScriptValue* member = FindPlainMember(object, name);
+  if (member) object = member->Read();
   return member;
 }
 
@@ -179,9 +178,8 @@ inline bool Interpreter::GetElement() {
   ScriptObject* array = stack_.Peek(1).GetObject();
   const int32_t index = stack_.Peek().ToInteger();
   if (!array || index < 0 || static_cast<size_t>(index) >= array->Elements().size()) return false;
-  ScriptValue element = array->Elements()[index].Read();
-  stack_.Drop(2);
-  stack_.Push(std::move(element));
+  stack_.Peek(1) = array->Elements()[index].Read();
+  stack_.Drop(1);
   return true;
 }
 
@@ -239,10 +237,11 @@ RunResult Interpreter::Run() {
   ActionMeter meter;
 
 // Runs work that may spend from the budget itself.
-#define REELPANE_OUTSIDE(work)           \
-  do {                                   \
-    const ActionMeter::Away away(meter); \
-    work;                                \
+#define REELPANE_OUTSIDE(work) \
+  do {                         \
+    meter.Settle();            \
+    work;                      \
+    meter.Resume();            \
   } while (false)
 #define REELPANE_NEXT_ACTION()                                                \
   do {                                                                        \
