@@ -97,6 +97,7 @@ struct Field {
   bool wordWrap = false;
   bool border = false;
   bool html = false;
+  bool password = false;
 };
 
 }  // namespace reelpane::swf

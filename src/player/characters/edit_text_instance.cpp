@@ -166,7 +166,28 @@ void EditTextInstance::DrawText(RenderDriver& driver, RenderDevice& device) {
   device.SetMatrix(emsToTwips.Concat(GetWorldMatrix()));
 
   FontCharAdapter adapter(format_.font.Get(), driver);
-  MakeStyle(adapter, scroll_).DrawText(text_.Text(), &device, DrawMode::kFill, LineFormat());
+  const String stars = format_.password ? Stars() : String();
+  const std::string_view shown = format_.password ? stars.View() : text_.Text();
+  MakeStyle(adapter, scroll_).DrawText(shown, &device, DrawMode::kFill, LineFormat());
+}
+
+/// Without the memory for them, nothing is shown rather than the text itself.
+String EditTextInstance::Stars() const {
+  constexpr auto isContinuation = [](char ch) { return (static_cast<uint8_t>(ch) & 0xC0) == 0x80; };
+  const bool utf8 = format_.encoding == TextEncoding::kUtf8;
+  String stars;
+  if (text_.IsEmpty() || !stars.Reserve(static_cast<uint32_t>(text_.Length()))) return stars;
+  char* out = stars.Buffer();
+  for (char ch : text_.Text()) {
+    if (ch == '\r' || ch == '\n') {
+      *out++ = ch;
+    } else if (!utf8 || !isContinuation(ch)) {
+      *out++ = '*';
+    }
+  }
+  *out = '\0';
+  stars.Remeasure();
+  return stars;
 }
 
 TextFormat EditTextInstance::LineFormat() const {
@@ -181,7 +202,7 @@ TextFormat EditTextInstance::LineFormat() const {
 TextStyle EditTextInstance::MakeStyle(GlyphProvider& outlines, int32_t scroll) const {
   TextStyle style;
   style.spacesToNbsp = true;
-  style.html = format_.html;
+  style.html = format_.html && !format_.password;
   style.linesToSkip = scroll - 1;
   if (format_.useOutlines) {
     style.glyphProvider = &outlines;
@@ -200,12 +221,14 @@ int32_t EditTextInstance::GetMaxScroll() {
   FontCharAdapter adapter(format_.font.Get(), idleDriver);
   const float roomBelowFirstBaseline =
       std::max(area_.Height() / static_cast<float>(format_.fontHeight) - 1, 0.5f);
+  const String stars = format_.password ? Stars() : String();
+  const std::string_view shown = format_.password ? stars.View() : text_.Text();
   int32_t least = 1;
-  for (auto most = static_cast<int32_t>(text_.Length()); least < most;) {
+  for (auto most = static_cast<int32_t>(shown.size()); least < most;) {
     if (!WorkBudget::Spend(kWorkPerCharacter * std::ssize(text_.Text()))) break;
     const int32_t scroll = least + (most - least) / 2;
     const Box bounds =
-        MakeStyle(adapter, scroll).LayoutText(text_.Text(), {}, LineFormat(), &WorkBudget::ForMeasuring());
+        MakeStyle(adapter, scroll).LayoutText(shown, {}, LineFormat(), &WorkBudget::ForMeasuring());
     if (bounds.max.y <= roomBelowFirstBaseline) {
       most = scroll;
     } else {

@@ -14,6 +14,7 @@ struct FieldFormat {
   bool wordWrap = false;
   bool border = false;  ///< A white background in a black frame.
   bool html = false;
+  bool password = false;  ///< Shows a star for each character of the text, which stays as it is for scripts.
   bool useOutlines = false;  ///< Draws the glyphs of `font`, not those of the system font with its name.
   CountedPtr<FontChar> font;
   int32_t fontHeight = 240;     ///< The em in twips.
@@ -69,6 +70,8 @@ class EditTextInstance final : public DisplayInstance {
   std::optional<ScriptString> CurrentText() const;
   TextFormat LineFormat() const;
   TextStyle MakeStyle(GlyphProvider& outlines, int32_t scroll) const;
+  /// What a password field draws in place of its text: a star for each character, and its line breaks.
+  String Stars() const;
   void DrawText(RenderDriver& driver, RenderDevice& device);
 
   FontManager::Use fontManagerUse_;

@@ -26,6 +26,7 @@ enum class FieldFlag : uint32_t {
   kHasFont = 0x0100,
   kHasMaxLength = 0x0200,
   kHasColor = 0x0400,
+  kPassword = 0x1000,
   kWordWrap = 0x4000,
   kHasText = 0x8000,
 };
@@ -53,6 +54,7 @@ FieldFormat ReadFieldFormat(SwfStream& stream, const CharacterDictionary& dictio
   FieldFormat format{.wordWrap = flags.Has(FieldFlag::kWordWrap),
                      .border = flags.Has(FieldFlag::kBorder),
                      .html = flags.Has(FieldFlag::kHtml),
+                     .password = flags.Has(FieldFlag::kPassword),
                      .useOutlines = flags.Has(FieldFlag::kUseOutlines)};
   if (movieVersion >= kFirstUtf8Version) format.encoding = TextEncoding::kUtf8;
   if (flags.Has(FieldFlag::kHasFont)) {

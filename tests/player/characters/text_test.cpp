@@ -146,6 +146,19 @@ TEST(EditText, TextFromVersionSixOnIsUtf8) {
   EXPECT_EQ(Cells(Play(Showing(FieldOf(""), accents).Version(6).Do(set).ShowFrame())), ".##...");
 }
 
+TEST(EditText, APasswordShowsAStarForEachCharacter) {
+  Font stars = Blocks(true);
+  stars.glyphs.push_back({'*', Rectangle(0.1, -0.9, 0.8, 0.8)});
+  Field password = FieldOf("_x_");
+  password.password = true;
+  EXPECT_EQ(Cells(Play(Showing(password, stars).ShowFrame())), "###...");
+  // Version 6 counts characters, not the bytes of their UTF-8; the variable keeps the text.
+  const Actions set = Actions().Set("v", "\u00E9\u20AC").Trace(Var("v"));
+  const Playback played = Play(Showing(password, stars).Version(6).Do(set).ShowFrame());
+  EXPECT_EQ(Cells(played), "##....");
+  EXPECT_THAT(played.traces, testing::ElementsAre("\u00E9\u20AC"));
+}
+
 TEST(EditText, ABorderIsWhiteInABlackFrameEvenWithoutText) {
   const Playback played =
       Play(Showing({.area = {10, 10, 20, 20}, .border = true}).Background(0x0000FF).ShowFrame());

@@ -116,7 +116,8 @@ MovieBuilder& MovieBuilder::DefineText(uint16_t id, const std::vector<TextRun>& 
 MovieBuilder& MovieBuilder::DefineField(uint16_t id, const Field& field) {
   Writer out;
   out.U16(id).Rect(field.area);
-  out.Flag(field.text.has_value()).Flag(field.wordWrap).Bits(0, 3).Flag(field.color.has_value());
+  out.Flag(field.text.has_value()).Flag(field.wordWrap).Flag(false).Flag(field.password).Flag(false);
+  out.Flag(field.color.has_value());
   out.Flag(false).Flag(field.fontId.has_value());
   out.Bits(0, 2).Flag(field.align.has_value()).Flag(false).Flag(field.border).Flag(false);
   out.Flag(field.html).Flag(field.useOutlines);
