@@ -93,6 +93,18 @@ TEST(Interpreter, FrameActionsMoveTheTimeline) {
   }
 }
 
+TEST(Interpreter, AGoToTakesTheLabelsOfItsOwnTimelineOnly) {
+  const Actions actions =
+      Actions("inner").Do(kGotoFrame2, {0}).SetTarget("s").Then("inner").Do(kGotoFrame2, {0}).SetTarget("");
+  MoviePlayer player(MovieBuilder()
+                         .DefineSprite(1, MovieBuilder().ShowFrame(2).Label("inner").ShowFrame(2))
+                         .Place({.id = 1, .name = "s"})
+                         .Do(actions)
+                         .ShowFrame(4));
+  EXPECT_EQ(player.Step(2).Get("_currentframe"), "1");
+  EXPECT_EQ(player.Get("s._currentframe"), "3");
+}
+
 TEST(Interpreter, GetTimeCountsFromTheStartOfTheMovie) {
   Time::SetClock(100);
   MoviePlayer player(MovieBuilder().Do(Actions().Do(kGetTime).Do(kTrace)).ShowFrame());

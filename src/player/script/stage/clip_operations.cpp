@@ -24,6 +24,8 @@ void MoveToDepth(DisplayInstance& clip, int32_t depth) {
 int32_t FrameOperand(ScriptActivation& scope, const ScriptValue& value, int32_t bias) {
   const Doc* doc = scope.GetTargetDoc();
   const LabelRecord* label = doc ? doc->FindLabel(value.ToString().Text()) : nullptr;
+  // The label of a sprite inside this timeline numbers a frame of that sprite, not of this one.
+  if (label && label->doc != doc) label = nullptr;
   return label ? label->frame : WrapAdd(WrapSub(value.ToInteger(), 1), bias);
 }
 
