@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "graphics/fill/dither.h"
 #include "graphics/pixel.h"
 
 namespace reelpane {
@@ -104,10 +105,7 @@ struct Target32 {
 struct Target16 {
   static constexpr int kReplaceWork = 2;
   static constexpr int kBlendWork = 4;
-  static constexpr uint8_t kDither[4][4] = {
-      {8, 184, 104, 216}, {152, 40, 240, 82}, {200, 120, 168, 24}, {88, 232, 56, 136}};
-
-  Target16(const PixelBuffer& target, int32_t y) : row(target.Row<uint16_t>(y)), dither(kDither[y & 3]) {}
+  Target16(const PixelBuffer& target, int32_t y) : row(target.Row<uint16_t>(y)), dither(kDither16[y & 3]) {}
   void Replace(int32_t x, uint32_t color) const { row[x] = Dither16(x, color); }
   void Blend(int32_t x, uint32_t color, uint32_t alpha) const {
     row[x] = format.Blend16(row[x], Dither16(x, color), ((dither[x & 3] >> 5) + alpha) >> 3);

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <utility>
 
+#include "graphics/fill/dither.h"
 #include "graphics/fill/simd/tile_filler.h"
 
 #define REELPANE_PRAGMA(text) _Pragma(#text)

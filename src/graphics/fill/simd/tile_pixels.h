@@ -8,11 +8,6 @@
 namespace reelpane {
 namespace {
 
-/// The dither of each lane in a row, in both halves of the lane: the pixels of a part begin at a multiple of
-/// four columns, so each lane keeps its own column of the 4 x 4 matrix.
-constexpr uint8_t kDither[4][4] = {
-    {8, 184, 104, 216}, {152, 40, 240, 82}, {200, 120, 168, 24}, {88, 232, 56, 136}};
-
 struct Pixels32 {
   static constexpr int kBytes = 4;
 
@@ -39,8 +34,10 @@ class Pixels16 {
         redShift_(job.layout16.redShift),
         greenShift_(job.layout16.greenShift),
         blueShift_(job.layout16.blueShift) {
+    // In both halves of each lane. A part begins at a multiple of four columns, so each lane keeps its own
+    // column of the matrix.
     for (int row = 0; row < 4; ++row) {
-      for (int lane = 0; lane < kLanes; ++lane) dither_[row][lane] = kDither[row][lane & 3] * 0x10001;
+      for (int lane = 0; lane < kLanes; ++lane) dither_[row][lane] = kDither16[row][lane & 3] * 0x10001;
     }
   }
 
