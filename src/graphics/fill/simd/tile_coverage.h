@@ -51,8 +51,9 @@ inline Bytes SpanCoverage(Spans spans) {
 
 enum class TileKind { kEmpty, kPartial, kFull };
 
-/// Looks at the 16 pixels from column `x` in each row of a band. For kPartial, `coverage` receives theirs.
-inline TileKind CoverTile(const Band& band, int32_t x, Bytes& coverage) {
+/// Looks at the 16 pixels from column `x` in each row of a band. For kPartial, `coverage` receives theirs;
+/// for kFull, `wholeTo` the column before which the span that covers them covers every pixel.
+inline TileKind CoverTile(const Band& band, int32_t x, Bytes& coverage, int32_t& wholeTo) {
   const Ints start = Splat(x * (1 << Spans::kColumnShift));
   const Ints end = start + (TileJob::kTileWidth << Spans::kColumnShift);
   TileKind kind = TileKind::kEmpty;
@@ -60,7 +61,10 @@ inline TileKind CoverTile(const Band& band, int32_t x, Bytes& coverage) {
   for (int32_t i = 0; i < band.count; ++i) {
     const Spans spans = band.SpansAt(i);
     if ((LessBits(spans.first, end) & ~LessBits(spans.last, start)) == 0) continue;
-    if ((LessBits(spans.first, start) & ~LessBits(spans.last, end)) == kAllLanes) return TileKind::kFull;
+    if ((LessBits(spans.first, start) & ~LessBits(spans.last, end)) == kAllLanes) {
+      wholeTo = LeastLane(spans.last) >> Spans::kColumnShift;
+      return TileKind::kFull;
+    }
     kind = TileKind::kPartial;
     coverage = AddSaturating(coverage, SpanCoverage({spans.first - start, spans.last - start}));
   }

@@ -8,7 +8,7 @@ namespace reelpane {
 namespace {
 
 /// The twin of the row painter in span_painter.cpp. A tile has a byte of coverage for each pixel, so it is
-/// painted in four parts, each a vector of pixels.
+/// painted in four parts, each a vector of pixels; whole tiles side by side are painted a row at a time.
 template <typename Source, typename Depth>
 class TilePainter {
  public:
@@ -34,7 +34,8 @@ class TilePainter {
     int64_t work = 0;
     for (int32_t x = reach.left; x < reach.right; x += TileJob::kTileWidth) {
       Bytes coverage;
-      const TileKind kind = CoverTile(band, x, coverage);
+      int32_t wholeTo = 0;
+      const TileKind kind = CoverTile(band, x, coverage, wholeTo);
       work += 2 * band.count;
       if (kind == TileKind::kEmpty) continue;
 
@@ -42,7 +43,11 @@ class TilePainter {
       if (kOverhangs && (x < left_ || x + TileJob::kTileWidth > right_)) {
         PaintPartial<true>(x, y, kind == TileKind::kFull ? ~Bytes{} : coverage);
       } else if (kind == TileKind::kFull) {
-        PaintFull(x, y);
+        // The tiles after it are whole as far as `wholeTo`.
+        const int32_t tiles = (std::min(wholeTo, kOverhangs ? right_ : wholeTo) - x) / TileJob::kTileWidth;
+        PaintFull(x, x + tiles * TileJob::kTileWidth, y);
+        work += (tiles - 1) * (2 * band.count + tileWork_);
+        x += (tiles - 1) * TileJob::kTileWidth;
       } else {
         PaintPartial<false>(x, y, coverage);
       }
@@ -65,20 +70,25 @@ class TilePainter {
     return MultiplyHigh(alpha, opacity_);
   }
 
-  void PaintFull(int32_t tileX, int32_t tileY) const {
-#pragma GCC unroll 4
-    for (int part = 0; part < kParts; ++part) {
-      const int32_t x = tileX + PartX(part), y = tileY + PartY(part);
-      void* const address = Address(x, y);
+  /// Paints the whole tiles from column `x` to `end` in each row of the band.
+  void PaintFull(int32_t x, int32_t end, int32_t tileY) const {
+    constexpr int32_t kVectorBytes = kLanes * Depth::kBytes;
+    for (int32_t y = tileY; y < tileY + kBandRows; ++y) {
+      auto* address = static_cast<uint8_t*>(Address(x, y));
+      auto* const last = address + (end - x) * Depth::kBytes;
       if (opaque_ && Source::kIsSolid) {
-        depth_.Replace(address, solidRows_[y & 3]);
+        for (; address < last; address += kVectorBytes) depth_.Replace(address, solidRows_[y & 3]);
         continue;
       }
-      const Ints colors = source_.At(x, y);
+      Position at = source_.Start(x, y);
       if (opaque_) {
-        depth_.Replace(address, depth_.Convert(colors, y));
+        for (; address < last; address += kVectorBytes, source_.Next(at))
+          depth_.Replace(address, depth_.Convert(source_.At(at), y));
       } else {
-        depth_.Blend(address, colors, Weights(Words{} + 0xFF00, colors), y);
+        for (; address < last; address += kVectorBytes, source_.Next(at)) {
+          const Ints colors = source_.At(at);
+          depth_.Blend(address, colors, Weights(Words{} + 0xFF00, colors), y);
+        }
       }
     }
   }
@@ -101,7 +111,7 @@ class TilePainter {
       // This also skips the rows of a band that lie below the area.
       if (LessBits(Ints{}, alpha & 0xFFFF) == 0) continue;
 
-      const Ints colors = source_.At(x, y);
+      const Ints colors = source_.At(source_.Start(x, y));
       const Words weights = Max(Weights(As<Words>(alpha), colors), As<Words>(Pick(replaced, toHighBytes)));
       void* const address = Address(x, y);
       // A tile may reach past the writable columns, and past the surface, where its coverage is 0. Within

@@ -2,8 +2,9 @@
 
 #include "graphics/fill/simd/vectors.h"
 
-// The twins of the sources in span_painter.cpp. At gives the colours of a vector of pixels from column `x`,
-// and is safe for any pixel. kWork is the paint work for a tile.
+// The twins of the sources in span_painter.cpp. Start gives where a vector of pixels from column `x` lies in
+// the texture, Next moves that to the vector on its right, and At gives their colours, safe for any pixel.
+// kWork is the paint work for a tile.
 
 namespace reelpane {
 namespace {
@@ -16,10 +17,14 @@ class LaneAxis {
         perColumn_(axis.perColumn),
         perRow_(axis.perRow) {}
 
+  /// With all its fraction.
+  Uints At(int32_t x, int32_t y) const { return As<Uints>(origin_) + (perColumn_ * x + perRow_ * y); }
+  /// From a vector of pixels to the next one to its right.
+  uint32_t PerVector() const { return perColumn_ * kLanes; }
+
   /// With `bits` bits of fraction.
-  Ints At(int32_t x, int32_t y, int bits) const {
-    return As<Ints>(As<Uints>(origin_) + (perColumn_ * x + perRow_ * y)) >>
-           (TextureAxis::kFractionBits - bits);
+  static Ints Coarse(Uints coordinate, int bits) {
+    return As<Ints>(coordinate) >> (TextureAxis::kFractionBits - bits);
   }
 
  private:
@@ -28,13 +33,21 @@ class LaneAxis {
   uint32_t perRow_;
 };
 
+/// Where a vector of pixels lies in the texture.
+struct Position {
+  Uints u;
+  Uints v;
+};
+
 struct Solid {
   static constexpr int kWork = 10;
   static constexpr bool kHasAlpha = false;
   static constexpr bool kIsSolid = true;
 
   explicit Solid(const Paint& paint) : color(Splat(paint.color)) {}
-  Ints At(int32_t, int32_t) const { return color; }
+  Position Start(int32_t, int32_t) const { return {Uints{}, Uints{}}; }
+  void Next(Position&) const {}
+  Ints At(const Position&) const { return color; }
 
   Ints color;
 };
@@ -51,11 +64,17 @@ struct Textured {
         width(paint.texture->width),
         height(paint.texture->height) {}
 
+  Position Start(int32_t x, int32_t y) const { return {u.At(x, y), v.At(x, y)}; }
+  void Next(Position& at) const {
+    at.u += u.PerVector();
+    at.v += v.PerVector();
+  }
+
   Ints RampColors(Ints index) const { return LookUp(reinterpret_cast<const uint32_t*>(texels), index); }
 
   /// The position in a repeating bitmap, with 8 bits of fraction.
-  Ints Column(int32_t x, int32_t y) const { return (u.At(x, y, 16) & 0xFFFF) * width >> 8; }
-  Ints Row(int32_t x, int32_t y) const { return (v.At(x, y, 16) & 0xFFFF) * height >> 8; }
+  Ints Column(const Position& at) const { return (LaneAxis::Coarse(at.u, 16) & 0xFFFF) * width >> 8; }
+  Ints Row(const Position& at) const { return (LaneAxis::Coarse(at.v, 16) & 0xFFFF) * height >> 8; }
 
   LaneAxis u;
   LaneAxis v;
@@ -69,16 +88,16 @@ struct LinearGradient : Textured {
   static constexpr int kWork = 20;
 
   explicit LinearGradient(const Paint& paint) : Textured(paint) {}
-  Ints At(int32_t x, int32_t y) const { return RampColors(Clamp(u.At(x, y, 8), 0, 255)); }
+  Ints At(const Position& at) const { return RampColors(Clamp(LaneAxis::Coarse(at.u, 8), 0, 255)); }
 };
 
 struct RadialGradient : Textured {
   static constexpr int kWork = 30;
 
   explicit RadialGradient(const Paint& paint) : Textured(paint) {}
-  Ints At(int32_t x, int32_t y) const {
+  Ints At(const Position& at) const {
     // Floats are exact as far as the ramp reaches.
-    const Floats across = ToFloats(u.At(x, y, 8)), down = ToFloats(v.At(x, y, 8));
+    const Floats across = ToFloats(LaneAxis::Coarse(at.u, 8)), down = ToFloats(LaneAxis::Coarse(at.v, 8));
     return RampColors(Min(__builtin_convertvector(Sqrt(across * across + down * down), Ints), Splat(255)));
   }
 };
@@ -87,8 +106,8 @@ struct Bitmap : Textured {
   static constexpr int kWork = 60;
 
   explicit Bitmap(const Paint& paint) : Textured(paint) {}
-  Ints At(int32_t x, int32_t y) const {
-    return Gather(texels, (Row(x, y) >> 8) * stride + (Column(x, y) >> 8) * 4);
+  Ints At(const Position& at) const {
+    return Gather(texels, (Row(at) >> 8) * stride + (Column(at) >> 8) * 4);
   }
 };
 
@@ -96,9 +115,9 @@ struct PaletteBitmap : Textured {
   static constexpr int kWork = 70;
 
   explicit PaletteBitmap(const Paint& paint) : Textured(paint), palette(paint.palette) {}
-  Ints At(int32_t x, int32_t y) const {
-    const Ints column = Column(x, y) >> 8;
-    const Ints four = Gather(texels, (Row(x, y) >> 8) * stride + (column & ~3));
+  Ints At(const Position& at) const {
+    const Ints column = Column(at) >> 8;
+    const Ints four = Gather(texels, (Row(at) >> 8) * stride + (column & ~3));
     return LookUp(palette, four >> (column & 3) * 8 & 0xFF);
   }
 
@@ -109,12 +128,12 @@ struct SmoothBitmap : Textured {
   static constexpr int kWork = 100;
 
   explicit SmoothBitmap(const Paint& paint) : Textured(paint) {}
-  Ints At(int32_t x, int32_t y) const {
+  Ints At(const Position& at) const {
     // The last texel of a row has no neighbour, and is taken as all the way from the one before it.
-    const Ints column = Min(Column(x, y), Splat((width - 1) << 8));
+    const Ints column = Min(Column(at), Splat((width - 1) << 8));
     const Ints left = Min(column >> 8, Splat(width - 2));
     const Words across = InBothHalves(column - (left << 8));
-    const Ints row = Row(x, y);
+    const Ints row = Row(at);
     const Ints offset = (row >> 8) * stride + left * 4;
 
     const IntsPair upper = GatherPairs(texels, offset);
