@@ -140,8 +140,34 @@ PathMatch ScriptActivation::LookUpVariable(const ScriptString& path, bool withLo
       withLocals);
 }
 
+// The search of SearchScopes for a plain name, without the owner that only an assignment needs.
+ScriptValue* ScriptActivation::FindPlainVariable(const ScriptString& name) {
+  if (name.GetKey() == runtime_.names.arguments.GetKey()) DefineArguments();
+  const ScriptObject* searched = nullptr;
+  const auto find = [&](ScriptValue& scope) -> ScriptValue* {
+    ScriptObject* object = scope.GetObject();
+    return std::exchange(searched, object) == object ? nullptr : scope.GetOwnMember(name);
+  };
+
+  if (IsCall()) {
+    if (ScriptValue* value = find(variables_)) return value;
+  }
+  for (ScriptActivation* activation = this; activation; activation = activation->caller_) {
+    if (activation != this) WorkBudget::Spend(1);
+    if (ScriptValue* self = activation->ThisObject()) {
+      if (ScriptValue* value = find(*self)) return value;
+      if (std::optional<ScriptValue> length = SpecialProperty(*this, *self, name)) {
+        return &runtime_.KeepTemporary(*length);
+      }
+    }
+    DisplayInstance* clip = activation->GetTargetClip();
+    if (ScriptValue* value = clip ? find(clip->GetSelfValue()) : nullptr) return value;
+  }
+  return find(runtime_.Globals());
+}
+
 ScriptValue ScriptActivation::GetVariableByPath(const ScriptString& path) {
-  const ScriptValue* value = FindVariable(path).value;
+  const ScriptValue* value = path.IsPlainName() ? FindPlainVariable(path) : FindVariable(path).value;
   return value ? value->Read() : ScriptValue();
 }
 

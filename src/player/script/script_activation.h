@@ -89,6 +89,7 @@ class ScriptActivation {
 
  private:
   PathMatch LookUpVariable(const ScriptString& path, bool withLocals);
+  ScriptValue* FindPlainVariable(const ScriptString& name);
   template <typename LookUp>
   PathMatch SearchScopes(const ScriptString& path, LookUp lookUp, bool withLocals);
   /// Few functions look at "arguments", so it is made when the first look-up needs it.

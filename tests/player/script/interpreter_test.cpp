@@ -238,6 +238,33 @@ TEST(Functions, HaveLocalsAndArgumentsButNoClosures) {
                MovieBuilder().Do(definitions));
 }
 
+// A name that is not a local is looked for in `this` and the target of each caller outwards, then in the
+// globals, whatever its letter case.
+TEST(Functions, FindNamesInTheScopesOfTheirCallers) {
+  const Actions readY = Lambda({}, Actions().Return(Var("Y")));
+  const Actions definitions =
+      Actions()
+          .Set("readY", readY)
+          .Set("plainLength", Lambda({}, Actions().Return(Var("length"))))
+          .Set("o", ObjectOf({{"y", "o's"}}))
+          .SetMember(Var("o"), "read", Lambda({}, Actions().Return(CallOf("readY"))))
+          .Set("list", ArrayOf({1, 2, 3}))
+          .SetMember(Var("list"), "own", Lambda({}, Actions().Return(Var("length"))))
+          .SetMember(Var("list"), "outer", Lambda({}, Actions().Return(CallOf("plainLength"))))
+          .Set("args", Lambda({"a"}, Actions().Set("a", 9).Return(MemberOf(Var("arguments"), 0))))
+          .Set("shadow", Lambda({"readY"}, Actions().Return(Var("readY"))));
+  ExpectValues({{CallOf("readY"), "undefined"},
+                {MethodOf(Var("o"), "read"), "'o's'"},
+                {MethodOf(Var("list"), "own"), "3i"},
+                {MethodOf(Var("list"), "outer"), "3i"},
+                {CallOf("plainLength"), "undefined"},
+                {CallOf("args", {1, 2}), "1i"},
+                {CallOf("shadow", {"local"}), "'local'"},
+                {Apply(kTypeOf, Var("readY")), "'function'"},
+                {After(Actions().Set("y", "root's"), MethodOf(Var("o"), "read")), "'root's'"}},
+               MovieBuilder().Do(definitions));
+}
+
 TEST(Functions, AFunctionValueOrAnElementIsCalledAsAMethodWithoutAName) {
   const Actions twice = Lambda({"n"}, Actions().Return(Apply(kMultiply, Var("n"), 2)));
   ExpectValues({

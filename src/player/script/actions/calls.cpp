@@ -98,6 +98,11 @@ ScriptValue CurrentClip(ScriptActivation& scope) {
 
 CallResult CallFunction(ScriptActivation& scope, const ScriptValue& callee) {
   const Arguments args(scope.Stack());
+  // Most calls name a function of the script's own, which no table of built-ins has reserved.
+  if (callee.IsString()) {
+    const ScriptString name = callee.ToString();
+    if (!name.IsReserved()) return RunFunction(scope, scope.GetVariableByPath(name), args, nullptr);
+  }
   if (const Builtin* method = callee.IsString() ? MovieClipMethods().Find(callee.ToString()) : nullptr) {
     const ScriptValue clip = CurrentClip(scope);
     if (clip.Is(ValueKind::kMovieClip)) return RunClipMethod(*method, {scope, clip, args});
