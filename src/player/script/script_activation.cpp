@@ -26,10 +26,63 @@ ScriptActivation::ScriptActivation(ScriptActivation& caller, const ScriptValue& 
   }
 }
 
+namespace {
+
+/// The most locals whose names a spare table keeps. Fewer than a table takes before it builds an index.
+constexpr size_t kMaxKeptNames = 7;
+
+/// True when the table holds just what defining its names in its order would have made of an empty one.
+bool IsInDefinitionOrder(std::span<const PropertyHashTable::Property> locals) {
+  if (locals.size() > kMaxKeptNames) return false;
+  for (size_t index = 0; index < locals.size(); ++index) {
+    if (locals[index].rank != index) return false;
+  }
+  return true;
+}
+
+/// True when the table holds `names`, in their order and letter case, and nothing else.
+bool HoldsJust(std::span<const PropertyHashTable::Property> locals, std::span<const ScriptString> names) {
+  if (locals.size() != names.size() || !IsInDefinitionOrder(locals)) return false;
+  for (size_t index = 0; index < names.size(); ++index) {
+    const std::string_view kept = locals[index].name.Text();
+    const std::string_view name = names[index].Text();
+    if (!names[index].IsPlainName() || locals[index].key != names[index].GetKey()) return false;
+    // The same characters, as they nearly always are, or a copy of them.
+    if (kept.data() != name.data() && kept != name) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// The locals go back to the runtime for the next call. Their values go at once; their names stay when the
+// next call can take them as they are, which a recursive call nearly always can.
 ScriptActivation::~ScriptActivation() {
   if (!IsCall() || !variables_.GetObject()) return;
-  variables_.GetObject()->Properties().Clear();
+  PropertyHashTable& locals = variables_.GetObject()->Properties();
+  if (IsInDefinitionOrder(locals.Properties())) {
+    for (const PropertyHashTable::Property& local : locals.Properties()) *locals.Find(local.key) = {};
+  } else {
+    locals.Clear();
+  }
   runtime_.spareLocals.push_back(std::move(variables_));
+}
+
+void ScriptActivation::DefineParameters(std::span<const ScriptString> names, const Arguments& args) {
+  ScriptObject* locals = variables_.GetObject();
+  if (locals && HoldsJust(locals->Properties().Properties(), names)) {
+    for (size_t index = 0; index < names.size(); ++index) *locals->FindProperty(names[index]) = args[index];
+    return;
+  }
+  if (locals) locals->Properties().Clear();
+  size_t index = 0;
+  for (const ScriptString& name : names) {
+    if (locals && name.IsPlainName()) {
+      locals->SetProperty(args[index++], name);
+    } else {
+      DefineVariable(name, args[index++]);
+    }
+  }
 }
 
 void ScriptActivation::Attach(DisplayInstance* clip, Doc* doc) {
@@ -150,7 +203,9 @@ ScriptValue* ScriptActivation::FindPlainVariable(const ScriptString& name) {
   };
 
   if (IsCall()) {
-    if (ScriptValue* value = find(variables_)) return value;
+    // The locals are never a clip's, so they have no members beyond their own.
+    searched = variables_.GetObject();
+    if (ScriptValue* value = searched ? variables_.GetObject()->FindProperty(name) : nullptr) return value;
   }
   for (ScriptActivation* activation = this; activation; activation = activation->caller_) {
     if (activation != this) WorkBudget::Spend(1);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "player/script/code/decoded_actions.h"
@@ -82,6 +83,8 @@ class ScriptActivation {
     return value.IsString() ? GetVariableByPath(value.ToString()) : value;
   }
   void SetVariable(const ScriptString& path, ScriptValue value);
+  /// Gives the locals of a call the parameters `names`, in this order, with the values of `args`.
+  void DefineParameters(std::span<const ScriptString> names, const Arguments& args);
   /// Assigns a local or, outside a function, a variable of `this`, without searching the scopes.
   void DefineVariable(const ScriptString& path, ScriptValue value);
   /// Leaves the locals of a function in place.

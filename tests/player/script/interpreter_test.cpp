@@ -265,6 +265,43 @@ TEST(Functions, FindNamesInTheScopesOfTheirCallers) {
                MovieBuilder().Do(definitions));
 }
 
+// Calls take their locals from those of earlier calls, which must leave nothing behind.
+TEST(Functions, BeginWithNoLocalsButTheirParameters) {
+  const Actions definitions = Actions()
+                                  .Set("b", "global")
+                                  .Function("f", {"a"}, Actions().Local("b", 5).Return(Var("a")))
+                                  .Function("g", {"a"}, Actions().Return(Var("b")))
+                                  .Function("h", {"A"}, Actions().Return(Var("a")))
+                                  .Function("self", {"a"}, Actions().Return(Var("this")))
+                                  .Set("o", ObjectOf({{"name", "o"}}))
+                                  .SetMember(Var("o"), "self", Var("self"));
+  const auto after = [](const Actions& call, const Actions& expression) {
+    return After(Actions().Run(call), expression);
+  };
+  ExpectValues({{CallOf("f", {1}), "1i"},
+                {CallOf("f"), "undefined"},
+                {after(CallOf("f", {1}), CallOf("g", {2})), "'global'"},
+                {after(CallOf("h", {3}), CallOf("h")), "undefined"},
+                {after(CallOf("f", {1}), CallOf("h", {4})), "4i"},
+                {MemberOf(MethodOf(Var("o"), "self", {1}), "name"), "'o'"},
+                {after(MethodOf(Var("o"), "self", {1}), Apply(kTypeOf, CallOf("self", {1}))), "'movieclip'"}},
+               MovieBuilder().Do(definitions));
+}
+
+TEST(Functions, LetGoOfTheirArgumentsWhenTheyReturn) {
+  const auto movie =
+      MovieBuilder()
+          .Do(Actions().Function("f", {"a"}, Actions().Local("b", Var("a"))).Run(CallOf("f", {1})))
+          .ShowFrame()
+          .Do(Actions().Run(CallOf("f", {ObjectOf({})})))
+          .ShowFrame();
+  MoviePlayer player(movie);
+  player.Step();
+  const size_t objects = ScriptObject::LiveCount();
+  player.Step();
+  EXPECT_EQ(ScriptObject::LiveCount(), objects);
+}
+
 TEST(Functions, AFunctionValueOrAnElementIsCalledAsAMethodWithoutAName) {
   const Actions twice = Lambda({"n"}, Actions().Return(Apply(kMultiply, Var("n"), 2)));
   ExpectValues({

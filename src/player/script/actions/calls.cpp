@@ -56,15 +56,7 @@ CallResult RunFunction(ScriptActivation& caller, const ScriptValue& function, co
   ChargeSteps(kWorkPerCall + body.Parameters().size());
 
   ScriptActivation activation(caller, function, args);
-  size_t index = 0;
-  ScriptObject* locals = activation.Variables().GetObject();
-  for (const ScriptString& parameter : body.Parameters()) {
-    if (locals && parameter.IsPlainName()) {
-      locals->SetProperty(args[index++], parameter);
-    } else {
-      activation.DefineVariable(parameter, args[index++]);
-    }
-  }
+  activation.DefineParameters(body.Parameters(), args);
   if (self) {
     activation.SetThis(*self);
     if (DisplayInstance* clip = self->GetInstance()) activation.Attach(clip);
