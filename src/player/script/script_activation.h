@@ -74,6 +74,11 @@ class ScriptActivation {
     ScriptObject* first = (IsCall() ? variables_ : this_).GetObject();
     return first ? first->Properties().Find(key) : nullptr;
   }
+  /// The same, trying first the position `hint` (see PropertyHashTable::Find).
+  ScriptValue* FindNearby(ScriptString::Key key, uint32_t& hint) {
+    ScriptObject* first = (IsCall() ? variables_ : this_).GetObject();
+    return first ? first->Properties().Find(key, hint) : nullptr;
+  }
   /// The owner of a missing variable is where an assignment would make it.
   PathMatch FindVariable(const ScriptString& path) { return LookUpVariable(path, true); }
   /// Undefined when it is missing.

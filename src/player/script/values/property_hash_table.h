@@ -31,6 +31,16 @@ class PropertyHashTable {
     Property* property = FindProperty(key);
     return property ? &property->value : nullptr;
   }
+  /// As Find, trying first the member at position `hint`, which it then sets to where the member was found.
+  /// Any hint gives the right answer; a good one saves the search.
+  ScriptValue* Find(ScriptString::Key key, uint32_t& hint) {
+    if (hint < properties_.size() && properties_[hint].key == key) [[likely]]
+      return &properties_[hint].value;
+    Property* property = FindProperty(key);
+    if (!property) return nullptr;
+    hint = static_cast<uint32_t>(property - properties_.data());
+    return &property->value;
+  }
   /// False for the empty name and when script memory has run out.
   bool Set(const ScriptString& name, ScriptValue&& value);
   void Remove(ScriptString::Key key);
