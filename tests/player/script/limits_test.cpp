@@ -80,5 +80,26 @@ TEST(ScriptLimits, AMovieThatExhaustsTheBudgetPlaysOnWithoutScript) {
   }
 }
 
+TEST(ScriptLimits, ALoopStopsAtTheSameActionWhateverTheKindOfItsNumbers) {
+  // An integer takes the shortcuts and a number the plain way: both stop after the same number of steps,
+  // whichever action of a step the budget ends at.
+  for (int phase = 0; phase < 8; ++phase) {
+    std::vector<int32_t> steps;
+    for (const Actions& start : {Apply(kAdd2, 0, 0), Apply(kAdd, 0, 0)}) {
+      const Actions count =
+          Actions().Set("n", start).While(true, Actions().Set("n", Apply(kIncrement, Var("n"))));
+      MoviePlayer player(MovieBuilder().Do(count).ShowFrame());
+      {
+        const WorkBudget::Scope call;
+        WorkBudget::Spend(kWorkPerHostCall - 100'000 - phase);
+        player.Step();
+      }
+      steps.push_back(player.Context().FindVariable("n")->ToInteger());
+    }
+    EXPECT_GT(steps[0], 1000);
+    EXPECT_EQ(steps[0], steps[1]) << phase;
+  }
+}
+
 }  // namespace
 }  // namespace reelpane

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "foundation/limit_report.h"
 #include "player/doc/doc.h"
@@ -40,6 +41,9 @@ class ActionMeter {
 
   /// Charges for one action; false once the budget is used up.
   bool Count() { return ++counted_ <= allowance_ || Settle(); }
+  /// Whether `units` more actions can be charged without using the budget up, and then charges them.
+  bool Covers(int64_t units) const { return counted_ + units <= allowance_; }
+  void Add(int64_t units) { counted_ += units; }
   bool Settle() {
     const bool left = WorkBudget::Spend(std::exchange(counted_, 0));
     Resume();
@@ -73,22 +77,28 @@ class Interpreter {
 
   template <typename Operator>
   bool OnIntegers(Operator apply);
+  template <typename Operator>
+  bool WithInteger(Operator apply, const ScriptValue& operand);
   bool IncrementInteger();
   bool NegateBoolean();
-  bool GetNearbyVariable(const ScriptValue& name);
-  bool SetNearbyVariable();
-  bool GetPlainMember(const ScriptValue& name);
-  bool SetPlainMember();
-  bool GetElement();
-  /// Ends a fused push, which is a plain one unless its look-up was `done`. Answers how many to skip.
-  int Finish(bool done, const Instruction& push) {
-    if (!done) stack_.Push(push.literal);
-    return done;
+  // `at` is a push of a plain name, and the look-up after it keeps the hint of where the name was found.
+  ScriptValue* NearbyVariable(Instruction* at) {
+    return scope_.FindNearby(at[0].literal.PlainNameKey(), at[1].operand);
   }
+  bool PushNearbyVariable(Instruction* at);
+  bool SetNearbyVariable(Instruction* instruction);
+  bool GetPlainMember(Instruction* at);
+  bool PushVariableMember(Instruction* instruction);
+  bool PushVariableElement(Instruction* instruction);
+  bool PushThenVariable(Instruction* instruction);
+  bool PushVariableThen(Instruction* instruction);
+  bool StepVariable(Instruction* instruction, int32_t step);
+  bool SetPlainMember(Instruction* instruction);
+  bool GetElement();
 
   void RunHandler(ActionCode code);
   void StoreRegister(uint32_t number);
-  void PushConstant(Instruction& instruction, const Instruction& next);
+  void PushConstant(Instruction& instruction);
   void DefinePool(const Instruction& instruction);
   void DefineFunction(const ScriptValue& pattern);
   bool IsFrameLoaded(int32_t frame) const;
@@ -127,16 +137,16 @@ inline bool Interpreter::NegateBoolean() {
   return true;
 }
 
-inline bool Interpreter::GetNearbyVariable(const ScriptValue& name) {
-  const ScriptValue* variable = scope_.FindNearby(name.PlainNameKey());
+inline bool Interpreter::PushNearbyVariable(Instruction* at) {
+  const ScriptValue* variable = NearbyVariable(at);
   if (variable) stack_.Push(variable->Read());
   return variable;
 }
 
-inline bool Interpreter::SetNearbyVariable() {
+inline bool Interpreter::SetNearbyVariable(Instruction* instruction) {
   if (stack_.Count() < 2) return false;
   const ScriptValue& name = stack_.Peek(1);
-  ScriptValue* variable = scope_.FindNearby(name.PlainNameKey());
+  ScriptValue* variable = scope_.FindNearby(name.PlainNameKey(), instruction->operand);
   // A property of a clip wins over its variable of that name.
   if (!variable || (!scope_.IsCall() && name.ToString().Text().front() == '_')) return false;
   variable->Swap(stack_.Peek());
@@ -145,27 +155,92 @@ inline bool Interpreter::SetNearbyVariable() {
 }
 
 /// Null unless `object` is a plain one that has the member.
-[[gnu::always_inline]] inline ScriptValue* FindPlainMember(const ScriptValue& object,
-                                                           const ScriptValue& name) {
+[[gnu::always_inline]] inline ScriptValue* FindPlainMember(const ScriptValue& object, const ScriptValue& name,
+                                                           uint32_t& hint) {
   ScriptObject* members = object.Is(ValueKind::kObject) ? object.GetObject() : nullptr;
-  return members ? members->Properties().Find(name.PlainNameKey()) : nullptr;
+  return members ? members->Properties().Find(name.PlainNameKey(), hint) : nullptr;
 }
 
-inline bool Interpreter::GetPlainMember(const ScriptValue& name) {
-  if (stack_.IsEmpty()) return false;
-  ScriptValue& object = stack_.Peek();
-  if (object.Is(ValueKind::kArray) && object.GetObject() &&
-      name.PlainNameKey() == scope_.Runtime().names.length.GetKey()) {
-    object = ScriptValue::Integer(static_cast<int32_t>(object.GetObject()->Elements().size()));
-    return true;
+/// The member of `object` that the push of a name at `at` names, or the length of an array.
+[[gnu::always_inline]] inline std::optional<ScriptValue> ReadPlainMember(const ScriptValue& object,
+                                                                         Instruction* at,
+                                                                         ScriptString::Key length) {
+  const ScriptValue& name = at[0].literal;
+  if (object.Is(ValueKind::kArray) && object.GetObject() && name.PlainNameKey() == length) {
+    return ScriptValue::Integer(static_cast<int32_t>(object.GetObject()->Elements().size()));
   }
-  const ScriptValue* member = FindPlainMember(object, name);
-  if (member) object = member->Read();
-  return member;
+  const ScriptValue* member = FindPlainMember(object, name, at[1].operand);
+  if (!member) return std::nullopt;
+  return member->Read();
 }
 
-inline bool Interpreter::SetPlainMember() {
-  ScriptValue* member = stack_.Count() < 3 ? nullptr : FindPlainMember(stack_.Peek(2), stack_.Peek(1));
+inline bool Interpreter::GetPlainMember(Instruction* at) {
+  if (stack_.IsEmpty()) return false;
+  std::optional<ScriptValue> member =
+      ReadPlainMember(stack_.Peek(), at, scope_.Runtime().names.length.GetKey());
+  if (member) stack_.Peek() = std::move(*member);
+  return member.has_value();
+}
+
+template <typename Operator>
+bool Interpreter::WithInteger(Operator apply, const ScriptValue& operand) {
+  if (stack_.IsEmpty() || !stack_.Peek().IsInteger()) return false;
+  const auto result = apply(stack_.Peek().ToInteger(), operand.ToInteger());
+  stack_.ReplacePlain(1, std::is_same_v<decltype(result), const bool> ? ScriptValue::Boolean(result)
+                                                                      : ScriptValue::Integer(result));
+  return true;
+}
+
+// The variables of the combined codes are plain values, which read as themselves: a clip would read through
+// its reference, and FindPlainMember takes plain objects only.
+
+inline bool Interpreter::PushVariableMember(Instruction* instruction) {
+  const ScriptValue* object = NearbyVariable(instruction);
+  if (!object) return false;
+  std::optional<ScriptValue> member =
+      ReadPlainMember(*object, instruction + 2, scope_.Runtime().names.length.GetKey());
+  if (member) stack_.Push(std::move(*member));
+  return member.has_value();
+}
+
+inline bool Interpreter::PushVariableElement(Instruction* instruction) {
+  const ScriptValue* array = NearbyVariable(instruction);
+  if (!array || !array->Is(ValueKind::kArray) || !array->GetObject()) return false;
+  const ScriptValue* index = NearbyVariable(instruction + 2);
+  if (!index || !index->IsInteger()) return false;
+  const std::span<const ScriptValue> elements = array->GetObject()->Elements();
+  if (index->ToInteger() < 0 || static_cast<size_t>(index->ToInteger()) >= elements.size()) return false;
+  stack_.Push(elements[index->ToInteger()].Read());
+  return true;
+}
+
+inline bool Interpreter::PushThenVariable(Instruction* instruction) {
+  const ScriptValue* variable = NearbyVariable(instruction + 1);
+  if (!variable) return false;
+  stack_.Push(instruction[0].literal);
+  stack_.Push(variable->Read());
+  return true;
+}
+
+inline bool Interpreter::PushVariableThen(Instruction* instruction) {
+  const ScriptValue* variable = NearbyVariable(instruction);
+  if (!variable) return false;
+  stack_.Push(variable->Read());
+  stack_.Push(instruction[2].literal);
+  return true;
+}
+
+// The name does not begin with '_', so that no property of a clip is in the way.
+inline bool Interpreter::StepVariable(Instruction* instruction, int32_t step) {
+  ScriptValue* variable = NearbyVariable(instruction + 1);
+  if (!variable || !variable->IsInteger()) return false;
+  *variable = ScriptValue::Integer(WrapAdd(variable->ToInteger(), step));
+  return true;
+}
+
+inline bool Interpreter::SetPlainMember(Instruction* instruction) {
+  ScriptValue* member =
+      stack_.Count() < 3 ? nullptr : FindPlainMember(stack_.Peek(2), stack_.Peek(1), instruction->operand);
   if (!member) return false;
   member->Swap(stack_.Peek());
   stack_.Drop(3);
@@ -209,6 +284,22 @@ RunResult Interpreter::Run() {
       {kWith, &&with},
       {kGetNamedVariable, &&getNamedVariable},
       {kGetNamedMember, &&getNamedMember},
+      {kGetVariableMember, &&getVariableMember},
+      {kGetVariableElement, &&getVariableElement},
+      {kPushThenVariable, &&pushThenVariable},
+      {kPushVariableThen, &&pushVariableThen},
+      {kIncrementVariable, &&incrementVariable},
+      {kDecrementVariable, &&decrementVariable},
+      {kAddInteger, &&addInteger},
+      {kSubtractInteger, &&subtractInteger},
+      {kMultiplyInteger, &&multiplyInteger},
+      {kBitAndInteger, &&bitAndInteger},
+      {kLessInteger, &&lessInteger},
+      {kGreaterInteger, &&greaterInteger},
+      {kEqualsInteger, &&equalsInteger},
+      {kBranchUnless, &&branchUnless},
+      {kBranchUnlessLess, &&branchUnlessLess},
+      {kBranchUnlessLessThan, &&branchUnlessLessThan},
       {kSetVariable, &&setVariable},
       {kDefineLocal, &&setVariable},
       {kSetMember, &&setMember},
@@ -258,6 +349,20 @@ RunResult Interpreter::Run() {
     if (shortcut) REELPANE_NEXT_ACTION(); \
     goto handler;                         \
   } while (false)
+// A combined code does the work of its span when the budget covers it, no With block ends within it and its
+// shortcut works. Otherwise it runs as its plain self.
+#define REELPANE_COMBINED_IF(condition)                                                                  \
+  if (meter.Covers(instruction->units - 1) && instruction[instruction->span - 1].position <= withEnd_ && \
+      (condition)) {                                                                                     \
+    meter.Add(instruction->units - 1);                                                                   \
+    next = instruction + instruction->span;
+#define REELPANE_COMBINED_END() \
+  REELPANE_NEXT_ACTION();       \
+  }                             \
+  goto* kLabels[static_cast<uint8_t>(instruction->plain)];
+#define REELPANE_COMBINED(shortcut) \
+  REELPANE_COMBINED_IF(shortcut)    \
+  REELPANE_COMBINED_END()
 
   REELPANE_NEXT_ACTION();
 
@@ -286,7 +391,7 @@ push:
   stack_.Push(instruction->literal);
   REELPANE_NEXT_ACTION();
 pushConstant:
-  PushConstant(*instruction, *next);
+  PushConstant(*instruction);
   REELPANE_NEXT_ACTION();
 pushRegister:
   stack_.Push(scope_.Register(instruction->operand).Read());
@@ -308,15 +413,53 @@ with:
   REELPANE_NEXT_ACTION();
 
 getNamedVariable:
-  next += Finish(next->position <= withEnd_ && GetNearbyVariable(instruction->literal), *instruction);
-  REELPANE_NEXT_ACTION();
+  REELPANE_COMBINED(PushNearbyVariable(instruction));
 getNamedMember:
-  next += Finish(GetPlainMember(instruction->literal), *instruction);
-  REELPANE_NEXT_ACTION();
+  REELPANE_COMBINED(GetPlainMember(instruction));
+getVariableMember:
+  REELPANE_COMBINED(PushVariableMember(instruction));
+getVariableElement:
+  REELPANE_COMBINED(PushVariableElement(instruction));
+pushThenVariable:
+  REELPANE_COMBINED(PushThenVariable(instruction));
+pushVariableThen:
+  REELPANE_COMBINED(PushVariableThen(instruction));
+incrementVariable:
+  REELPANE_COMBINED(StepVariable(instruction, 1));
+decrementVariable:
+  REELPANE_COMBINED(StepVariable(instruction, -1));
+addInteger:
+  REELPANE_COMBINED(WithInteger(WrapAdd, instruction->literal));
+subtractInteger:
+  REELPANE_COMBINED(WithInteger(WrapSub, instruction->literal));
+multiplyInteger:
+  REELPANE_COMBINED(WithInteger(WrapMul, instruction->literal));
+bitAndInteger:
+  REELPANE_COMBINED(WithInteger(std::bit_and(), instruction->literal));
+lessInteger:
+  REELPANE_COMBINED(WithInteger(std::less(), instruction->literal));
+greaterInteger:
+  REELPANE_COMBINED(WithInteger(std::greater(), instruction->literal));
+equalsInteger:
+  REELPANE_COMBINED(WithInteger(std::equal_to(), instruction->literal));
+branchUnless:
+  REELPANE_COMBINED_IF(true)
+  if (!stack_.Pop().ToBoolean()) next = first + instruction[1].operand;
+  REELPANE_COMBINED_END()
+branchUnlessLess:
+  REELPANE_COMBINED_IF(stack_.Count() >= 2 && stack_.Peek(0).IsInteger() && stack_.Peek(1).IsInteger())
+  if (stack_.Peek(1).ToInteger() >= stack_.Peek(0).ToInteger()) next = first + instruction[2].operand;
+  stack_.Drop(2);
+  REELPANE_COMBINED_END()
+branchUnlessLessThan:
+  REELPANE_COMBINED_IF(!stack_.IsEmpty() && stack_.Peek().IsInteger())
+  if (stack_.Peek().ToInteger() >= instruction->literal.ToInteger()) next = first + instruction[3].operand;
+  stack_.Drop(1);
+  REELPANE_COMBINED_END()
 setVariable:
-  REELPANE_UNLESS(SetNearbyVariable());
+  REELPANE_UNLESS(SetNearbyVariable(instruction));
 setMember:
-  REELPANE_UNLESS(SetPlainMember());
+  REELPANE_UNLESS(SetPlainMember(instruction));
 getMember:
   REELPANE_UNLESS(GetElement());
 add2:
@@ -339,10 +482,13 @@ negate:
   REELPANE_UNLESS(NegateBoolean());
 
 handler:
-  REELPANE_OUTSIDE(RunHandler(instruction->code));
+  REELPANE_OUTSIDE(RunHandler(instruction->plain));
   REELPANE_NEXT_ACTION();
 
 #undef REELPANE_UNLESS
+#undef REELPANE_COMBINED
+#undef REELPANE_COMBINED_END
+#undef REELPANE_COMBINED_IF
 #undef REELPANE_OUTSIDE
 #undef REELPANE_NEXT_ACTION
 }
@@ -360,12 +506,17 @@ void Interpreter::RunHandler(ActionCode code) {
   handler->run(scope_);
 }
 
-// A push keeps the constant that it found the first time, whichever pool is in force later.
-void Interpreter::PushConstant(Instruction& instruction, const Instruction& next) {
+// A push keeps the constant that it found the first time, whichever pool is in force later. The combinations
+// that it may be part of are chosen again.
+void Interpreter::PushConstant(Instruction& instruction) {
   if (const ScriptValue* constant = actions_.Pools().Find(instruction.operand)) {
     instruction.literal = *constant;
-    instruction.code = ActionCode::kPush;
-    FusePush(instruction, next);
+    instruction.plain = ActionCode::kPush;
+    const std::span<Instruction> list = actions_.Instructions();
+    const size_t at = &instruction - list.data();
+    for (size_t start = at - std::min<size_t>(at, kLongestCombination - 1); start <= at; ++start) {
+      Combine(list, start);
+    }
   }
   stack_.Push(instruction.literal);
 }

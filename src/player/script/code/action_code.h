@@ -102,9 +102,26 @@ enum class ActionCode : uint8_t {
   kCutShort,
   kPushConstant,
   kPushRegister,
-  // A push of a plain name that does the work of the next instruction too, when that is easy.
-  kGetNamedVariable,
-  kGetNamedMember,
+  // Combined codes, each of which does the work of a common sequence when that is easy. Names are plain ones,
+  // and numbers integers.
+  kGetNamedVariable,      ///< Push a name, GetVariable.
+  kGetNamedMember,        ///< Push a name, GetMember.
+  kGetVariableMember,     ///< Push a name, GetVariable, push a name, GetMember.
+  kGetVariableElement,    ///< Push a name, GetVariable, push a name, GetVariable, GetMember.
+  kPushThenVariable,      ///< Push, push a name, GetVariable.
+  kPushVariableThen,      ///< Push a name, GetVariable, push.
+  kIncrementVariable,     ///< Push a name twice, GetVariable, Increment, SetVariable.
+  kDecrementVariable,     ///< Push a name twice, GetVariable, Decrement, SetVariable.
+  kAddInteger,            ///< Push a number, Add2.
+  kSubtractInteger,       ///< Push a number, Subtract.
+  kMultiplyInteger,       ///< Push a number, Multiply.
+  kBitAndInteger,         ///< Push a number, BitAnd.
+  kLessInteger,           ///< Push a number, Less2.
+  kGreaterInteger,        ///< Push a number, Greater.
+  kEqualsInteger,         ///< Push a number, Equals2.
+  kBranchUnless,          ///< Not, If.
+  kBranchUnlessLess,      ///< Less2, Not, If.
+  kBranchUnlessLessThan,  ///< Push a number, Less2, Not, If.
 };
 
 }  // namespace reelpane

@@ -25,12 +25,65 @@ bool HasOperands(ActionCode code) { return code >= ActionCode::kFirstWithOperand
 
 }  // namespace
 
-void FusePush(Instruction& push, const Instruction& next) {
-  if (push.code != ActionCode::kPush) return;
-  if (next.code == ActionCode::kGetVariable && push.literal.PlainNameKey())
-    push.code = ActionCode::kGetNamedVariable;
-  if (next.code == ActionCode::kGetMember && push.literal.PlainNameKey())
-    push.code = ActionCode::kGetNamedMember;
+namespace {
+
+struct Combination {
+  ActionCode code;
+  uint8_t span;
+  uint8_t units;
+};
+
+/// The longest combination that begins at `at`. A push of a name and the look-up after it are charged as one
+/// action, as the plain codes are when the look-up is easy. A push joins the next instruction only when that
+/// begins nothing longer, which `outer` looks at.
+Combination Choose(std::span<const Instruction> list, size_t at, bool outer = true) {
+  using enum ActionCode;
+  const auto is = [&](size_t k, ActionCode code) {
+    return at + k < list.size() && list[at + k].plain == code;
+  };
+  const auto literal = [&](size_t k) -> const ScriptValue& { return list[at + k].literal; };
+  const auto name = [&](size_t k) { return is(k, kPush) && literal(k).PlainNameKey(); };
+  const auto integer = [&](size_t k) { return is(k, kPush) && literal(k).IsInteger(); };
+  const auto variable = [&](size_t k) { return name(k) && is(k + 1, kGetVariable); };
+
+  if (variable(0) && name(2) && is(3, kGetMember)) return {kGetVariableMember, 4, 2};
+  if (variable(0) && variable(2) && is(4, kGetMember)) return {kGetVariableElement, 5, 3};
+  // A property of a clip wins over its variable of that name, which the plain codes sort out.
+  if (name(0) && name(1) && literal(0).PlainNameKey() == literal(1).PlainNameKey() &&
+      literal(0).ToString().Text().front() != '_' && is(2, kGetVariable) && is(4, kSetVariable)) {
+    if (is(3, kIncrement)) return {kIncrementVariable, 5, 4};
+    if (is(3, kDecrement)) return {kDecrementVariable, 5, 4};
+  }
+  if (variable(0)) {
+    if (outer && is(2, kPush) && Choose(list, at + 2, false).span == 1) return {kPushVariableThen, 3, 2};
+    return {kGetNamedVariable, 2, 1};
+  }
+  if (name(0) && is(1, kGetMember)) return {kGetNamedMember, 2, 1};
+  if (integer(0)) {
+    if (is(1, kLess2) && is(2, kNot) && is(3, kIf)) return {kBranchUnlessLessThan, 4, 4};
+    static constexpr std::pair<ActionCode, ActionCode> kOperators[] = {
+        {kAdd2, kAddInteger},      {kSubtract, kSubtractInteger}, {kMultiply, kMultiplyInteger},
+        {kBitAnd, kBitAndInteger}, {kLess2, kLessInteger},        {kGreater, kGreaterInteger},
+        {kEquals2, kEqualsInteger}};
+    for (const auto& [plain, combined] : kOperators) {
+      if (is(1, plain)) return {combined, 2, 2};
+    }
+  }
+  if (is(0, kLess2) && is(1, kNot) && is(2, kIf)) return {kBranchUnlessLess, 3, 3};
+  if (is(0, kNot) && is(1, kIf)) return {kBranchUnless, 2, 2};
+  if (outer && is(0, kPush) && variable(1) && Choose(list, at + 1, false).span == 2) {
+    return {kPushThenVariable, 3, 2};
+  }
+  return {list[at].plain, 1, 1};
+}
+
+}  // namespace
+
+void Combine(std::span<Instruction> list, size_t at) {
+  const Combination combination = Choose(list, at);
+  list[at].code = combination.code;
+  list[at].span = combination.span;
+  list[at].units = combination.units;
 }
 
 /// Follows every way through the bytes, since a branch may lead into the middle of a record.
@@ -49,10 +102,11 @@ class DecodedActions::Decoder {
       DecodeFrom(0);
       while (!branches_.empty() && !failed_) ResolveBranch();
       ScriptMemory::Return(scratchBytes);
+      for (size_t at = 0; at < list_.instructions_.size(); ++at) Combine(list_.instructions_, at);
     }
     if (failed_) {
       ScriptMemory::Return(list_.instructions_.capacity() * sizeof(Instruction));
-      list_.instructions_ = std::vector<Instruction>{{ActionCode::kCutShort}};
+      list_.instructions_ = {{.code = ActionCode::kCutShort, .plain = ActionCode::kCutShort}};
       ScriptMemory::Add(list_.instructions_.capacity() * sizeof(Instruction));
     }
   }
@@ -73,8 +127,8 @@ class DecodedActions::Decoder {
               !ScriptMemory::Grow(list_.instructions_, list_.instructions_.size() + 1);
     if (failed_) return;
     std::vector<Instruction>& instructions = list_.instructions_;
-    instructions.push_back({code, start_, operand, std::move(literal)});
-    if (instructions.size() > 1) FusePush(instructions.end()[-2], instructions.back());
+    instructions.push_back(
+        {.code = code, .plain = code, .position = start_, .operand = operand, .literal = std::move(literal)});
   }
   void EmitPush(ScriptValue literal) { Emit(ActionCode::kPush, 0, std::move(literal)); }
   void EmitBranch(ActionCode code, int64_t target) {

@@ -15,7 +15,11 @@ inline constexpr uint32_t kRegisterCount = 4;
 /// GotoFrame, GotoFrame2, GoToLabel, SetTarget, GetURL, GetURL2 and WaitForFrame are pushed by instructions
 /// before them.
 struct Instruction {
+  /// What runs: the decoded code, or a combined one that does the work of the next few instructions too.
   ActionCode code;
+  ActionCode plain;   ///< The decoded code, which runs when the combined one cannot.
+  uint8_t span = 1;   ///< How many instructions a combined code stands for, itself included.
+  uint8_t units = 1;  ///< What the budget is charged for them, as if each had run on its own.
   uint32_t position;  ///< Where the record's operands begin in the list, which tells when a With block ends.
   /// The instruction that a branch goes to, the position at which a With block ends, a register, the index of
   /// a constant, or the key of a pool.
@@ -24,9 +28,11 @@ struct Instruction {
   ScriptValue literal;
 };
 
-/// Lets a push stand in for the look-up that follows it, if that is what follows. The look-up stays where it
-/// is, for a branch that leads there and for the hard cases.
-void FusePush(Instruction& push, const Instruction& next);
+/// Lets the instruction at `at` stand for the few that follow it, where they make a common sequence such as
+/// a push and a look-up. Those stay where they are, for a branch that leads there and for the hard cases.
+/// Looks at plain codes only, so it may be repeated once a constant has been resolved.
+void Combine(std::span<Instruction> list, size_t at);
+inline constexpr size_t kLongestCombination = 5;
 
 /// A list of actions or the body of a function, decoded once. It needs nothing more of the movie's bytes.
 class DecodedActions final : public RefCounted {
