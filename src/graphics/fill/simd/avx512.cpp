@@ -63,6 +63,10 @@ Ints LookUp(const uint32_t* table, Ints indices) {
                                   : LookUpAmong<kWindow>(table + first, near);
 }
 
+void StoreLookUp(void* address, const uint32_t* table, Ints indices) {
+  Store(address, LookUp(table, indices));
+}
+
 Ints Gather(const uint8_t* base, Ints offsets) {
   return From<Ints>(_mm512_i32gather_epi32(Raw(offsets), base, 1));
 }

@@ -82,8 +82,13 @@ class TilePainter {
       }
       Position at = source_.Start(x, y);
       if (opaque_) {
-        for (; address < last; address += kVectorBytes, source_.Next(at))
-          depth_.Replace(address, depth_.Convert(source_.At(at), y));
+        for (; address < last; address += kVectorBytes, source_.Next(at)) {
+          if constexpr (Source::kIsRamp && Depth::kBytes == 4) {
+            StoreLookUp(address, source_.Ramp(), source_.Indices(at));
+          } else {
+            depth_.Replace(address, depth_.Convert(source_.At(at), y));
+          }
+        }
       } else {
         for (; address < last; address += kVectorBytes, source_.Next(at)) {
           const Ints colors = source_.At(at);

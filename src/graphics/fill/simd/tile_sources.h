@@ -43,6 +43,7 @@ struct Solid {
   static constexpr int kWork = 10;
   static constexpr bool kHasAlpha = false;
   static constexpr bool kIsSolid = true;
+  static constexpr bool kIsRamp = false;
 
   explicit Solid(const Paint& paint) : color(Splat(paint.color)) {}
   Position Start(int32_t, int32_t) const { return {Uints{}, Uints{}}; }
@@ -55,6 +56,7 @@ struct Solid {
 struct Textured {
   static constexpr bool kHasAlpha = true;
   static constexpr bool kIsSolid = false;
+  static constexpr bool kIsRamp = false;
 
   explicit Textured(const Paint& paint)
       : u(paint.mapping.u),
@@ -70,7 +72,7 @@ struct Textured {
     at.v += v.PerVector();
   }
 
-  Ints RampColors(Ints index) const { return LookUp(reinterpret_cast<const uint32_t*>(texels), index); }
+  const uint32_t* Ramp() const { return reinterpret_cast<const uint32_t*>(texels); }
 
   /// The position in a repeating bitmap, with 8 bits of fraction.
   Ints Column(const Position& at) const { return (LaneAxis::Coarse(at.u, 16) & 0xFFFF) * width >> 8; }
@@ -84,22 +86,27 @@ struct Textured {
   int32_t height;
 };
 
+/// A gradient's colours are those of its ramp at Indices.
 struct LinearGradient : Textured {
   static constexpr int kWork = 20;
+  static constexpr bool kIsRamp = true;
 
   explicit LinearGradient(const Paint& paint) : Textured(paint) {}
-  Ints At(const Position& at) const { return RampColors(Clamp(LaneAxis::Coarse(at.u, 8), 0, 255)); }
+  Ints Indices(const Position& at) const { return Clamp(LaneAxis::Coarse(at.u, 8), 0, 255); }
+  Ints At(const Position& at) const { return LookUp(Ramp(), Indices(at)); }
 };
 
 struct RadialGradient : Textured {
   static constexpr int kWork = 30;
+  static constexpr bool kIsRamp = true;
 
   explicit RadialGradient(const Paint& paint) : Textured(paint) {}
-  Ints At(const Position& at) const {
+  Ints Indices(const Position& at) const {
     // Floats are exact as far as the ramp reaches.
     const Floats across = ToFloats(LaneAxis::Coarse(at.u, 8)), down = ToFloats(LaneAxis::Coarse(at.v, 8));
-    return RampColors(Min(__builtin_convertvector(Sqrt(across * across + down * down), Ints), Splat(255)));
+    return Min(__builtin_convertvector(Sqrt(across * across + down * down), Ints), Splat(255));
   }
+  Ints At(const Position& at) const { return LookUp(Ramp(), Indices(at)); }
 };
 
 struct Bitmap : Textured {

@@ -48,6 +48,8 @@ struct ByteTable {
 /// Both tables have 256 entries.
 inline Bytes LookUp(ByteTable table, Bytes indices);
 inline Ints LookUp(const uint32_t* table, Ints indices);
+/// Stores what LookUp gives at an address.
+inline void StoreLookUp(void* address, const uint32_t* table, Ints indices);
 /// The word at each byte offset, and that word with the one after it.
 inline Ints Gather(const uint8_t* base, Ints offsets);
 inline IntsPair GatherPairs(const uint8_t* base, Ints offsets);
