@@ -66,18 +66,27 @@ Ints LookUp(const uint32_t* table, Ints indices) {
   return Gather(reinterpret_cast<const uint8_t*>(table), indices * 4);
 }
 
-/// On some processors a gather takes longer than loading and storing each entry on its own.
-void StoreLookUp(void* address, const uint32_t* table, Ints indices) {
+/// Each entry is loaded and stored on its own, which is quicker than a gather on some processors.
+template <typename Entry>
+void StoreEachEntry(void* address, const Entry* table, Ints indices) {
   const __m128i halves[2] = {_mm256_castsi256_si128(Raw(indices)), _mm256_extracti128_si256(Raw(indices), 1)};
-  auto* const pixels = static_cast<uint8_t*>(address);
+  auto* const entries = static_cast<uint8_t*>(address);
   for (int half = 0; half < 2; ++half) {
     const uint64_t pairs[2] = {static_cast<uint64_t>(_mm_cvtsi128_si64(halves[half])),
                                static_cast<uint64_t>(_mm_extract_epi64(halves[half], 1))};
     for (int pair = 0; pair < 2; ++pair) {
-      std::memcpy(pixels + 16 * half + 8 * pair, &table[static_cast<uint32_t>(pairs[pair])], 4);
-      std::memcpy(pixels + 16 * half + 8 * pair + 4, &table[pairs[pair] >> 32], 4);
+      const int lane = 4 * half + 2 * pair;
+      std::memcpy(entries + lane * sizeof(Entry), &table[static_cast<uint32_t>(pairs[pair])], sizeof(Entry));
+      std::memcpy(entries + (lane + 1) * sizeof(Entry), &table[pairs[pair] >> 32], sizeof(Entry));
     }
   }
+}
+
+void StoreLookUp(void* address, const uint32_t* table, Ints indices) {
+  StoreEachEntry(address, table, indices);
+}
+void StoreLookUp(void* address, const uint16_t* table, Ints indices) {
+  StoreEachEntry(address, table, indices);
 }
 
 IntsPair GatherPairs(const uint8_t* base, Ints offsets) {

@@ -67,6 +67,11 @@ void StoreLookUp(void* address, const uint32_t* table, Ints indices) {
   Store(address, LookUp(table, indices));
 }
 
+void StoreLookUp(void* address, const uint16_t* table, Ints indices) {
+  auto* const entries = static_cast<uint16_t*>(address);
+  for (int lane = 0; lane < kLanes; ++lane) entries[lane] = table[indices[lane]];
+}
+
 Ints Gather(const uint8_t* base, Ints offsets) {
   return From<Ints>(_mm512_i32gather_epi32(Raw(offsets), base, 1));
 }

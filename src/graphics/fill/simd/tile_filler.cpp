@@ -71,13 +71,19 @@ bool TileFiller::Fill(std::span<const Edge> edges, const IntRect& area, const Fi
   if (job.clip.right > TileJob::kMaxSide || job.clip.bottom > TileJob::kMaxSide) return false;
   if (!CanPaint(job.paint, area)) return false;
 
-  // Each band has a vector for each crossing and one for their number; one more allows for alignment.
+  // Each band has a vector for each crossing and one for their number, and a gradient in 16 bits room for a
+  // dithered ramp after them; one more vector allows for alignment.
   const size_t bands = (area.Height() + kBandRows - 1) / kBandRows;
-  size_t space = (bands * (TileJob::kMaxCrossings + 1) + 1) * kVectorBytes;
+  const size_t bandBytes = bands * (TileJob::kMaxCrossings + 1) * kVectorBytes;
+  const bool dithers = depth == 16 && (job.paint.source == PaintSource::kLinearGradient ||
+                                       job.paint.source == PaintSource::kRadialGradient);
+  size_t space = bandBytes + (dithers ? TileJob::kDitheredRampSize * sizeof(uint16_t) : 0) + kVectorBytes;
   if (space > workspace_.size() && !workspace_.SetSize(static_cast<int64_t>(space))) return false;
   void* workspace = workspace_.Data();
-  return fill_({job, edges, area, std::align(kVectorBytes, space - kVectorBytes, workspace, space),
-                PixelFormat::Current()});
+  auto* const aligned =
+      static_cast<std::byte*>(std::align(kVectorBytes, space - kVectorBytes, workspace, space));
+  return fill_({job, edges, area, aligned, PixelFormat::Current(),
+                dithers ? reinterpret_cast<uint16_t*>(aligned + bandBytes) : nullptr});
 }
 
 }  // namespace reelpane

@@ -20,11 +20,15 @@ struct TileJob : FillJob {
   static constexpr int kMaxCrossings = 256;
   /// Columns and texels are counted in 16-bit lanes, and the workspace grows with the rows.
   static constexpr int32_t kMaxSide = 16'384;
+  /// A gradient's ramp as a 16-bit target takes it: for each row of the dither, each entry as each column
+  /// of the dither gives it.
+  static constexpr int kDitheredRampSize = 4 * 256 * 4;
 
   std::span<const Edge> edges;
   IntRect area;  ///< The sampled pixels that the polygon can reach; not empty.
   void* workspace;
-  PixelFormat layout16;  ///< Of a 16-bit target.
+  PixelFormat layout16;    ///< Of a 16-bit target.
+  uint16_t* ditheredRamp;  ///< Room for kDitheredRampSize entries, for a gradient in 16 bits; else null.
 };
 
 /// The fast pipeline. It gives the pixels of ScanlineFiller, but handles a band of rows at once, with one

@@ -24,6 +24,10 @@ class TilePainter {
         tileWork_(Source::kWork + job.paint.missWork * kParts * kLanes),
         opaque_(job.paint.IsOpaque()) {
     for (int32_t y = 0; y < 4; ++y) solidRows_[y] = depth_.Convert(Splat(job.paint.color), y);
+    if constexpr (kReadsTablesByEntry && Source::kIsRamp && Depth::kBytes == 2) {
+      if (job.ditheredRamp && opaque_ && int64_t{job.area.Width()} * job.area.Height() >= kLeastDitheredArea)
+        MakeDitheredRamp(job);
+    }
   }
 
   /// Answers the work. With `kOverhangs`, spans may reach columns that are not writable.
@@ -57,6 +61,10 @@ class TilePainter {
 
  private:
   static constexpr int kParts = 4;
+  /// An opaque gradient in a 16-bit target takes its colours from a dithered ramp when its area is large
+  /// enough to repay making one.
+  static constexpr int64_t kLeastDitheredArea = 2048;
+  static constexpr int32_t kDitheredRow = TileJob::kDitheredRampSize / 4;
   static constexpr int32_t PartX(int part) { return part * kLanes % TileJob::kTileWidth; }
   static constexpr int32_t PartY(int part) { return part * kLanes / TileJob::kTileWidth; }
 
@@ -70,6 +78,18 @@ class TilePainter {
     return MultiplyHigh(alpha, opacity_);
   }
 
+  void MakeDitheredRamp(const TileJob& job) {
+    for (int32_t row = 0; row < 4; ++row) {
+      // Each lane takes an entry in the column of the dither that it stands for.
+      for (int32_t entry = 0; entry < 256; entry += kLanes / 4) {
+        const int32_t first = std::min(entry, 256 - kLanes);
+        const Ints colors = Permute(Load(source_.Ramp() + first), (entry - first) + (kLaneNumbers >> 2));
+        depth_.Replace(job.ditheredRamp + row * kDitheredRow + entry * 4, depth_.Convert(colors, row));
+      }
+    }
+    ditheredRamp_ = job.ditheredRamp;
+  }
+
   /// Paints the whole tiles from column `x` to `end` in each row of the band.
   void PaintFull(int32_t x, int32_t end, int32_t tileY) const {
     constexpr int32_t kVectorBytes = kLanes * Depth::kBytes;
@@ -81,6 +101,14 @@ class TilePainter {
         continue;
       }
       Position at = source_.Start(x, y);
+      if constexpr (Source::kIsRamp) {
+        if (ditheredRamp_) {
+          const uint16_t* const entries = ditheredRamp_ + (y & 3) * kDitheredRow;
+          for (; address < last; address += kVectorBytes, source_.Next(at))
+            StoreLookUp(address, entries, source_.Indices(at) * 4 + (kLaneNumbers & 3));
+          continue;
+        }
+      }
       if (opaque_) {
         for (; address < last; address += kVectorBytes, source_.Next(at)) {
           if constexpr (Source::kIsRamp && Depth::kBytes == 4) {
@@ -141,6 +169,7 @@ class TilePainter {
   int32_t right_;
   int64_t tileWork_;
   bool opaque_;
+  const uint16_t* ditheredRamp_ = nullptr;  ///< Of rows of kDitheredRow entries.
 };
 
 template <typename Source, typename Depth, bool kOverhangs>

@@ -48,8 +48,12 @@ struct ByteTable {
 /// Both tables have 256 entries.
 inline Bytes LookUp(ByteTable table, Bytes indices);
 inline Ints LookUp(const uint32_t* table, Ints indices);
-/// Stores what LookUp gives at an address.
+/// Stores what LookUp gives at an address, or with 16-bit entries, in 16-bit halves of lanes.
 inline void StoreLookUp(void* address, const uint32_t* table, Ints indices);
+inline void StoreLookUp(void* address, const uint16_t* table, Ints indices);
+/// Whether a table is read faster an entry at a time than gathered: gathers of 256-bit vectors are slow on
+/// some processors, and 512-bit vectors take their entries by permutation.
+constexpr bool kReadsTablesByEntry = kLanes == 8;
 /// The word at each byte offset, and that word with the one after it.
 inline Ints Gather(const uint8_t* base, Ints offsets);
 inline IntsPair GatherPairs(const uint8_t* base, Ints offsets);
