@@ -72,6 +72,13 @@ MovieBuilder NestedButtons(int levels, size_t copies) {
   return movie.Place({.depth = 2, .id = inner});
 }
 
+/// A timeline that shows that many boxes.
+MovieBuilder Boxes(int count) {
+  MovieBuilder timeline;
+  for (uint16_t depth = 1; depth <= count; ++depth) timeline.Place({.depth = depth, .id = 1});
+  return timeline.ShowFrame();
+}
+
 MovieBuilder Placing(int count, swf::Placement placement, MovieBuilder movie = BoxMovie()) {
   for (placement.depth = 10; placement.depth < 10 + count; ++placement.depth) movie.Place(placement);
   return movie;
@@ -216,7 +223,8 @@ std::vector<Attack> ScriptAttacks() {
 
 std::vector<Attack> MovieAttacks() {
   return {
-      {"TrillionSprites", "placement memory", [] { return Nested(BoxMovie(), 40, 2); }},
+      {"TrillionSprites", "display instances", [] { return Nested(BoxMovie().DefineSprite(3, Boxes(40)), 40, 2, 3); }},
+      {"TrillionSpritesBesideBitmaps", "placement memory", [] { return Nested(WithBitmaps(3, 5'000), 40, 2); }},
       {"TrillionButtons", "timeline work", [] { return NestedButtons(40, 2); }},
       {"DeepSprites", "definition nesting", [] { return Nested(BoxMovie(), 10'000, 1); }},
       {"DeepButtons", "display tree depth", [] { return NestedButtons(10'000, 1); }},

@@ -15,15 +15,28 @@ uint32_t instancesMade = 0;
 
 DisplayInstance::DisplayInstance() {
   ++liveInstances;
-  tracks_.allowance.Book(sizeof *this + kBytesPerDefinition);
+  allowance_.Book(sizeof *this + kBytesPerDefinition);
   CharObject::SetName("~Inst" + std::to_string(++instancesMade));
 }
 
 DisplayInstance::~DisplayInstance() {
   --liveInstances;
-  propertyValue_ = {};
+  if (extras_) extras_->propertyValue = {};
   if (hasSelfValue_) selfValue_.DropInstanceRef();
   for (DisplayInstance* child : GetChildren()) child->parent_ = nullptr;
+}
+
+DisplayInstance::Extras& DisplayInstance::GetExtras() {
+  if (!extras_) {
+    extras_ = std::make_unique<Extras>();
+    allowance_.Book(sizeof(Extras));
+  }
+  return *extras_;
+}
+
+const ParseContext& DisplayInstance::GetParseContext() const {
+  static const ParseContext none;
+  return extras_ ? extras_->parseContext : none;
 }
 
 bool DisplayInstance::CanCreate() {

@@ -46,7 +46,6 @@ struct InstanceTracks {
   KeyframeTrack<ActionListRef> clipActions;
   KeyframeTrack<int32_t> name;  ///< An index into `names`, or -1 for no name of its own.
   std::vector<std::string> names;
-  Allowance allowance;  ///< Pays for the instance, these names, and its action records and labels.
 };
 
 /// A placed item: one character, the tracks that animate it, and the items above it that it contains.
@@ -122,8 +121,10 @@ class DisplayInstance : public CharObject, public TimelineNode {
   /// Has this clip's loader make a copy of the definition `id`. Answers the copy's id, or else `id`.
   int32_t InstantiateCharacter(int32_t id);
   /// Where the loader finds the tag that made this instance.
-  const ParseContext& GetParseContext() const { return parseContext_; }
-  void SetParseContext(const ParseContext& context) { parseContext_ = context; }
+  const ParseContext& GetParseContext() const;
+  void SetParseContext(const ParseContext& context) { GetExtras().parseContext = context; }
+  /// Pays for the instance, its keys and names, and its action records and labels.
+  Allowance& GetAllowance() { return allowance_; }
 
   /// The character, when it is a document or an instance.
   TimelineNode* GetTimeline() const { return timeline_; }
@@ -224,7 +225,7 @@ class DisplayInstance : public CharObject, public TimelineNode {
   /// For changing the keys; ask again after an update.
   InstanceTracks& Tracks() {
     ExpectNews();
-    return tracks_;
+    return tracks_ ? *tracks_ : MakeTracks();
   }
   /// The seconds per frame of every track.
   void SetFrameDuration(double seconds);
@@ -290,6 +291,21 @@ class DisplayInstance : public CharObject, public TimelineNode {
     Matrix34 matrix;
     TransformParts parts;
   };
+  /// What few instances need: clips, buttons, and what scripts have changed.
+  struct Extras {
+    ParseContext parseContext;
+    std::string savedName;
+    ScriptValue propertyValue;
+    ActionListRef previousClipActions;
+    std::optional<int32_t> alphaOverride;
+    uint32_t seenButtonRevision = 0;
+  };
+
+  Extras& GetExtras();
+  std::optional<int32_t> GetAlphaOverride() const { return extras_ ? extras_->alphaOverride : std::nullopt; }
+  InstanceTracks& MakeTracks();
+  /// The tracks, or none at all when no key was ever added.
+  InstanceTracks& KeysInForce();
 
   bool CanOwn(const DisplayInstance& item) const;
   void LeaveParent();
@@ -344,11 +360,12 @@ class DisplayInstance : public CharObject, public TimelineNode {
   std::optional<double> Measure(ClipProperty property);
   void SetTransformProperty(ClipProperty property, double number);
 
-  // What every frame looks at comes first, up to the matrix track; see ReadAhead.
+  // What every frame looks at comes first, up to the action lists; see ReadAhead.
   DisplayInstance* parent_ = nullptr;  ///< Cleared by the parent when it lets go.
   WeakPtr<DisplayInstance> owner_;
   TimelineNode* timeline_ = nullptr;  ///< The character, which the placement keeps alive.
   std::unique_ptr<ScriptTransform> scriptTransform_;
+  std::unique_ptr<InstanceTracks> tracks_;          ///< Made with the first key.
   std::optional<VisibilityState> visibilityState_;  ///< Of the latest update.
   std::optional<bool> hiddenByScript_;
   std::optional<ButtonState> buttonState_;
@@ -365,7 +382,9 @@ class DisplayInstance : public CharObject, public TimelineNode {
   bool screenRectDirty_ = true;
   bool hasSelfValue_ = false;
   bool focusRect_ = true;
-  uint16_t height_ = 1;        ///< No chain of owners from a leaf to here has more items.
+  uint16_t height_ = 1;  ///< No chain of owners from a leaf to here has more items.
+  int32_t trackCharacterId_ = kNoCharacter;
+  int32_t lastCharacterId_ = kNoCharacter;
   TimeSpan matrixSteady_;      ///< While the matrix track has no news.
   TimeSpan attributesSteady_;  ///< While the other tracks have none.
   TimeSpan childrenSteady_;    ///< While updating the children would do nothing.
@@ -379,21 +398,15 @@ class DisplayInstance : public CharObject, public TimelineNode {
   IntRect screenRect_;
   IntRect previousScreenRect_ = kWholeArea;
   int32_t strokeOverhang_ = 0;  ///< Pixels by which the strokes here and below may exceed the bounds.
+  ChildList::Entry entry_;
   ActionListRef clipActions_;
   std::unique_ptr<ActionList> frameActions_;
   std::optional<double> lastFrameTime_;
-  InstanceTracks tracks_;
-
-  int32_t trackCharacterId_ = kNoCharacter;
-  int32_t lastCharacterId_ = kNoCharacter;
-  std::optional<int32_t> alphaOverride_;
-  ActionListRef previousClipActions_;
-  uint32_t seenButtonRevision_ = 0;
-  ChildList::Entry entry_;
-  std::string savedName_;
-  ParseContext parseContext_;
   ScriptValue selfValue_;
-  ScriptValue propertyValue_;
+
+  double frameDuration_ = 0;  ///< Of the tracks, also of those yet to be made.
+  Allowance allowance_;
+  std::unique_ptr<Extras> extras_;
 };
 
 /// A document's root item, and the placement of any character.

@@ -22,7 +22,8 @@ ActionList& DisplayInstance::FrameActions() {
 
 bool DisplayInstance::SetClipActions(const ActionListRef& actions) {
   if (actions == clipActions_) return false;
-  previousClipActions_ = std::exchange(clipActions_, actions);
+  ActionListRef previous = std::exchange(clipActions_, actions);
+  if (previous || extras_) GetExtras().previousClipActions = std::move(previous);
   return true;
 }
 
@@ -154,11 +155,12 @@ bool DisplayInstance::Unload() {
   const int32_t id = GetCharacterId();
   const std::string name = GetName();
   if (characterChanged_) SetCharacterId(lastCharacterId_);
-  if (TestFlags(CharFlag::kRenamedByTimeline)) SetName(savedName_);
+  if (TestFlags(CharFlag::kRenamedByTimeline)) SetName(extras_ ? std::string_view(extras_->savedName) : "");
 
   bool ran = VisitTimelineChildren([](TimelineNode& child) { return child.GetInstance()->Unload(); });
-  ran |= RunClipActions(ClipEvent::kUnload,
-                        TestFlags(CharFlag::kClipActionsReplaced) ? previousClipActions_ : clipActions_);
+  ran |= RunClipActions(ClipEvent::kUnload, !TestFlags(CharFlag::kClipActionsReplaced) ? clipActions_
+                                            : extras_ ? extras_->previousClipActions
+                                                      : nullptr);
 
   if (TestFlags(CharFlag::kRenamedByTimeline)) SetName(name);
   SetCharacterId(id);

@@ -152,7 +152,7 @@ bool DisplayInstance::UpdateDirtyRect(double time) {
   const bool shown = IsActiveAndShown();
   if (timeline_ && shown) changedBelow |= UpdateCharacterDirtyRect(time);
   if (const ButtonInstance* button = GetPlacedButton()) {
-    if (std::exchange(seenButtonRevision_, button->GetRevision()) != button->GetRevision()) {
+    if (std::exchange(GetExtras().seenButtonRevision, button->GetRevision()) != button->GetRevision()) {
       InvalidateBounds();
       changed = true;
     }

@@ -72,8 +72,10 @@ bool DisplayInstance::ReplaceCharacter(int32_t id, std::string_view url) {
   const CountedPtr<DisplayInstance> held(this);
   lastCharacterId_ = GetCharacterId();
   std::vector<int32_t> replacedIds;
-  for (const auto& key : tracks_.characterId.Keys()) replacedIds.push_back(key.value);
-  tracks_.characterId.Clear();
+  if (tracks_) {
+    for (const auto& key : tracks_->characterId.Keys()) replacedIds.push_back(key.value);
+    tracks_->characterId.Clear();
+  }
   SetCharacterId(id);
   SetChanged();
   DispatchEvent(ClipEvent::kUnload, false);
@@ -101,7 +103,8 @@ std::string DisplayInstance::GetTargetPath(bool dotted) {
 }
 
 ScriptValue* DisplayInstance::ResolveMember(std::string_view name) {
-  if (GetPropertyByName(name, true, propertyValue_)) return &propertyValue_;
+  ScriptValue& property = GetExtras().propertyValue;
+  if (GetPropertyByName(name, true, property)) return &property;
   if (ScriptValue* clip = children_.FindClip(name)) return clip;
   if (!timeline_ || timeline_->IsClip()) return nullptr;
   const TreeVisit visit(0);
@@ -236,9 +239,9 @@ bool DisplayInstance::SetProperty(ClipProperty property, const ScriptValue& valu
       focusRect_ = value.ToBoolean();
       break;
     case kName:
-      tracks_.name.Clear();
+      if (tracks_) tracks_->name.Clear();
       SetFlag(CharFlag::kRenamedByTimeline, false);
-      savedName_.clear();
+      if (extras_) extras_->savedName.clear();
       SetName(value.ToString().Text());
       break;
     default:

@@ -132,9 +132,10 @@ Point2 DisplayInstance::GlobalToLocalMouse(float x, float y) {
 // Colour.
 
 void DisplayInstance::ApplyAlphaOverride() {
-  if (!alphaOverride_) return;
+  const std::optional<int32_t> alpha = GetAlphaOverride();
+  if (!alpha) return;
   if (!placement_.colorTransform) placement_.colorTransform.emplace();
-  placement_.colorTransform->alpha.multiplier = *alphaOverride_;
+  placement_.colorTransform->alpha.multiplier = *alpha;
 }
 
 void DisplayInstance::SetColorTransform(const ColorTransform& transform) {
@@ -149,16 +150,19 @@ void DisplayInstance::ClearColorTransform() {
 
 void DisplayInstance::SetColorTransformByScript(const ColorTransform& transform) {
   if (transform != GetColorTransformOrIdentity()) SetChanged();
-  tracks_.colorTransform.Clear();
-  tracks_.hasColorTransform.Clear();
+  if (tracks_) {
+    tracks_->colorTransform.Clear();
+    tracks_->hasColorTransform.Clear();
+  }
   SetColorTransform(transform);
 }
 
 void DisplayInstance::SetAlpha(double percent) {
   const TreeVisit visit;
   if (!visit) return;
-  alphaOverride_ = TruncToInt(percent * kFullAlpha / 100);
-  if (alphaOverride_ != GetColorTransformOrIdentity().alpha.multiplier) SetChanged();
+  const int32_t alpha = TruncToInt(percent * kFullAlpha / 100);
+  GetExtras().alphaOverride = alpha;
+  if (alpha != GetColorTransformOrIdentity().alpha.multiplier) SetChanged();
   ApplyAlphaOverride();
   for (DisplayInstance* child : GetChildren()) child->SetAlpha(percent);
 }

@@ -32,7 +32,22 @@ bool IsSameTrack(const auto& a, const auto& b) { return static_cast<const void*>
 }  // namespace
 
 void DisplayInstance::SetFrameDuration(double seconds) {
-  ForEachTrack(Tracks(), [&](auto& track) { track.SetFrameDuration(seconds); });
+  frameDuration_ = seconds;
+  ExpectNews();
+  if (tracks_) ForEachTrack(*tracks_, [&](auto& track) { track.SetFrameDuration(seconds); });
+}
+
+InstanceTracks& DisplayInstance::MakeTracks() {
+  tracks_ = std::make_unique<InstanceTracks>();
+  allowance_.Book(sizeof(InstanceTracks));
+  ForEachTrack(*tracks_, [&](auto& track) { track.SetFrameDuration(frameDuration_); });
+  return *tracks_;
+}
+
+// Evaluating a track without keys changes nothing in it, so all instances without any can share these.
+InstanceTracks& DisplayInstance::KeysInForce() {
+  static InstanceTracks none;
+  return tracks_ ? *tracks_ : none;
 }
 
 void DisplayInstance::Update(double time, UpdateMode mode) {
@@ -91,12 +106,13 @@ void DisplayInstance::RestartTimeline(double startTime) {
 }
 
 void DisplayInstance::UpdateAttributes(double trackTime) {
+  InstanceTracks& tracks = KeysInForce();
   UpdateCharacter(trackTime);
   UpdateVisibility(trackTime);
-  const ActionListRef* const actions = tracks_.clipActions.Evaluate(trackTime);
+  const ActionListRef* const actions = tracks.clipActions.Evaluate(trackTime);
   if (actions && SetClipActions(*actions)) SetFlag(CharFlag::kClipActionsReplaced);
-  if (const int32_t* clipDepth = tracks_.clipDepth.Evaluate(trackTime)) SetClipDepth(*clipDepth);
-  if (const float* ratio = tracks_.ratio.Evaluate(trackTime); ratio && *ratio != ratio_) {
+  if (const int32_t* clipDepth = tracks.clipDepth.Evaluate(trackTime)) SetClipDepth(*clipDepth);
+  if (const float* ratio = tracks.ratio.Evaluate(trackTime); ratio && *ratio != ratio_) {
     NoteVisibleChange();
     SetRatio(*ratio);
   }
@@ -107,8 +123,8 @@ void DisplayInstance::UpdateAttributes(double trackTime) {
   attributesSteady_ = matrixSteady_ = {};
   if (characterChanged_ || IsStageChange(*visibilityState_)) return;
   attributesSteady_ = TimeSpan::Always();
-  ForEachTrack(tracks_, [&](auto& track) {
-    if (!IsSameTrack(track, tracks_.matrix)) track.NarrowToSteady(trackTime, attributesSteady_);
+  ForEachTrack(tracks, [&](auto& track) {
+    if (!IsSameTrack(track, tracks.matrix)) track.NarrowToSteady(trackTime, attributesSteady_);
   });
 }
 
@@ -118,7 +134,7 @@ void DisplayInstance::UpdateCharacter(double trackTime) {
                      : trackCharacterId_ == kNoCharacter ? GetCharacterId()
                                                          : trackCharacterId_;
 
-  const int32_t* const id = tracks_.characterId.Evaluate(trackTime);
+  const int32_t* const id = KeysInForce().characterId.Evaluate(trackTime);
   characterChanged_ = id && (first || (*id != GetCharacterId() && *id != trackCharacterId_));
   if (!characterChanged_) return;
   SetChanged();
@@ -131,7 +147,7 @@ void DisplayInstance::UpdateCharacter(double trackTime) {
 }
 
 VisibilityState DisplayInstance::GetVisibilityState(double time) {
-  if (!visibilityState_) visibilityState_ = StateFor(tracks_.visibility.Evaluate(time));
+  if (!visibilityState_) visibilityState_ = StateFor(KeysInForce().visibility.Evaluate(time));
   return *visibilityState_;
 }
 
@@ -145,7 +161,7 @@ VisibilityState DisplayInstance::StateFor(const Presence* presence) const {
 
 void DisplayInstance::UpdateVisibility(double trackTime) {
   using enum VisibilityState;
-  VisibilityState state = StateFor(tracks_.visibility.Evaluate(trackTime));
+  VisibilityState state = StateFor(KeysInForce().visibility.Evaluate(trackTime));
   if (state == kEnters || state == kLeaves) {
     SetHidden(state == kLeaves);
     SetChanged();
@@ -159,35 +175,38 @@ void DisplayInstance::UpdateVisibility(double trackTime) {
 }
 
 void DisplayInstance::UpdateMatrix(double trackTime) {
-  if (const PlaneMatrix* key = tracks_.matrix.Evaluate(trackTime); key && key->Expand() != GetMatrix()) {
+  KeyframeTrack<PlaneMatrix>& track = KeysInForce().matrix;
+  if (const PlaneMatrix* key = track.Evaluate(trackTime); key && key->Expand() != GetMatrix()) {
     NoteVisibleChange();
     SetLocalMatrix(key->Expand());
   }
   matrixSteady_ = TimeSpan::Always();
-  tracks_.matrix.NarrowToSteady(trackTime, matrixSteady_);
+  track.NarrowToSteady(trackTime, matrixSteady_);
 }
 
 void DisplayInstance::UpdateName(double trackTime) {
-  const int32_t* const index = tracks_.name.Evaluate(trackTime);
+  const InstanceTracks& tracks = KeysInForce();
+  const int32_t* const index = KeysInForce().name.Evaluate(trackTime);
   if (!index) return;
-  const bool isNamed = *index >= 0 && *index < std::ssize(tracks_.names);
-  const std::string_view name = (isNamed ? tracks_.names[*index] : kNoName).substr(0, kMaxNameLength);
+  const bool isNamed = *index >= 0 && *index < std::ssize(tracks.names);
+  const std::string_view name = (isNamed ? tracks.names[*index] : kNoName).substr(0, kMaxNameLength);
   if (EqualsNoCase(name, GetName())) return;
-  savedName_ = GetName();
+  GetExtras().savedName = GetName();
   SetName(name);
   SetFlag(CharFlag::kRenamedByTimeline);
 }
 
 void DisplayInstance::UpdateColor(double trackTime) {
-  const bool* const hasTransform = tracks_.hasColorTransform.Evaluate(trackTime);
+  InstanceTracks& tracks = KeysInForce();
+  const bool* const hasTransform = tracks.hasColorTransform.Evaluate(trackTime);
   if (!hasTransform) return;
   if (!*hasTransform) {
-    if (!GetColorTransform() || alphaOverride_) return;
+    if (!GetColorTransform() || GetAlphaOverride()) return;
     NoteVisibleChange();
     ClearColorTransform();
-  } else if (const ColorTransform* key = tracks_.colorTransform.Evaluate(trackTime)) {
+  } else if (const ColorTransform* key = tracks.colorTransform.Evaluate(trackTime)) {
     ColorTransform wanted = *key;
-    wanted.alpha.multiplier = alphaOverride_.value_or(wanted.alpha.multiplier);
+    wanted.alpha.multiplier = GetAlphaOverride().value_or(wanted.alpha.multiplier);
     if (wanted == GetColorTransformOrIdentity()) return;
     NoteVisibleChange();
     SetColorTransform(wanted);
@@ -195,10 +214,13 @@ void DisplayInstance::UpdateColor(double trackTime) {
 }
 
 void DisplayInstance::ResetAnimations() {
-  ForEachTrack(Tracks(), [&](auto& track) {
-    if (track.Keys().size() == 1 && !IsSameTrack(track, tracks_.characterId)) track.Clear();
-    track.ShrinkToFit();
-  });
+  ExpectNews();
+  if (tracks_) {
+    ForEachTrack(*tracks_, [&](auto& track) {
+      if (track.Keys().size() == 1 && !IsSameTrack(track, tracks_->characterId)) track.Clear();
+      track.ShrinkToFit();
+    });
+  }
   for (DisplayInstance* child : GetChildren()) child->ResetAnimations();
   if (boundsDirty_) ComputeBounds();
 }
@@ -211,7 +233,7 @@ void DisplayInstance::ResetPlaybackState() {
   trackCharacterId_ = kNoCharacter;
   visibilityState_.reset();
   ExpectNews();
-  savedName_.clear();
+  if (extras_) extras_->savedName.clear();
   RestartTimeline(0);
   InvalidateBounds();
   for (DisplayInstance* child : GetChildren()) child->ResetPlaybackState();

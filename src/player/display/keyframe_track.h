@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 
-#include "foundation/dyn_array.h"
 #include "foundation/matrix34.h"
+#include "foundation/mem.h"
 #include "player/render/color_transform.h"
 
 namespace reelpane {
@@ -50,6 +52,110 @@ T BlendKeys(const T& from, const T&, double) {
   return from;
 }
 
+/// The keys of one track, in order. Most tracks only ever have one, which is kept inside; more go to a block
+/// of their own.
+template <typename Key>
+class KeyList {
+ public:
+  KeyList() : many_(nullptr) {}
+  KeyList(KeyList&& other) noexcept : many_(nullptr) { Take(other); }
+  KeyList& operator=(KeyList&& other) noexcept {
+    if (this != &other) {
+      Release();
+      Take(other);
+    }
+    return *this;
+  }
+  ~KeyList() { Release(); }
+
+  Key* begin() { return IsInside() ? &one_ : many_; }
+  Key* end() { return begin() + count_; }
+  const Key* begin() const { return IsInside() ? &one_ : many_; }
+  const Key* end() const { return begin() + count_; }
+  size_t size() const { return count_; }
+  bool IsEmpty() const { return count_ == 0; }
+
+  /// Keeps the memory.
+  void Clear() {
+    std::destroy_n(begin(), count_);
+    count_ = 0;
+  }
+  /// False, and nothing changed, when there is no memory for it.
+  bool InsertAt(size_t index, Key key) {
+    if (count_ == capacity_ && !Move(capacity_ * 2)) return false;
+    Key* const keys = begin();
+    if (index == count_) {
+      std::construct_at(keys + count_, std::move(key));
+    } else {
+      std::construct_at(keys + count_, std::move(keys[count_ - 1]));
+      std::move_backward(keys + index, keys + count_ - 1, keys + count_);
+      keys[index] = std::move(key);
+    }
+    ++count_;
+    return true;
+  }
+  void ShrinkToFit() { Move(count_); }
+
+ private:
+  static constexpr uint32_t kMostKeys = uint32_t{1} << 30;
+
+  bool IsInside() const { return capacity_ <= 1; }
+
+  /// Moves the keys to room for `capacity` of them, or inside for one.
+  bool Move(uint32_t capacity) {
+    capacity = std::max(capacity, uint32_t{1});
+    if (capacity == capacity_) return true;
+    if (capacity > kMostKeys) return false;
+    Key* block = nullptr;
+    if (capacity > 1) {
+      block = static_cast<Key*>(Mem::Alloc(Mem::ArraySize(capacity, sizeof(Key))));
+      if (!block) return false;
+    }
+    Key* const old = begin();
+    Key* const wasMany = IsInside() ? nullptr : many_;
+    Key* const keys = block ? block : &one_;
+    if (block) {
+      std::uninitialized_move_n(old, count_, keys);
+      std::destroy_n(old, count_);
+    } else if (count_ > 0) {
+      Key moved = std::move(*old);
+      std::destroy_at(old);
+      std::construct_at(keys, std::move(moved));
+    }
+    Mem::Free(wasMany);
+    if (block) many_ = block;
+    capacity_ = capacity;
+    return true;
+  }
+
+  void Release() {
+    Clear();
+    if (!IsInside()) Mem::Free(many_);
+    many_ = nullptr;
+    capacity_ = 1;
+  }
+
+  void Take(KeyList& other) {
+    if (other.IsInside()) {
+      if (other.count_ > 0) std::construct_at(&one_, std::move(other.one_));
+      count_ = std::exchange(other.count_, 0);
+      if (count_ > 0) std::destroy_at(&other.one_);
+      other.many_ = nullptr;
+    } else {
+      many_ = std::exchange(other.many_, nullptr);
+      count_ = std::exchange(other.count_, 0);
+      capacity_ = std::exchange(other.capacity_, 1);
+    }
+  }
+
+  union {
+    Key one_;
+    Key* many_;
+  };
+  uint32_t count_ = 0;
+  uint32_t capacity_ = 1;
+};
+
 /// One attribute over time: each key's value holds from its time, in seconds, until the next key's.
 template <typename T>
 class KeyframeTrack {
@@ -66,10 +172,10 @@ class KeyframeTrack {
   const Key* LastKey() const { return IsEmpty() ? nullptr : keys_.end() - 1; }
   /// The keys from the one that was last in force.
   std::span<const Key> ComingKeys() const {
-    return keys_.Span().subspan(std::min(currentIndex_, keys_.size()));
+    return std::span<const Key>(keys_.begin(), keys_.end()).subspan(std::min<size_t>(currentIndex_, Count()));
   }
   void Clear() { keys_.Clear(); }
-  void ShrinkToFit() { keys_.SetCapacity(keys_.Count(), false); }
+  void ShrinkToFit() { keys_.ShrinkToFit(); }
 
   /// Replaces the key of the same frame, and leaves out one that would repeat the last. False when there
   /// is no memory.
@@ -77,7 +183,7 @@ class KeyframeTrack {
     const double frame = FrameOf(time);
     const Key* last = LastKey();
     if (!last || FrameOf(last->time) < frame) {
-      return (last && last->value == value) || keys_.Append(Key{time, value});
+      return (last && last->value == value) || keys_.InsertAt(keys_.size(), Key{time, value});
     }
     Key* place = std::partition_point(keys_.begin(), keys_.end() - 1,
                                       [&](const Key& key) { return FrameOf(key.time) < frame; });
@@ -121,18 +227,21 @@ class KeyframeTrack {
     const size_t count = keys_.end() - keys;
     if (count == 1) return keys->time <= time ? keys : nullptr;
     // A running clock finds the same key as before, or the next.
-    for (size_t i = currentIndex_; i < count && i <= currentIndex_ + 1 && keys[i].time < time; ++i) {
-      if (i + 1 == count || keys[i + 1].time >= time) return keys + (currentIndex_ = i);
+    for (size_t i = currentIndex_; i < count && i <= size_t{currentIndex_} + 1 && keys[i].time < time; ++i) {
+      if (i + 1 == count || keys[i + 1].time >= time) {
+        currentIndex_ = static_cast<uint32_t>(i);
+        return keys + i;
+      }
     }
     if (count == 0 || keys->time > time) return nullptr;
     const Key* later =
         std::partition_point(keys + 1, keys + count, [&](const Key& key) { return key.time < time; });
-    currentIndex_ = later - 1 - keys;
+    currentIndex_ = static_cast<uint32_t>(later - 1 - keys);
     return later - 1;
   }
 
-  DynArray<Key> keys_;
-  size_t currentIndex_ = 0;
+  KeyList<Key> keys_;
+  uint32_t currentIndex_ = 0;
   double frameDuration_ = 0;
 };
 

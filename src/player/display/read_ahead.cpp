@@ -67,21 +67,25 @@ void ReadAhead::FetchContents(Rest rest, IsEntered isEntered, IsDeep isDeep) {
 }
 
 void ReadAhead::FetchForUpdating(Rest rest) {
-  const DisplayInstance& item = *rest[kItem];
-  Fetch(&item, &item.tracks_.matrix + 1);
-  const auto keys = rest[kDoc]->tracks_.matrix.ComingKeys();
-  if (keys.size() > 1) Fetch(keys.data(), keys.data() + std::min(keys.size(), kKeysOfOneStep));
-  FetchContents(rest, kAlways, [](const DisplayInstance& clip) {
+  FetchState(*rest[kItem]);
+  FetchGeometry(*rest[kItem]);
+  if (const InstanceTracks* tracks = rest[kDoc]->tracks_.get()) Fetch(tracks, &tracks->matrix + 1);
+  const auto isMoving = [](const DisplayInstance& item) {
+    return item.tracks_ && item.tracks_->matrix.Count() > 1;
+  };
+  if (isMoving(*rest[kRoot])) {
+    const auto keys = rest[kRoot]->tracks_->matrix.ComingKeys();
+    Fetch(keys.data(), keys.data() + std::min(keys.size(), kKeysOfOneStep));
+  }
+  FetchContents(rest, kAlways, [&](const DisplayInstance& clip) {
     const Doc* const doc = DocOf(clip);
-    return clip.tracks_.matrix.Count() > 1 ||
-           (doc && !doc->root_->childrenSteady_.Contains(doc->CurrentTime()));
+    return isMoving(clip) || (doc && !doc->root_->childrenSteady_.Contains(doc->CurrentTime()));
   });
 }
 
 void ReadAhead::FetchForTicking(Rest rest) {
   const DisplayInstance& item = *rest[kItem];
-  Fetch(&item, &item.tracks_);
-  Fetch(&item.selfValue_);
+  Fetch(&item, &item.selfValue_ + 1);
   Fetch(rest[kDoc]->clipActions_.Get());
   FetchContents(rest, kAlways, kAlways);
 }

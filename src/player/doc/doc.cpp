@@ -16,7 +16,7 @@ uint64_t childDocsAdded = 0;
 Doc::Doc() : root_(MakeCounted<CharacterInstance>()) {
   SetName("~Doc" + std::to_string(++docsMade));
   root_->SetOwningDoc(this);
-  root_->Tracks().allowance.Book(sizeof *this);
+  root_->GetAllowance().Book(sizeof *this);
 }
 
 Doc::~Doc() = default;

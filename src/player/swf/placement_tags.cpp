@@ -203,8 +203,8 @@ void MovieLoader::KeyName(DisplayInstance& instance, std::string_view name) {
   } else {
     instance.SetName(name);
   }
+  if (!instance.GetAllowance().Take(kBytesPerTimelineEntry + instance.GetName().size())) return;
   InstanceTracks& tracks = instance.Tracks();
-  if (!tracks.allowance.Take(kBytesPerTimelineEntry + instance.GetName().size())) return;
   tracks.name.Insert(FrameTime(), tracks.names.size());
   tracks.names.push_back(instance.GetName());
 }
@@ -212,7 +212,7 @@ void MovieLoader::KeyName(DisplayInstance& instance, std::string_view name) {
 void MovieLoader::ReadClipActions(DisplayInstance& instance) {
   constexpr uint32_t kKeyPress = 0x20000;
   auto readEvents = [&]() -> uint32_t { return version_ >= 6 ? stream_.ReadU32() : stream_.ReadU16(); };
-  if (!instance.Tracks().allowance.Take(kBytesPerTimelineEntry)) return;
+  if (!instance.GetAllowance().Take(kBytesPerTimelineEntry)) return;
   stream_.ReadU16();  // Reserved.
   readEvents();       // The events of all the records together.
 

@@ -40,7 +40,7 @@ void MovieLoader::ReadActionRecord(DisplayInstance& holder, ActionList& list, ui
   if (record.length == 0 || stream_.Bytes()[start] == 0) return;
 
   auto add = [&](uint32_t singleKey) {
-    if (holder.Tracks().allowance.Take(kBytesPerTimelineEntry)) list.Insert(singleKey, record);
+    if (holder.GetAllowance().Take(kBytesPerTimelineEntry)) list.Insert(singleKey, record);
   };
   if (kind == ActionKind::kFrame || kind == ActionKind::kInit) return add(key);
   constexpr uint32_t kLastEventBit = 0x100;
@@ -57,7 +57,7 @@ void MovieLoader::MarkActions(DisplayInstance& holder) {
 
 void MovieLoader::FrameLabel() {
   const std::string_view name = stream_.ReadString();
-  if (!doc_->GetRoot()->Tracks().allowance.Take(kBytesPerTimelineEntry + name.size())) return;
+  if (!doc_->GetRoot()->GetAllowance().Take(kBytesPerTimelineEntry + name.size())) return;
   doc_->AddLabel(name).frame = frameNumber_;
 }
 

@@ -179,13 +179,16 @@ MovieBuilder Nested(int levels, int fanOut, const MovieBuilder& innermost = Movi
 }
 
 TEST(LoadLimits, WhatExceedsOneIsDroppedAndTheRestPlays) {
+  // Cheap instances, so that their number runs out long before the memory for them.
+  MovieBuilder boxes;
+  for (uint16_t depth = 1; depth <= 40; ++depth) boxes.Place({.depth = depth, .id = 1});
   const Writer manyGlyphs = Writer().U16(9).U16(0).U8(0).U16(65535);
   MovieBuilder fonts = Squares().Place({.id = 2}).ShowFrame();
   for (int i = 0; i < 20; ++i) fonts.Tag(kDefineFont2, manyGlyphs);
 
   const std::pair<const char*, MovieBuilder> attacks[] = {
       {"definition nesting", Nested(1000, 1)},
-      {"display instances", Nested(40, 2)},
+      {"display instances", Nested(40, 2, boxes.ShowFrame())},
       {"loading work", Nested(12, 2, MovieBuilder().Tag(777, Bytes(1 << 20)))},
       {"definition memory", fonts},
       {"movie size", Squares().Place({.id = 2}).ShowFrame().Tag(777, Bytes(kMaxMovieBytes)).Compressed()},
