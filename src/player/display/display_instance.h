@@ -294,7 +294,6 @@ class DisplayInstance : public CharObject, public TimelineNode {
   /// What few instances need: clips, buttons, and what scripts have changed.
   struct Extras {
     ParseContext parseContext;
-    std::string savedName;
     ScriptValue propertyValue;
     ActionListRef previousClipActions;
     std::optional<int32_t> alphaOverride;
@@ -403,6 +402,7 @@ class DisplayInstance : public CharObject, public TimelineNode {
   std::unique_ptr<ActionList> frameActions_;
   std::optional<double> lastFrameTime_;
   ScriptValue selfValue_;
+  std::string savedName_;  ///< What the name track renamed.
 
   double frameDuration_ = 0;  ///< Of the tracks, also of those yet to be made.
   Allowance allowance_;

@@ -155,7 +155,7 @@ bool DisplayInstance::Unload() {
   const int32_t id = GetCharacterId();
   const std::string name = GetName();
   if (characterChanged_) SetCharacterId(lastCharacterId_);
-  if (TestFlags(CharFlag::kRenamedByTimeline)) SetName(extras_ ? std::string_view(extras_->savedName) : "");
+  if (TestFlags(CharFlag::kRenamedByTimeline)) SetName(savedName_);
 
   bool ran = VisitTimelineChildren([](TimelineNode& child) { return child.GetInstance()->Unload(); });
   ran |= RunClipActions(ClipEvent::kUnload, !TestFlags(CharFlag::kClipActionsReplaced) ? clipActions_

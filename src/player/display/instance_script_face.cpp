@@ -241,7 +241,7 @@ bool DisplayInstance::SetProperty(ClipProperty property, const ScriptValue& valu
     case kName:
       if (tracks_) tracks_->name.Clear();
       SetFlag(CharFlag::kRenamedByTimeline, false);
-      if (extras_) extras_->savedName.clear();
+      savedName_.clear();
       SetName(value.ToString().Text());
       break;
     default:

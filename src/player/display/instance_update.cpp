@@ -191,7 +191,7 @@ void DisplayInstance::UpdateName(double trackTime) {
   const bool isNamed = *index >= 0 && *index < std::ssize(tracks.names);
   const std::string_view name = (isNamed ? tracks.names[*index] : kNoName).substr(0, kMaxNameLength);
   if (EqualsNoCase(name, GetName())) return;
-  GetExtras().savedName = GetName();
+  savedName_ = GetName();
   SetName(name);
   SetFlag(CharFlag::kRenamedByTimeline);
 }
@@ -233,7 +233,7 @@ void DisplayInstance::ResetPlaybackState() {
   trackCharacterId_ = kNoCharacter;
   visibilityState_.reset();
   ExpectNews();
-  if (extras_) extras_->savedName.clear();
+  savedName_.clear();
   RestartTimeline(0);
   InvalidateBounds();
   for (DisplayInstance* child : GetChildren()) child->ResetPlaybackState();

@@ -32,13 +32,19 @@ CharacterDictionary& Doc::GetCharacters() {
   return *characters_;
 }
 
+CharacterDictionary& Doc::InstancesById() {
+  if (!instancesById_) instancesById_ = MakeCounted<CharacterDictionary>();
+  return *instancesById_;
+}
+
 bool Doc::AddChildDoc(Doc* doc) {
   if (!doc) return false;
   const CountedPtr<Doc> held(doc);
   doc->LeaveParentDoc();
   doc->parentDoc_ = this;
   doc->childKey_ = ++childDocsAdded;
-  childDocs_.emplace_hint(childDocs_.end(), doc->childKey_, doc);
+  if (!childDocs_) childDocs_ = std::make_unique<std::map<uint64_t, CountedPtr<Doc>>>();
+  childDocs_->emplace_hint(childDocs_->end(), doc->childKey_, doc);
   return true;
 }
 
@@ -47,7 +53,7 @@ void Doc::LeaveParentDoc() {
   if (!parent) return;
   CharacterDictionary* const characters = parent->characters_.Get();
   if (characters && characters->Find(GetId()) == this) characters->Remove(GetId());
-  parent->childDocs_.extract(childKey_);
+  if (parent->childDocs_) parent->childDocs_->extract(childKey_);
 }
 
 void Doc::SetScriptContext(ScriptContext* context) { scriptContext_ = context; }
@@ -57,31 +63,38 @@ void Doc::SetScriptContext(ScriptContext* context) { scriptContext_ = context; }
 int32_t Doc::NewLabelId() { return kFirstLabelId + static_cast<int32_t>(labelIdsMade++ % kFirstLabelId); }
 
 LabelRecord& Doc::AddLabel(std::string_view name) {
-  const auto [label, isNew] = labels_.try_emplace(std::string(name));
+  if (!labels_) labels_ = std::make_unique<std::map<std::string, LabelRecord, std::less<>>>();
+  const auto [label, isNew] = labels_->try_emplace(std::string(name));
   if (isNew) label->second = {.id = NewLabelId(), .doc = this};
   return label->second;
 }
 
 const LabelRecord* Doc::FindLabel(std::string_view name) const {
-  if (const auto own = labels_.find(name); own != labels_.end()) return &own->second;
+  if (labels_) {
+    if (const auto own = labels_->find(name); own != labels_->end()) return &own->second;
+  }
   const TreeVisit visit;
   if (!visit) return nullptr;
-  for (const auto& [key, child] : childDocs_) {
-    if (const LabelRecord* label = child->FindLabel(name)) return label;
-  }
-  return nullptr;
+  const LabelRecord* found = nullptr;
+  ForEachChildDoc([&](const Doc& child) {
+    if (!found) found = child.FindLabel(name);
+  });
+  return found;
 }
 
 const LabelRecord* Doc::FindLabelById(int32_t id) const {
-  const TreeVisit visit(1 + std::ssize(labels_));
+  const TreeVisit visit(1 + (labels_ ? std::ssize(*labels_) : 0));
   if (!visit) return nullptr;
-  for (const auto& [name, label] : labels_) {
-    if (label.id == id) return &label;
+  if (labels_) {
+    for (const auto& [name, label] : *labels_) {
+      if (label.id == id) return &label;
+    }
   }
-  for (const auto& [key, child] : childDocs_) {
-    if (const LabelRecord* label = child->FindLabelById(id)) return label;
-  }
-  return nullptr;
+  const LabelRecord* found = nullptr;
+  ForEachChildDoc([&](const Doc& child) {
+    if (!found) found = child.FindLabelById(id);
+  });
+  return found;
 }
 
 bool Doc::GotoLabelId(int32_t id) {

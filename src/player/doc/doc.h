@@ -59,7 +59,8 @@ class Doc : public CharObject, public TimelineNode {
   size_t GetRootChildCount() const { return root_->GetChildCount(); }
   CharacterDictionary& GetCharacters();
   CharacterDictionary& InstancesByDepth() { return instancesByDepth_; }
-  CharacterDictionary& InstancesById() { return instancesById_; }
+  /// Made on first use, as most documents place nothing by id.
+  CharacterDictionary& InstancesById();
   /// Keeps the document of a sprite or a loaded movie. False for null.
   bool AddChildDoc(Doc* doc);
   /// Undoes AddChildDoc, and leaves the parent's characters too. The caller holds a reference.
@@ -278,6 +279,13 @@ class Doc : public CharObject, public TimelineNode {
   void ProcessLoads();
   void ProcessRemovals();
   static void ForgetGeneratedCharacters(DisplayInstance& item);
+  /// The documents of the sprites and movies that this one keeps.
+  template <typename Visit>
+  void ForEachChildDoc(Visit visit) const {
+    if (childDocs_) {
+      for (const auto& [key, child] : *childDocs_) visit(*child);
+    }
+  }
 
   void DrawBackground(RenderDriver& driver);
   InputTracker& GetInput();
@@ -303,9 +311,10 @@ class Doc : public CharObject, public TimelineNode {
 
   CountedPtr<CharacterDictionary> characters_;  ///< Made on first use.
   CharacterDictionary instancesByDepth_;
-  CharacterDictionary instancesById_;
-  std::map<std::string, LabelRecord, std::less<>> labels_;
-  std::map<uint64_t, CountedPtr<Doc>> childDocs_;  ///< By their childKey_, which grows with each addition.
+  CountedPtr<CharacterDictionary> instancesById_;
+  /// Both made on first use; few sprites have labels or sprites of their own.
+  std::unique_ptr<std::map<std::string, LabelRecord, std::less<>>> labels_;
+  std::unique_ptr<std::map<uint64_t, CountedPtr<Doc>>> childDocs_;  ///< By childKey_, which grows with each.
   WeakPtr<Doc> parentDoc_;
   uint64_t childKey_ = 0;
   CountedPtr<ScriptContext> scriptContext_;

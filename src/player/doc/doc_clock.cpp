@@ -56,7 +56,7 @@ void Doc::ResetChildren() {
   for (DisplayInstance* child : root_->GetChildren()) {
     if (!child->IsType(kSvgRootClass)) child->ResetPlaybackState();
   }
-  for (const auto& [key, child] : childDocs_) child->Reset();
+  ForEachChildDoc([](Doc& child) { child.Reset(); });
 }
 
 void Doc::SetChildMode(PlayMode mode) {
@@ -64,7 +64,7 @@ void Doc::SetChildMode(PlayMode mode) {
   if (!visit || mode == playMode_ || mode < PlayMode::kCatchUp || mode > PlayMode::kContinuousUnforced)
     return;
   playMode_ = mode;
-  for (const auto& [key, child] : childDocs_) child->SetChildMode(mode);
+  ForEachChildDoc([&](Doc& child) { child.SetChildMode(mode); });
 }
 
 void Doc::FrameLoaded(int32_t frame) {
