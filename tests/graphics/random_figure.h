@@ -49,10 +49,12 @@ class RandomFigure {
     return low + (high - low) * static_cast<float>(Below(1 << 20)) / (1 << 20);
   }
 
+  /// Random pixels, all of them opaque in half the surfaces.
   TestSurface Noise(int32_t width, int32_t height, int32_t depth) {
     TestSurface surface(width, height, {.bitsPerPixel = depth, .topDown = OneIn(2)});
+    const uint32_t opaque = OneIn(2) ? 0xFF000000 : 0;
     for (int32_t y = 0; y < height; ++y) {
-      for (int32_t x = 0; x < width; ++x) surface.Set(x, y, random_());
+      for (int32_t x = 0; x < width; ++x) surface.Set(x, y, random_() | opaque);
     }
     return surface;
   }

@@ -24,6 +24,11 @@ class TilePainter {
         tileWork_(Source::kWork + job.paint.missWork * kParts * kLanes),
         opaque_(job.paint.IsOpaque()) {
     for (int32_t y = 0; y < 4; ++y) solidRows_[y] = depth_.Convert(Splat(job.paint.color), y);
+    if constexpr (Source::kIsRamp) {
+      uint32_t alphas = 0xFF000000;
+      for (int32_t entry = 0; entry < 256; ++entry) alphas &= source_.Ramp()[entry];
+      opaqueTexels_ = alphas == 0xFF000000;
+    }
     if constexpr (kReadsTablesByEntry && Source::kIsRamp && Depth::kBytes == 2) {
       if (job.ditheredRamp && opaque_ && int64_t{job.area.Width()} * job.area.Height() >= kLeastDitheredArea)
         MakeDitheredRamp(job);
@@ -73,7 +78,7 @@ class TilePainter {
   /// From an alpha in the high byte of each half of a lane.
   Words Weights(Words alpha, Ints colors) const {
     if constexpr (Source::kHasAlpha) {
-      alpha = (alpha >> 8) * InBothHalves(As<Ints>(As<Uints>(colors) >> 24) + 1) & 0xFF00;
+      if (!opaqueTexels_) alpha = (alpha >> 8) * InBothHalves(As<Ints>(As<Uints>(colors) >> 24) + 1) & 0xFF00;
     }
     return MultiplyHigh(alpha, opacity_);
   }
@@ -169,6 +174,8 @@ class TilePainter {
   int32_t right_;
   int64_t tileWork_;
   bool opaque_;
+  /// A texel's alpha of 255 leaves a weight as it is.
+  bool opaqueTexels_ = false;
   const uint16_t* ditheredRamp_ = nullptr;  ///< Of rows of kDitheredRow entries.
 };
 
