@@ -21,6 +21,7 @@ class TilePainter {
         stride_(job.target.stride),
         left_(job.writable.left),
         right_(job.writable.right),
+        bottom_(job.area.bottom),
         tileWork_(Source::kWork + job.paint.missWork * kParts * kLanes),
         opaque_(job.paint.IsOpaque()) {
     for (int32_t y = 0; y < 4; ++y) solidRows_[y] = depth_.Convert(Splat(job.paint.color), y);
@@ -146,8 +147,10 @@ class TilePainter {
       Ints alpha = As<Ints>(Pick(alphas, toHighBytes));
       if constexpr (kAtSide)
         alpha &= As<Uints>(kLaneNumbers + (x - left_)) < static_cast<uint32_t>(right_ - left_);
-      // This also skips the rows of a band that lie below the area.
-      if (LessBits(Ints{}, alpha & 0xFFFF) == 0) continue;
+      // A part without coverage is skipped when its colours take a while, which is worth a branch that is
+      // often mispredicted; a solid one is blended with weights of 0, which give back the old pixels. The
+      // rows of a band that lie below the area are always skipped.
+      if (Source::kIsSolid ? y >= bottom_ : LessBits(Ints{}, alpha & 0xFFFF) == 0) continue;
 
       const Ints colors = source_.At(source_.Start(x, y));
       const Words weights = Max(Weights(As<Words>(alpha), colors), As<Words>(Pick(replaced, toHighBytes)));
@@ -172,6 +175,7 @@ class TilePainter {
   ptrdiff_t stride_;
   int32_t left_;
   int32_t right_;
+  int32_t bottom_;
   int64_t tileWork_;
   bool opaque_;
   /// A texel's alpha of 255 leaves a weight as it is.
