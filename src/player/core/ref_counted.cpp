@@ -6,6 +6,11 @@ RefCounted::~RefCounted() {
   if (anchor_) anchor_->object = nullptr;
 }
 
+ObjectPool& RefCounted::Anchor::Pool() {
+  static constinit ObjectPool pool(sizeof(Anchor));
+  return pool;
+}
+
 void RefCounted::Anchor::Release() {
   if (--count == 0) delete this;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "foundation/ref_ptr.h"
+#include "player/core/object_pool.h"
 
 namespace reelpane {
 
@@ -32,6 +33,10 @@ class RefCounted {
 
   /// What the weak pointers to one object share. It outlives the object while any of them does.
   struct Anchor {
+    static ObjectPool& Pool();
+    static void* operator new(size_t size) { return Pool().Allocate(size); }
+    static void operator delete(void* anchor, size_t size) { Pool().Free(anchor, size); }
+
     void AddRef() { ++count; }
     void Release();
 

@@ -13,6 +13,21 @@ uint32_t instancesMade = 0;
 
 }  // namespace
 
+ObjectPool& TracksPool() {
+  static constinit ObjectPool pool(sizeof(InstanceTracks));
+  return pool;
+}
+
+ObjectPool& InstancePool() {
+  static constinit ObjectPool pool(sizeof(CharacterInstance));
+  return pool;
+}
+
+ObjectPool& DisplayInstance::ExtrasPool() {
+  static constinit ObjectPool pool(sizeof(DisplayInstance::Extras));
+  return pool;
+}
+
 DisplayInstance::DisplayInstance() {
   ++liveInstances;
   allowance_.Book(sizeof *this + kBytesPerDefinition);

@@ -11,6 +11,7 @@
 #include "foundation/transform_parts.h"
 #include "player/core/allowance.h"
 #include "player/core/char_object.h"
+#include "player/core/object_pool.h"
 #include "player/core/parse_context.h"
 #include "player/display/action_list.h"
 #include "player/display/child_list.h"
@@ -34,8 +35,14 @@ inline constexpr IntRect kWholeArea = {-32000, -32000, 32000, 32000};
 /// The values of a visibility track.
 enum class Presence : uint8_t { kAbsent, kPresent, kPlacedAnew };
 
+ObjectPool& TracksPool();
+ObjectPool& InstancePool();
+
 /// How a placement changes with time. The loader and scripts add the keys.
 struct InstanceTracks {
+  static void* operator new(size_t size) { return TracksPool().Allocate(size); }
+  static void operator delete(void* tracks, size_t size) { TracksPool().Free(tracks, size); }
+
   KeyframeTrack<PlaneMatrix> matrix;
   KeyframeTrack<Presence> visibility;
   KeyframeTrack<int32_t> characterId;
@@ -293,6 +300,8 @@ class DisplayInstance : public CharObject, public TimelineNode {
   };
   /// What few instances need: clips, buttons, and what scripts have changed.
   struct Extras {
+    static void* operator new(size_t size) { return ExtrasPool().Allocate(size); }
+    static void operator delete(void* extras, size_t size) { ExtrasPool().Free(extras, size); }
     ParseContext parseContext;
     ScriptValue propertyValue;
     ActionListRef previousClipActions;
@@ -300,6 +309,7 @@ class DisplayInstance : public CharObject, public TimelineNode {
     uint32_t seenButtonRevision = 0;
   };
 
+  static ObjectPool& ExtrasPool();
   Extras& GetExtras();
   std::optional<int32_t> GetAlphaOverride() const { return extras_ ? extras_->alphaOverride : std::nullopt; }
   InstanceTracks& MakeTracks();
@@ -410,6 +420,10 @@ class DisplayInstance : public CharObject, public TimelineNode {
 };
 
 /// A document's root item, and the placement of any character.
-class CharacterInstance final : public DisplayInstance {};
+class CharacterInstance final : public DisplayInstance {
+ public:
+  static void* operator new(size_t size) { return InstancePool().Allocate(size); }
+  static void operator delete(void* instance, size_t size) { InstancePool().Free(instance, size); }
+};
 
 }  // namespace reelpane

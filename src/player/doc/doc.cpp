@@ -13,6 +13,11 @@ uint64_t childDocsAdded = 0;
 
 }  // namespace
 
+ObjectPool& SpriteDoc::Pool() {
+  static constinit ObjectPool pool(sizeof(SpriteDoc));
+  return pool;
+}
+
 Doc::Doc() : root_(MakeCounted<CharacterInstance>()) {
   SetName("~Doc" + std::to_string(++docsMade));
   root_->SetOwningDoc(this);

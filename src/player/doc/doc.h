@@ -338,7 +338,14 @@ class Doc : public CharObject, public TimelineNode {
 };
 
 /// The document of a movie, a sprite or a drawing.
-class SpriteDoc final : public Doc {};
+class SpriteDoc final : public Doc {
+ public:
+  static void* operator new(size_t size) { return Pool().Allocate(size); }
+  static void operator delete(void* doc, size_t size) { Pool().Free(doc, size); }
+
+ private:
+  static ObjectPool& Pool();
+};
 
 /// A document as those who drive it from outside call it.
 using TimelineControl = Doc;

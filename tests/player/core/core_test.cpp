@@ -4,6 +4,7 @@
 #include <random>
 
 #include "player/core/character_dictionary.h"
+#include "player/core/object_pool.h"
 #include "player/display/button_instance.h"
 #include "player/doc/doc.h"
 
@@ -79,6 +80,35 @@ TEST(CharacterDictionary, FindsEveryIdThroughGrowthAndRemovalInAnyOrder) {
   EXPECT_EQ(dictionary.Find(ids[1]), objects[0].Get());
   dictionary.Clear();
   EXPECT_EQ(objects[3]->GetRefCount(), 1);
+}
+
+TEST(ObjectPool, EachObjectKeepsItsOwnRoomThroughManyBlocksAndReuse) {
+  constexpr size_t kSize = 600;
+  constexpr size_t kWords = kSize / sizeof(uint32_t);
+  ObjectPool pool(kSize);
+  std::vector<std::pair<uint32_t*, uint32_t>> live;
+  const auto make = [&](uint32_t mark) {
+    auto* object = static_cast<uint32_t*>(pool.Allocate(kSize));
+    std::fill_n(object, kWords, mark);
+    live.emplace_back(object, mark);
+    if (!SANITIZED) {
+      EXPECT_EQ(reinterpret_cast<uintptr_t>(object) % 64, 0u);
+    }
+  };
+  // Some 3,400 fit in a block.
+  for (uint32_t mark = 0; mark < 12'000; ++mark) make(mark);
+  std::shuffle(live.begin(), live.end(), std::mt19937());
+  for (size_t i = 0; i < 9'000; ++i) pool.Free(live[i].first, kSize);
+  live.erase(live.begin(), live.begin() + 9'000);
+  for (uint32_t mark = 20'000; mark < 25'000; ++mark) make(mark);
+
+  auto* larger = static_cast<uint32_t*>(pool.Allocate(kSize + 1));
+  std::fill_n(larger, kWords, 7);
+  for (const auto& object : live) {
+    EXPECT_EQ(std::count(object.first, object.first + kWords, object.second), kWords) << object.second;
+  }
+  pool.Free(larger, kSize + 1);
+  for (const auto& object : live) pool.Free(object.first, kSize);
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+namespace reelpane {
+
+/// Where the objects of one size that content makes by the thousand live: every clip on the stage has
+/// several. They are packed into blocks of 2 MiB, on cache-line boundaries, and once a pool outgrows its
+/// first block the system is asked to back its blocks with large pages. A walk through thousands of clips
+/// then needs few translations of addresses, where the general heap would spread them over as many pages.
+///
+/// A block is given back to the system once it is empty. A pool is never destroyed, so that an object may
+/// outlive the plug-in's other static objects; it holds nothing once its objects have gone.
+class ObjectPool {
+ public:
+  /// Small objects are packed more tightly, on boundaries of their own size.
+  explicit constexpr ObjectPool(size_t size)
+      : slotSize_(size <= kSmallSize ? kSmallSize : (size + kAlignment - 1) & ~(kAlignment - 1)) {}
+  ObjectPool(const ObjectPool&) = delete;
+
+  /// Never null. A larger object, and any when the system has no block to give, comes from the general heap.
+  void* Allocate(size_t size);
+  /// `size` is the one that Allocate was given.
+  void Free(void* object, size_t size);
+
+ private:
+  static constexpr size_t kAlignment = 64;
+  static constexpr size_t kSmallSize = 16;
+  static constexpr size_t kBlockBytes = size_t{2} << 20;
+  /// More than would hold all the memory that content may use.
+  static constexpr size_t kMostBlocks = 1024;
+
+  struct Block;
+
+  bool UsesBlocks(size_t size) const;
+  Block* NewBlock();
+  void ReleaseBlock(Block* block);
+  /// Where `block` is, or would be, among blocks_.
+  size_t PlaceOf(const Block* block) const;
+
+  size_t slotSize_;
+  std::atomic_flag locked_;
+  Block* withRoom_ = nullptr;  ///< The first of the blocks that have a free slot, each naming the next.
+  size_t blockCount_ = 0;
+  Block* blocks_[kMostBlocks] = {};  ///< By address.
+};
+
+}  // namespace reelpane
