@@ -90,6 +90,7 @@ const ParseContext* MovieLoader::FindDefinition(int32_t id) const {
 }
 
 MovieLoader::DefinitionKind MovieLoader::ClassifyCharacter(int32_t id) const {
+  if (id == kNoCharacter) return DefinitionKind::kNone;  // No character has it: a move is classified quickly.
   if (const ParseContext* definition = FindDefinition(id)) return definition->kind;
   return As<ButtonInstance>(Dictionary().Find(id)) ? DefinitionKind::kButton : DefinitionKind::kNone;
 }
