@@ -132,6 +132,19 @@ class TilePainter {
     }
   }
 
+  /// The colours of a vector of pixels from column `x` in a tile that is partly covered.
+  Ints PartColors(int32_t x, int32_t y) const {
+    const Position at = source_.Start(x, y);
+    if constexpr (Source::kIsRamp && kReadsTablesByEntry) {
+      // Among the other work of the tile, storing each entry and loading them together is quicker.
+      alignas(64) uint32_t colors[kLanes];
+      StoreLookUp(colors, source_.Ramp(), source_.Indices(at));
+      return Load(colors);
+    } else {
+      return source_.At(at);
+    }
+  }
+
   /// With `kAtSide`, some columns of the tile are not writable.
   template <bool kAtSide>
   void PaintPartial(int32_t tileX, int32_t tileY, Bytes coverage) const {
@@ -152,7 +165,7 @@ class TilePainter {
       // rows of a band that lie below the area are always skipped.
       if (Source::kIsSolid ? y >= bottom_ : LessBits(Ints{}, alpha & 0xFFFF) == 0) continue;
 
-      const Ints colors = source_.At(source_.Start(x, y));
+      const Ints colors = PartColors(x, y);
       const Words weights = Max(Weights(As<Words>(alpha), colors), As<Words>(Pick(replaced, toHighBytes)));
       void* const address = Address(x, y);
       // A tile may reach past the writable columns, and past the surface, where its coverage is 0. Within
