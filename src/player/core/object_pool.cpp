@@ -96,7 +96,7 @@ ObjectPool::Block* ObjectPool::NewBlock() {
   // the first touch, which would otherwise settle the size of the pages.
   if (blockCount_ >= 1) Pages::PreferLargePages(memory, kBlockBytes);
   auto* const block = new (memory) Block;
-  const uintptr_t first = (reinterpret_cast<uintptr_t>(block + 1) + kAlignment - 1) & ~(kAlignment - 1);
+  const uintptr_t first = (reinterpret_cast<uintptr_t>(block + 1) + kCacheLine - 1) & ~(kCacheLine - 1);
   block->unused = reinterpret_cast<char*>(first);
   block->end = static_cast<char*>(memory) + kBlockBytes;
   const size_t place = PlaceOf(block);

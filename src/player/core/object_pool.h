@@ -15,9 +15,10 @@ namespace reelpane {
 /// outlive the plug-in's other static objects; it holds nothing once its objects have gone.
 class ObjectPool {
  public:
-  /// Small objects are packed more tightly, on boundaries of their own size.
-  explicit constexpr ObjectPool(size_t size)
-      : slotSize_(size <= kSmallSize ? kSmallSize : (size + kAlignment - 1) & ~(kAlignment - 1)) {}
+  /// Objects that walks do not look at may be packed more tightly, on boundaries of `alignment`, a power of
+  /// two of at least 16.
+  explicit constexpr ObjectPool(size_t size, size_t alignment = kCacheLine)
+      : slotSize_((size + alignment - 1) & ~(alignment - 1)) {}
   ObjectPool(const ObjectPool&) = delete;
 
   /// Never null. A larger object, and any when the system has no block to give, comes from the general heap.
@@ -26,8 +27,7 @@ class ObjectPool {
   void Free(void* object, size_t size);
 
  private:
-  static constexpr size_t kAlignment = 64;
-  static constexpr size_t kSmallSize = 16;
+  static constexpr size_t kCacheLine = 64;
   static constexpr size_t kBlockBytes = size_t{2} << 20;
   /// More than would hold all the memory that content may use.
   static constexpr size_t kMostBlocks = 1024;

@@ -7,7 +7,7 @@ RefCounted::~RefCounted() {
 }
 
 ObjectPool& RefCounted::Anchor::Pool() {
-  static constinit ObjectPool pool(sizeof(Anchor));
+  static constinit ObjectPool pool(sizeof(Anchor), alignof(std::max_align_t));
   return pool;
 }
 

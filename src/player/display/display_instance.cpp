@@ -24,7 +24,7 @@ ObjectPool& InstancePool() {
 }
 
 ObjectPool& DisplayInstance::ExtrasPool() {
-  static constinit ObjectPool pool(sizeof(DisplayInstance::Extras));
+  static constinit ObjectPool pool(sizeof(DisplayInstance::Extras), alignof(std::max_align_t));
   return pool;
 }
 
