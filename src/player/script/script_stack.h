@@ -39,6 +39,10 @@ class ScriptStack {
   void Push(ScriptValue value) {
     if (top_ != end_ || Grow()) new (top_++) ScriptValue(std::move(value));
   }
+  /// The same for a copy, made in its place.
+  void PushCopy(const ScriptValue& value) {
+    if (top_ != end_ || Grow()) new (top_++) ScriptValue(value);
+  }
   ScriptValue Pop() { return IsEmpty() ? ScriptValue() : std::move(*--top_); }
   ScriptString PopText() { return Pop().ToString(); }
   /// `depth` must be below Count. The reference is good until the next push.
