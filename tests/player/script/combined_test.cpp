@@ -31,8 +31,18 @@ const Actions kVariables = Actions()
                                .Set("one", 1)
                                .Set("minus", -1)
                                .Set("index", "1")
-                               .Set("clip", Var("a"));
+                               .Set("clip", Var("a"))
+                               .Set("copy", 0);
 
+/// Sets a member of a new object to what `value` gives, and answers the member.
+Actions SetInNew(const std::string& member, const Actions& value) {
+  return After(Actions().Set("p", ObjectOf({{"x", 1}, {"length", 9}})).SetMember(Var("p"), member, value),
+               MemberOf(Var("p"), member));
+}
+
+Actions Copied(const Actions& value) { return After(Actions().Set("copy", value), Var("copy")); }
+
+// The examples change only the variables that they name first, and none of the others read those.
 const std::vector<Example> kExamples = {
     {Var("n"), "7i"},
     {Var("missing"), "undefined"},
@@ -70,15 +80,45 @@ const std::vector<Example> kExamples = {
     {Branch(Apply(kLess2, Var("half"), 0)), "'else'"},
     {Branch(Apply(kLess2, Var("one"), Var("n"))), "'then'"},
     {Branch(Apply(kLess2, Var("n"), Var("one"))), "'else'"},
+    {Branch(Apply(kLess2, Var("one"), MemberOf(Var("list"), "length"))), "'then'"},
+    {Branch(Apply(kLess2, Var("n"), MemberOf(Var("list"), "length"))), "'else'"},
+    {Branch(Apply(kLess2, Var("one"), MemberOf(Var("text"), "length"))), "'then'"},
+    {Branch(Apply(kLess2, Var("half"), MemberOf(Var("o"), "length"))), "'then'"},
+    {Branch(Apply(kLess2, Var("one"), MemberOf(Var("o"), "missing"))), "'else'"},
     {Branch(Apply(kLess2, "a", "b")), "'then'"},
     {Branch(Var("text")), "'then'"},
     {Branch("abc"), "'else'"},
-    {Incremented("n"), "8i"},
-    {Decremented("one"), "0i"},
+    {Copied(Var("n")), "7i"},
+    {Copied(Var("missing")), "undefined"},
+    {Copied(MemberOf(Var("o"), "x")), "1i"},
+    {Copied(MemberOf(Var("list"), "length")), "3i"},
+    {Copied(MemberOf(Var("text"), "length")), "2i"},
+    {Copied(Element("one")), "20i"},
+    {Copied(Element("n")), "undefined"},
+    {Copied(Apply(kAdd2, Var("n"), Var("one"))), "8i"},
+    {Copied(Apply(kAdd2, Var("n"), Var("half"))), "7.5"},
+    {Copied(Apply(kAdd2, Var("n"), Var("text"))), "'712'"},
+    {After(Actions().For("k", 3, Actions().Set("copy", Var("k"))), Apply(kAdd2, Var("k"), Var("copy"))),
+     "5i"},
+    {SetInNew("x", Apply(kAdd2, MemberOf(Var("p"), "x"), 1)), "2i"},
+    {SetInNew("x", Apply(kAdd2, MemberOf(Var("p"), "x"), MemberOf(Var("p"), "length"))), "10i"},
+    {SetInNew("x", Apply(kAdd2, MemberOf(Var("p"), "x"), Var("text"))), "'112'"},
+    {SetInNew("y", Apply(kAdd2, MemberOf(Var("p"), "y"), 1)), "1i"},
+    {SetInNew("x", Apply(kAdd2, MemberOf(Var("p"), "x"), MemberOf(Var("o"), "y"))), "1i"},
+    {SetInNew("x", Apply(kAdd2, MemberOf(Var("p"), "x"), MemberOf(Var("clip"), "_name"))), "'1a'"},
+    {SetInNew("x", Apply(kAdd2, MemberOf(Var("p"), "x"), MemberOf(Var("o"), "x"))), "2i"},
+    {Incremented("m"), "1i"},
+    {Decremented("big"), "2147483646i"},
     {Incremented("half"), "1.5"},
     {Incremented("text"), "13"},
-    {Incremented("big"), "-2147483648i"},
-    {Incremented("fresh"), "1i"},
+    {Incremented("n"), "8i"},
+    {After(Actions().Set("one", INT32_MAX), Incremented("one")), "-2147483648i"},
+    {After(Actions().SetMember(Var("list"), 1, Apply(kAdd2, MemberOf(Var("list"), 1), 1)),
+           MemberOf(Var("list"), 1)),
+     "21i"},
+    {After(Actions().SetMember(Var("list"), "length", Apply(kAdd2, MemberOf(Var("list"), "length"), 1)),
+           MemberOf(Var("list"), "length")),
+     "4i"},
     {Decremented("list"), "NaN"},
 };
 
@@ -92,7 +132,7 @@ TEST(CombinedActions, GiveWhatThePlainActionsGiveOnLocals) {
   // The same variables as locals of a function, which answers each example in turn.
   Actions locals = Actions().Local("n", 7).Local("half", 0.5).Local("text", "12").Local("big", INT32_MAX);
   locals.Local("list", ArrayOf({10, 20, 30})).Local("o", ObjectOf({{"x", 1}, {"length", 9}}));
-  locals.Local("one", 1).Local("minus", -1).Local("index", "1").Local("clip", Var("a"));
+  locals.Local("one", 1).Local("minus", -1).Local("index", "1").Local("clip", Var("a")).Local("copy", 0);
   std::vector<Example> examples;
   for (const Example& example : kExamples) {
     const Actions function = Actions().Function("f", {}, Actions(locals).Return(example.expression));

@@ -31,29 +31,23 @@ const ActionHandler* FindHandler(ActionCode code) {
 }
 
 /// Counts the actions of a run where the loop can keep the count in a register, and settles with the
-/// budget before anything else may spend from it or look at it. A run so stops at the same action as it
-/// would if each action were charged on its own.
+/// budget before anything else may spend from it or look at it. The count is held against what is left of
+/// the budget, which a shortcut may spend from too. A run so stops at the same action as it would if each
+/// action were charged on its own.
 class ActionMeter {
  public:
-  ActionMeter() : allowance_(WorkBudget::ActionsLeft()) {}
+  ActionMeter() = default;
   ActionMeter(const ActionMeter&) = delete;
   ~ActionMeter() { Settle(); }
 
   /// Charges for one action; false once the budget is used up.
-  bool Count() { return ++counted_ <= allowance_ || Settle(); }
-  /// Whether `units` more actions can be charged without using the budget up, and then charges them.
-  bool Covers(int64_t units) const { return counted_ + units <= allowance_; }
+  bool Count() { return ++counted_ <= WorkBudget::ActionsLeft() || Settle(); }
+  /// Whether `units` more actions can be charged without using the budget up; Add charges for them.
+  bool Covers(int64_t units) const { return counted_ + units <= WorkBudget::ActionsLeft(); }
   void Add(int64_t units) { counted_ += units; }
-  bool Settle() {
-    const bool left = WorkBudget::Spend(std::exchange(counted_, 0));
-    Resume();
-    return left;
-  }
-  /// After work that may have spent from the budget itself, which Settle comes before.
-  void Resume() { allowance_ = WorkBudget::ActionsLeft(); }
+  bool Settle() { return WorkBudget::Spend(std::exchange(counted_, 0)); }
 
  private:
-  int64_t allowance_;
   int64_t counted_ = 0;
 };
 
@@ -82,29 +76,68 @@ class Interpreter {
   bool IncrementInteger();
   bool NegateBoolean();
   // `at` is a push of a plain name, and the look-up after it keeps the hint of where the name was found.
-  ScriptValue* NearbyVariable(Instruction* at) {
-    return scope_.FindNearby(at[0].literal.PlainNameKey(), at[1].operand);
+  [[gnu::always_inline]] ScriptValue* NearbyVariable(Instruction* at) {
+    return scope_.FindNearby(at[0].literal.NameKey(), at[1].operand);
   }
+  // Pushes or assigns what a stored value reads as. Only a clip's reference is read out of line, so that the
+  // loop's frame holds no copy for each place that reads.
+  [[gnu::always_inline]] void PushRead(const ScriptValue& stored) {
+    if (stored.Kind() < ValueKind::kMovieClip) [[likely]] {
+      stack_.PushCopy(stored);
+    } else {
+      PushIndirect(stored);
+    }
+  }
+  [[gnu::always_inline]] static void AssignRead(ScriptValue& target, const ScriptValue& stored) {
+    if (stored.Kind() < ValueKind::kMovieClip) [[likely]] {
+      target.Assign(stored);
+    } else {
+      AssignIndirect(target, stored);
+    }
+  }
+  [[gnu::noinline]] void PushIndirect(const ScriptValue& stored) { stack_.Push(stored.Read()); }
+  [[gnu::noinline]] static void AssignIndirect(ScriptValue& target, const ScriptValue& stored) {
+    target = stored.Read();
+  }
+  /// The member of `object` that the push of a name at `at` names, or the length of an array.
+  const ScriptValue* PlainMember(const ScriptValue& object, Instruction* at);
   bool PushNearbyVariable(Instruction* at);
   bool SetNearbyVariable(Instruction* instruction);
   bool GetPlainMember(Instruction* at);
+  /// The member or the element that the four or five instructions of kGetVariableMember or
+  /// kGetVariableElement at `instruction` read, where that is easy.
+  const ScriptValue* VariableMember(Instruction* instruction);
+  const ScriptValue* VariableElement(Instruction* instruction);
   bool PushVariableMember(Instruction* instruction);
   bool PushVariableElement(Instruction* instruction);
   bool PushThenVariable(Instruction* instruction);
   bool PushVariableThen(Instruction* instruction);
   bool StepVariable(Instruction* instruction, int32_t step);
   bool SetPlainMember(Instruction* instruction);
+  /// The integer that a variable, or the member of one, holds; false for any other value.
+  bool IntegerVariable(Instruction* at, int32_t& integer);
+  bool IntegerMember(Instruction* at, int32_t& integer);
+  bool AddSetMember(Instruction* instruction);
+  bool AddSetVariable(Instruction* instruction);
+  bool AddMemberSetMember(Instruction* instruction);
+  /// The variable nearby that the name at `instruction` names, which the action at `set` sets. The name's key
+  /// may not have been needed yet.
+  ScriptValue* Target(Instruction* instruction, Instruction* set) {
+    return scope_.FindNearby(instruction->literal.PlainNameKey(), set->operand);
+  }
+  bool PushVariableThenMember(Instruction* instruction);
   bool GetElement();
 
-  void RunHandler(ActionCode code);
+  // The loop takes every shortcut into itself, and keeps these out to keep its frame small.
+  [[gnu::noinline]] void RunHandler(ActionCode code);
   void StoreRegister(uint32_t number);
-  void PushConstant(Instruction& instruction);
-  void DefinePool(const Instruction& instruction);
-  void DefineFunction(const ScriptValue& pattern);
-  bool IsFrameLoaded(int32_t frame) const;
-  void EnterWith(const Instruction& instruction);
-  void LeaveWith();
-  RunResult Halt();
+  [[gnu::noinline]] void PushConstant(Instruction& instruction);
+  [[gnu::noinline]] void DefinePool(const Instruction& instruction);
+  [[gnu::noinline]] void DefineFunction(const ScriptValue& pattern);
+  [[gnu::noinline]] bool IsFrameLoaded(int32_t frame) const;
+  [[gnu::noinline]] void EnterWith(const Instruction& instruction);
+  [[gnu::noinline]] void LeaveWith();
+  [[gnu::noinline]] RunResult Halt();
 
   ScriptActivation& scope_;
   ScriptStack& stack_;
@@ -112,6 +145,7 @@ class Interpreter {
   DecodedActions& actions_;
   std::vector<WithBlock> withBlocks_;
   uint32_t withEnd_ = kNoWithBlock;
+  ScriptValue length_;  ///< The length of an array, which PlainMember answers with.
 };
 
 // The shortcuts each answer false, having changed nothing, when the case is not the easy one.
@@ -120,26 +154,27 @@ template <typename Operator>
 bool Interpreter::OnIntegers(Operator apply) {
   if (stack_.Count() < 2 || !stack_.Peek(0).IsInteger() || !stack_.Peek(1).IsInteger()) return false;
   const auto result = apply(stack_.Peek(1).ToInteger(), stack_.Peek(0).ToInteger());
-  stack_.ReplacePlain(2, std::is_same_v<decltype(result), const bool> ? ScriptValue::Boolean(result)
-                                                                      : ScriptValue::Integer(result));
+  stack_.Peek(1).AssignWord(
+      std::is_same_v<decltype(result), const bool> ? ValueKind::kBoolean : ValueKind::kInteger, result);
+  stack_.Drop(1);
   return true;
 }
 
 inline bool Interpreter::IncrementInteger() {
   if (stack_.IsEmpty() || !stack_.Peek().IsInteger()) return false;
-  stack_.ReplacePlain(1, ScriptValue::Integer(WrapAdd(stack_.Peek().ToInteger(), 1)));
+  stack_.Peek().AssignWord(ValueKind::kInteger, WrapAdd(stack_.Peek().ToInteger(), 1));
   return true;
 }
 
 inline bool Interpreter::NegateBoolean() {
   if (stack_.IsEmpty() || !stack_.Peek().Is(ValueKind::kBoolean)) return false;
-  stack_.ReplacePlain(1, ScriptValue::Boolean(!stack_.Peek().ToBoolean()));
+  stack_.Peek().AssignWord(ValueKind::kBoolean, !stack_.Peek().ToBoolean());
   return true;
 }
 
 inline bool Interpreter::PushNearbyVariable(Instruction* at) {
   const ScriptValue* variable = NearbyVariable(at);
-  if (variable) stack_.Push(variable->Read());
+  if (variable) PushRead(*variable);
   return variable;
 }
 
@@ -155,95 +190,159 @@ inline bool Interpreter::SetNearbyVariable(Instruction* instruction) {
 }
 
 /// Null unless `object` is a plain one that has the member.
-[[gnu::always_inline]] inline ScriptValue* FindPlainMember(const ScriptValue& object, const ScriptValue& name,
+[[gnu::always_inline]] inline ScriptValue* FindPlainMember(const ScriptValue& object, ScriptString::Key key,
                                                            uint32_t& hint) {
   ScriptObject* members = object.Is(ValueKind::kObject) ? object.GetObject() : nullptr;
-  return members ? members->Properties().Find(name.PlainNameKey(), hint) : nullptr;
+  return members ? members->Properties().Find(key, hint) : nullptr;
 }
 
-/// The member of `object` that the push of a name at `at` names, or the length of an array.
-[[gnu::always_inline]] inline std::optional<ScriptValue> ReadPlainMember(const ScriptValue& object,
-                                                                         Instruction* at,
-                                                                         ScriptString::Key length) {
-  const ScriptValue& name = at[0].literal;
-  if (object.Is(ValueKind::kArray) && object.GetObject() && name.PlainNameKey() == length) {
-    return ScriptValue::Integer(static_cast<int32_t>(object.GetObject()->Elements().size()));
+inline const ScriptValue* Interpreter::PlainMember(const ScriptValue& object, Instruction* at) {
+  const ScriptString::Key name = at[0].literal.NameKey();
+  if (object.Is(ValueKind::kArray) && object.GetObject() && name == scope_.Runtime().names.length.GetKey()) {
+    length_.AssignWord(ValueKind::kInteger, static_cast<int32_t>(object.GetObject()->Elements().size()));
+    return &length_;
   }
-  const ScriptValue* member = FindPlainMember(object, name, at[1].operand);
-  if (!member) return std::nullopt;
-  return member->Read();
+  return FindPlainMember(object, name, at[1].operand);
 }
 
 inline bool Interpreter::GetPlainMember(Instruction* at) {
   if (stack_.IsEmpty()) return false;
-  std::optional<ScriptValue> member =
-      ReadPlainMember(stack_.Peek(), at, scope_.Runtime().names.length.GetKey());
-  if (member) stack_.Peek() = std::move(*member);
-  return member.has_value();
+  const ScriptValue* member = PlainMember(stack_.Peek(), at);
+  // The copy is made before the object, which may hold the only reference, is replaced.
+  if (member) AssignRead(stack_.Peek(), *member);
+  return member;
 }
 
 template <typename Operator>
 bool Interpreter::WithInteger(Operator apply, const ScriptValue& operand) {
   if (stack_.IsEmpty() || !stack_.Peek().IsInteger()) return false;
   const auto result = apply(stack_.Peek().ToInteger(), operand.ToInteger());
-  stack_.ReplacePlain(1, std::is_same_v<decltype(result), const bool> ? ScriptValue::Boolean(result)
-                                                                      : ScriptValue::Integer(result));
+  stack_.Peek().AssignWord(
+      std::is_same_v<decltype(result), const bool> ? ValueKind::kBoolean : ValueKind::kInteger, result);
   return true;
 }
 
 // The variables of the combined codes are plain values, which read as themselves: a clip would read through
 // its reference, and FindPlainMember takes plain objects only.
 
-inline bool Interpreter::PushVariableMember(Instruction* instruction) {
+inline const ScriptValue* Interpreter::VariableMember(Instruction* instruction) {
   const ScriptValue* object = NearbyVariable(instruction);
-  if (!object) return false;
-  std::optional<ScriptValue> member =
-      ReadPlainMember(*object, instruction + 2, scope_.Runtime().names.length.GetKey());
-  if (member) stack_.Push(std::move(*member));
-  return member.has_value();
+  return object ? PlainMember(*object, instruction + 2) : nullptr;
+}
+
+inline const ScriptValue* Interpreter::VariableElement(Instruction* instruction) {
+  const ScriptValue* array = NearbyVariable(instruction);
+  if (!array || !array->Is(ValueKind::kArray) || !array->GetObject()) return nullptr;
+  const ScriptValue* index = NearbyVariable(instruction + 2);
+  if (!index || !index->IsInteger()) return nullptr;
+  const std::span<const ScriptValue> elements = array->GetObject()->Elements();
+  if (index->ToInteger() < 0 || static_cast<size_t>(index->ToInteger()) >= elements.size()) return nullptr;
+  return &elements[index->ToInteger()];
+}
+
+inline bool Interpreter::PushVariableMember(Instruction* instruction) {
+  const ScriptValue* member = VariableMember(instruction);
+  if (member) PushRead(*member);
+  return member;
 }
 
 inline bool Interpreter::PushVariableElement(Instruction* instruction) {
-  const ScriptValue* array = NearbyVariable(instruction);
-  if (!array || !array->Is(ValueKind::kArray) || !array->GetObject()) return false;
-  const ScriptValue* index = NearbyVariable(instruction + 2);
-  if (!index || !index->IsInteger()) return false;
-  const std::span<const ScriptValue> elements = array->GetObject()->Elements();
-  if (index->ToInteger() < 0 || static_cast<size_t>(index->ToInteger()) >= elements.size()) return false;
-  stack_.Push(elements[index->ToInteger()].Read());
-  return true;
+  const ScriptValue* element = VariableElement(instruction);
+  if (element) PushRead(*element);
+  return element;
 }
 
 inline bool Interpreter::PushThenVariable(Instruction* instruction) {
   const ScriptValue* variable = NearbyVariable(instruction + 1);
   if (!variable) return false;
-  stack_.Push(instruction[0].literal);
-  stack_.Push(variable->Read());
+  stack_.PushCopy(instruction[0].literal);
+  PushRead(*variable);
   return true;
 }
 
 inline bool Interpreter::PushVariableThen(Instruction* instruction) {
   const ScriptValue* variable = NearbyVariable(instruction);
   if (!variable) return false;
-  stack_.Push(variable->Read());
-  stack_.Push(instruction[2].literal);
+  PushRead(*variable);
+  stack_.PushCopy(instruction[2].literal);
   return true;
 }
 
-// The name does not begin with '_', so that no property of a clip is in the way.
+// The name does not begin with '_', so that no property of a clip is in the way. The name that SetVariable
+// takes has its key found as SetVariable would.
 inline bool Interpreter::StepVariable(Instruction* instruction, int32_t step) {
   ScriptValue* variable = NearbyVariable(instruction + 1);
   if (!variable || !variable->IsInteger()) return false;
-  *variable = ScriptValue::Integer(WrapAdd(variable->ToInteger(), step));
+  variable->AssignWord(ValueKind::kInteger, WrapAdd(variable->ToInteger(), step));
+  instruction->literal.PlainNameKey();
   return true;
 }
 
 inline bool Interpreter::SetPlainMember(Instruction* instruction) {
-  ScriptValue* member =
-      stack_.Count() < 3 ? nullptr : FindPlainMember(stack_.Peek(2), stack_.Peek(1), instruction->operand);
+  ScriptValue* member = stack_.Count() < 3 ? nullptr
+                                           : FindPlainMember(stack_.Peek(2), stack_.Peek(1).PlainNameKey(),
+                                                             instruction->operand);
   if (!member) return false;
   member->Swap(stack_.Peek());
   stack_.Drop(3);
+  return true;
+}
+
+inline bool Interpreter::IntegerVariable(Instruction* at, int32_t& integer) {
+  const ScriptValue* variable = NearbyVariable(at);
+  if (!variable || !variable->IsInteger()) return false;
+  integer = variable->ToInteger();
+  return true;
+}
+
+inline bool Interpreter::IntegerMember(Instruction* at, int32_t& integer) {
+  const ScriptValue* member = VariableMember(at);
+  if (!member || !member->IsInteger()) return false;
+  integer = member->ToInteger();
+  return true;
+}
+
+// The sum of two integers stored as SetMember or SetVariable would store it.
+
+inline bool Interpreter::AddSetMember(Instruction* instruction) {
+  if (stack_.Count() < 4 || !stack_.Peek(0).IsInteger() || !stack_.Peek(1).IsInteger()) return false;
+  ScriptValue* member =
+      FindPlainMember(stack_.Peek(3), stack_.Peek(2).PlainNameKey(), instruction[1].operand);
+  if (!member) return false;
+  member->AssignWord(ValueKind::kInteger, WrapAdd(stack_.Peek(1).ToInteger(), stack_.Peek(0).ToInteger()));
+  stack_.Drop(4);
+  return true;
+}
+
+inline bool Interpreter::AddMemberSetMember(Instruction* instruction) {
+  if (stack_.Count() < 3 || !stack_.Peek().IsInteger()) return false;
+  const ScriptValue* addend = VariableMember(instruction);
+  if (!addend || !addend->IsInteger()) return false;
+  ScriptValue* member =
+      FindPlainMember(stack_.Peek(2), stack_.Peek(1).PlainNameKey(), instruction[5].operand);
+  if (!member) return false;
+  member->AssignWord(ValueKind::kInteger, WrapAdd(stack_.Peek().ToInteger(), addend->ToInteger()));
+  stack_.Drop(3);
+  return true;
+}
+
+inline bool Interpreter::AddSetVariable(Instruction* instruction) {
+  if (stack_.Count() < 3 || !stack_.Peek(0).IsInteger() || !stack_.Peek(1).IsInteger()) return false;
+  const ScriptValue& name = stack_.Peek(2);
+  ScriptValue* variable = scope_.FindNearby(name.PlainNameKey(), instruction[1].operand);
+  if (!variable || (!scope_.IsCall() && name.ToString().Text().front() == '_')) return false;
+  variable->AssignWord(ValueKind::kInteger, WrapAdd(stack_.Peek(1).ToInteger(), stack_.Peek(0).ToInteger()));
+  stack_.Drop(3);
+  return true;
+}
+
+inline bool Interpreter::PushVariableThenMember(Instruction* instruction) {
+  const ScriptValue* variable = NearbyVariable(instruction);
+  const ScriptValue* member = variable ? VariableMember(instruction + 3) : nullptr;
+  if (!member) return false;
+  PushRead(*variable);
+  stack_.PushCopy(instruction[2].literal);
+  PushRead(*member);
   return true;
 }
 
@@ -253,7 +352,7 @@ inline bool Interpreter::GetElement() {
   ScriptObject* array = stack_.Peek(1).GetObject();
   const int32_t index = stack_.Peek().ToInteger();
   if (!array || index < 0 || static_cast<size_t>(index) >= array->Elements().size()) return false;
-  stack_.Peek(1) = array->Elements()[index].Read();
+  AssignRead(stack_.Peek(1), array->Elements()[index]);
   stack_.Drop(1);
   return true;
 }
@@ -263,7 +362,7 @@ inline bool Interpreter::GetElement() {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic"
 
-RunResult Interpreter::Run() {
+[[gnu::flatten]] RunResult Interpreter::Run() {
   using enum ActionCode;
   // The codes that the loop runs itself. Every other one goes to its handler.
   static const std::pair<ActionCode, const void*> kCases[] = {
@@ -300,6 +399,18 @@ RunResult Interpreter::Run() {
       {kBranchUnless, &&branchUnless},
       {kBranchUnlessLess, &&branchUnlessLess},
       {kBranchUnlessLessThan, &&branchUnlessLessThan},
+      {kBranchUnlessVariableLessThan, &&branchUnlessVariableLessThan},
+      {kBranchUnlessVariableLessVariable, &&branchUnlessVariableLessVariable},
+      {kBranchUnlessVariableLessMember, &&branchUnlessVariableLessMember},
+      {kAddSetMember, &&addSetMember},
+      {kAddSetVariable, &&addSetVariable},
+      {kAddMemberSetMember, &&addMemberSetMember},
+      {kIncrementVariableAndJump, &&incrementVariableAndJump},
+      {kDecrementVariableAndJump, &&decrementVariableAndJump},
+      {kSetVariableToVariable, &&setVariableToVariable},
+      {kSetVariableToMember, &&setVariableToMember},
+      {kSetVariableToElement, &&setVariableToElement},
+      {kPushVariableThenMember, &&pushVariableThenMember},
       {kSetVariable, &&setVariable},
       {kDefineLocal, &&setVariable},
       {kSetMember, &&setMember},
@@ -326,13 +437,15 @@ RunResult Interpreter::Run() {
   Instruction* next = first;
   Instruction* instruction = nullptr;
   ActionMeter meter;
+  int32_t left = 0, right = 0;    // The operands of a comparison.
+  ScriptValue* target = nullptr;  // An assignment's variable, and its value.
+  const ScriptValue* source = nullptr;
 
 // Runs work that may spend from the budget itself.
 #define REELPANE_OUTSIDE(work) \
   do {                         \
     meter.Settle();            \
     work;                      \
-    meter.Resume();            \
   } while (false)
 #define REELPANE_NEXT_ACTION()                                                \
   do {                                                                        \
@@ -388,13 +501,13 @@ waitForFrame2:
   REELPANE_NEXT_ACTION();
 
 push:
-  stack_.Push(instruction->literal);
+  stack_.PushCopy(instruction->literal);
   REELPANE_NEXT_ACTION();
 pushConstant:
   PushConstant(*instruction);
   REELPANE_NEXT_ACTION();
 pushRegister:
-  stack_.Push(scope_.Register(instruction->operand).Read());
+  PushRead(scope_.Register(instruction->operand));
   REELPANE_NEXT_ACTION();
 storeRegister:
   StoreRegister(instruction->operand);
@@ -456,6 +569,50 @@ branchUnlessLessThan:
   if (stack_.Peek().ToInteger() >= instruction->literal.ToInteger()) next = first + instruction[3].operand;
   stack_.Drop(1);
   REELPANE_COMBINED_END()
+branchUnlessVariableLessThan:
+  REELPANE_COMBINED_IF(IntegerVariable(instruction, left))
+  if (left >= instruction[2].literal.ToInteger()) next = first + instruction[5].operand;
+  REELPANE_COMBINED_END()
+branchUnlessVariableLessVariable:
+  REELPANE_COMBINED_IF(IntegerVariable(instruction, left) && IntegerVariable(instruction + 2, right))
+  if (left >= right) next = first + instruction[6].operand;
+  REELPANE_COMBINED_END()
+branchUnlessVariableLessMember:
+  REELPANE_COMBINED_IF(IntegerVariable(instruction, left) && IntegerMember(instruction + 2, right))
+  if (left >= right) next = first + instruction[8].operand;
+  REELPANE_COMBINED_END()
+addSetMember:
+  REELPANE_COMBINED(AddSetMember(instruction));
+addSetVariable:
+  REELPANE_COMBINED(AddSetVariable(instruction));
+addMemberSetMember:
+  REELPANE_COMBINED(AddMemberSetMember(instruction));
+incrementVariableAndJump:
+  REELPANE_COMBINED_IF(StepVariable(instruction, 1))
+  next = first + instruction[5].operand;
+  REELPANE_COMBINED_END()
+decrementVariableAndJump:
+  REELPANE_COMBINED_IF(StepVariable(instruction, -1))
+  next = first + instruction[5].operand;
+  REELPANE_COMBINED_END()
+// Neither finding the variable nor reading the value changes anything.
+setVariableToVariable:
+  REELPANE_COMBINED_IF((target = Target(instruction, instruction + 3)) &&
+                       (source = NearbyVariable(instruction + 1)))
+  AssignRead(*target, *source);
+  REELPANE_COMBINED_END()
+setVariableToMember:
+  REELPANE_COMBINED_IF((target = Target(instruction, instruction + 5)) &&
+                       (source = VariableMember(instruction + 1)))
+  AssignRead(*target, *source);
+  REELPANE_COMBINED_END()
+setVariableToElement:
+  REELPANE_COMBINED_IF((target = Target(instruction, instruction + 6)) &&
+                       (source = VariableElement(instruction + 1)))
+  AssignRead(*target, *source);
+  REELPANE_COMBINED_END()
+pushVariableThenMember:
+  REELPANE_COMBINED(PushVariableThenMember(instruction));
 setVariable:
   REELPANE_UNLESS(SetNearbyVariable(instruction));
 setMember:

@@ -104,24 +104,37 @@ enum class ActionCode : uint8_t {
   kPushRegister,
   // Combined codes, each of which does the work of a common sequence when that is easy. Names are plain ones,
   // and numbers integers.
-  kGetNamedVariable,      ///< Push a name, GetVariable.
-  kGetNamedMember,        ///< Push a name, GetMember.
-  kGetVariableMember,     ///< Push a name, GetVariable, push a name, GetMember.
-  kGetVariableElement,    ///< Push a name, GetVariable, push a name, GetVariable, GetMember.
-  kPushThenVariable,      ///< Push, push a name, GetVariable.
-  kPushVariableThen,      ///< Push a name, GetVariable, push.
-  kIncrementVariable,     ///< Push a name twice, GetVariable, Increment, SetVariable.
-  kDecrementVariable,     ///< Push a name twice, GetVariable, Decrement, SetVariable.
-  kAddInteger,            ///< Push a number, Add2.
-  kSubtractInteger,       ///< Push a number, Subtract.
-  kMultiplyInteger,       ///< Push a number, Multiply.
-  kBitAndInteger,         ///< Push a number, BitAnd.
-  kLessInteger,           ///< Push a number, Less2.
-  kGreaterInteger,        ///< Push a number, Greater.
-  kEqualsInteger,         ///< Push a number, Equals2.
-  kBranchUnless,          ///< Not, If.
-  kBranchUnlessLess,      ///< Less2, Not, If.
-  kBranchUnlessLessThan,  ///< Push a number, Less2, Not, If.
+  kGetNamedVariable,                  ///< Push a name, GetVariable.
+  kGetNamedMember,                    ///< Push a name, GetMember.
+  kGetVariableMember,                 ///< Push a name, GetVariable, push a name, GetMember.
+  kGetVariableElement,                ///< Push a name, GetVariable, push a name, GetVariable, GetMember.
+  kPushThenVariable,                  ///< Push, push a name, GetVariable.
+  kPushVariableThen,                  ///< Push a name, GetVariable, push.
+  kIncrementVariable,                 ///< Push a name twice, GetVariable, Increment, SetVariable.
+  kDecrementVariable,                 ///< Push a name twice, GetVariable, Decrement, SetVariable.
+  kAddInteger,                        ///< Push a number, Add2.
+  kSubtractInteger,                   ///< Push a number, Subtract.
+  kMultiplyInteger,                   ///< Push a number, Multiply.
+  kBitAndInteger,                     ///< Push a number, BitAnd.
+  kLessInteger,                       ///< Push a number, Less2.
+  kGreaterInteger,                    ///< Push a number, Greater.
+  kEqualsInteger,                     ///< Push a number, Equals2.
+  kBranchUnless,                      ///< Not, If.
+  kBranchUnlessLess,                  ///< Less2, Not, If.
+  kBranchUnlessLessThan,              ///< Push a number, Less2, Not, If.
+  kBranchUnlessVariableLessThan,      ///< Push a name, GetVariable, push a number, Less2, Not, If.
+  kBranchUnlessVariableLessVariable,  ///< Push a name, GetVariable, the same again, Less2, Not, If.
+  kBranchUnlessVariableLessMember,  ///< Push a name, GetVariable, the four of kGetVariableMember, Less2, Not,
+                                    ///< If.
+  kAddSetMember,                    ///< Add2, SetMember.
+  kAddSetVariable,                  ///< Add2, SetVariable.
+  kIncrementVariableAndJump,        ///< kIncrementVariable, Jump.
+  kDecrementVariableAndJump,        ///< kDecrementVariable, Jump.
+  kSetVariableToVariable,   ///< Push a name, the two of kGetNamedVariable, SetVariable or DefineLocal.
+  kSetVariableToMember,     ///< Push a name, the four of kGetVariableMember, SetVariable or DefineLocal.
+  kSetVariableToElement,    ///< Push a name, the five of kGetVariableElement, SetVariable or DefineLocal.
+  kPushVariableThenMember,  ///< Push a name, GetVariable, push, the four of kGetVariableMember.
+  kAddMemberSetMember,      ///< The four of kGetVariableMember, Add2, SetMember.
 };
 
 }  // namespace reelpane

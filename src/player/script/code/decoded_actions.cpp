@@ -1,5 +1,7 @@
 #include "player/script/code/decoded_actions.h"
 
+#include <algorithm>
+
 #include "foundation/limit_report.h"
 #include "player/swf/swf_stream.h"
 
@@ -42,25 +44,53 @@ Combination Choose(std::span<const Instruction> list, size_t at, bool outer = tr
     return at + k < list.size() && list[at + k].plain == code;
   };
   const auto literal = [&](size_t k) -> const ScriptValue& { return list[at + k].literal; };
-  const auto name = [&](size_t k) { return is(k, kPush) && literal(k).PlainNameKey(); };
+  const auto text = [&](size_t k) {
+    return is(k, kPush) && literal(k).IsString() ? literal(k).ToString() : "";
+  };
   const auto integer = [&](size_t k) { return is(k, kPush) && literal(k).IsInteger(); };
-  const auto variable = [&](size_t k) { return name(k) && is(k + 1, kGetVariable); };
+  // A plain name pushed for the look-up after it. Only then is the name's key looked for, as that look-up
+  // would, so that no other text is charged for.
+  const auto name = [&](size_t k, ActionCode lookUp) {
+    return is(k, kPush) && is(k + 1, lookUp) && literal(k).PlainNameKey();
+  };
+  const auto variable = [&](size_t k) { return name(k, kGetVariable); };
+  const auto member = [&](size_t k) { return variable(k) && name(k + 2, kGetMember); };
+  const auto element = [&](size_t k) { return variable(k) && variable(k + 2) && is(k + 4, kGetMember); };
+  const auto sets = [&](size_t k) { return is(k, kSetVariable) || is(k, kDefineLocal); };
+  // The name of a variable to be set. A property of a clip wins over its variable of that name, which the
+  // plain codes sort out.
+  const ScriptString target = text(0);
+  const bool settable = !target.IsEmpty() && target.Text().front() != '_' &&
+                        std::ranges::none_of(target.Text(), IsPathSeparator);
 
-  if (variable(0) && name(2) && is(3, kGetMember)) return {kGetVariableMember, 4, 2};
-  if (variable(0) && variable(2) && is(4, kGetMember)) return {kGetVariableElement, 5, 3};
-  // A property of a clip wins over its variable of that name, which the plain codes sort out.
-  if (name(0) && name(1) && literal(0).PlainNameKey() == literal(1).PlainNameKey() &&
-      literal(0).ToString().Text().front() != '_' && is(2, kGetVariable) && is(4, kSetVariable)) {
-    if (is(3, kIncrement)) return {kIncrementVariable, 5, 4};
-    if (is(3, kDecrement)) return {kDecrementVariable, 5, 4};
+  // A variable compared with a number, a variable or a member, and the branch.
+  const auto branchesAfter = [&](size_t k) { return is(k, kLess2) && is(k + 1, kNot) && is(k + 2, kIf); };
+  if (variable(0) && integer(2) && branchesAfter(3)) return {kBranchUnlessVariableLessThan, 6, 5};
+  if (variable(0) && variable(2) && branchesAfter(4)) return {kBranchUnlessVariableLessVariable, 7, 5};
+  if (variable(0) && member(2) && branchesAfter(6)) {
+    return {kBranchUnlessVariableLessMember, 9, 6};
   }
+  if (member(0) && is(4, kAdd2) && is(5, kSetMember)) return {kAddMemberSetMember, 6, 4};
+  if (member(0)) return {kGetVariableMember, 4, 2};
+  if (element(0)) return {kGetVariableElement, 5, 3};
+  if (settable && target.Text() == text(1).Text() && variable(1) && is(4, kSetVariable)) {
+    const bool jumps = is(5, kJump);
+    if (is(3, kIncrement))
+      return jumps ? Combination{kIncrementVariableAndJump, 6, 5} : Combination{kIncrementVariable, 5, 4};
+    if (is(3, kDecrement))
+      return jumps ? Combination{kDecrementVariableAndJump, 6, 5} : Combination{kDecrementVariable, 5, 4};
+  }
+  if (settable && member(1) && sets(5)) return {kSetVariableToMember, 6, 4};
+  if (settable && element(1) && sets(6)) return {kSetVariableToElement, 7, 5};
+  if (settable && variable(1) && sets(3)) return {kSetVariableToVariable, 4, 3};
   if (variable(0)) {
+    if (is(2, kPush) && member(3)) return {kPushVariableThenMember, 7, 4};
     if (outer && is(2, kPush) && Choose(list, at + 2, false).span == 1) return {kPushVariableThen, 3, 2};
     return {kGetNamedVariable, 2, 1};
   }
-  if (name(0) && is(1, kGetMember)) return {kGetNamedMember, 2, 1};
+  if (name(0, kGetMember)) return {kGetNamedMember, 2, 1};
   if (integer(0)) {
-    if (is(1, kLess2) && is(2, kNot) && is(3, kIf)) return {kBranchUnlessLessThan, 4, 4};
+    if (branchesAfter(1)) return {kBranchUnlessLessThan, 4, 4};
     static constexpr std::pair<ActionCode, ActionCode> kOperators[] = {
         {kAdd2, kAddInteger},      {kSubtract, kSubtractInteger}, {kMultiply, kMultiplyInteger},
         {kBitAnd, kBitAndInteger}, {kLess2, kLessInteger},        {kGreater, kGreaterInteger},
@@ -69,7 +99,9 @@ Combination Choose(std::span<const Instruction> list, size_t at, bool outer = tr
       if (is(1, plain)) return {combined, 2, 2};
     }
   }
-  if (is(0, kLess2) && is(1, kNot) && is(2, kIf)) return {kBranchUnlessLess, 3, 3};
+  if (branchesAfter(0)) return {kBranchUnlessLess, 3, 3};
+  if (is(0, kAdd2) && is(1, kSetMember)) return {kAddSetMember, 2, 2};
+  if (is(0, kAdd2) && is(1, kSetVariable)) return {kAddSetVariable, 2, 2};
   if (is(0, kNot) && is(1, kIf)) return {kBranchUnless, 2, 2};
   if (outer && is(0, kPush) && variable(1) && Choose(list, at + 1, false).span == 2) {
     return {kPushThenVariable, 3, 2};

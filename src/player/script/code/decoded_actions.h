@@ -32,7 +32,7 @@ struct Instruction {
 /// a push and a look-up. Those stay where they are, for a branch that leads there and for the hard cases.
 /// Looks at plain codes only, so it may be repeated once a constant has been resolved.
 void Combine(std::span<Instruction> list, size_t at);
-inline constexpr size_t kLongestCombination = 5;
+inline constexpr size_t kLongestCombination = 9;
 
 /// A list of actions or the body of a function, decoded once. It needs nothing more of the movie's bytes.
 class DecodedActions final : public RefCounted {

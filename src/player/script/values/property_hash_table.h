@@ -27,13 +27,13 @@ class PropertyHashTable {
   PropertyHashTable(const PropertyHashTable&) = delete;
   ~PropertyHashTable();
 
-  ScriptValue* Find(ScriptString::Key key) {
+  [[gnu::always_inline]] ScriptValue* Find(ScriptString::Key key) {
     Property* property = FindProperty(key);
     return property ? &property->value : nullptr;
   }
   /// As Find, trying first the member at position `hint`, which it then sets to where the member was found.
   /// Any hint gives the right answer; a good one saves the search.
-  ScriptValue* Find(ScriptString::Key key, uint32_t& hint) {
+  [[gnu::always_inline]] ScriptValue* Find(ScriptString::Key key, uint32_t& hint) {
     if (hint < properties_.size() && properties_[hint].key == key) [[likely]]
       return &properties_[hint].value;
     Property* property = FindProperty(key);

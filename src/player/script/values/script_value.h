@@ -61,7 +61,8 @@ class ScriptValue {
  public:
   /// Undefined.
   ScriptValue() = default;
-  ScriptValue(const ScriptValue& other) : head_(other.head_), payload_(other.payload_) {
+  [[gnu::always_inline]] ScriptValue(const ScriptValue& other)
+      : head_(other.head_), payload_(other.payload_) {
     if (IsCounted()) ++payload_.cell->references;
   }
   ScriptValue(ScriptValue&& other) noexcept
@@ -70,7 +71,7 @@ class ScriptValue {
     Swap(other);
     return *this;
   }
-  ~ScriptValue() {
+  [[gnu::always_inline]] ~ScriptValue() {
     if (IsCounted() && --payload_.cell->references == 0) Destroy(Kind(), payload_.cell);
   }
 
@@ -95,6 +96,15 @@ class ScriptValue {
   void SetInteger(int32_t integer) { *this = Integer(integer); }
   void SetNumber(double number) { *this = Number(number); }
   void SetString(ScriptString text) { *this = String(std::move(text)); }
+  /// As assignment, without a temporary copy.
+  void Assign(const ScriptValue& other) {
+    if (other.IsCounted()) ++other.payload_.cell->references;
+    Release(std::exchange(head_, other.head_), std::exchange(payload_, other.payload_));
+  }
+  /// Makes this a boolean or an integer, as SetBoolean and SetInteger do, without a temporary copy.
+  void AssignWord(ValueKind kind, int32_t word) {
+    Release(std::exchange(head_, HeadOf(kind, word)), std::exchange(payload_, {}));
+  }
   void Swap(ScriptValue& other) noexcept {
     std::swap(head_, other.head_);
     std::swap(payload_, other.payload_);
@@ -110,7 +120,9 @@ class ScriptValue {
   bool IsObjectKind() const { return Kind() >= ValueKind::kObject; }
 
   /// A copy of a stored value as scripts see it; a clip that is gone reads undefined.
-  ScriptValue Read() const { return Kind() < ValueKind::kMovieClip ? *this : ReadIndirect(); }
+  [[gnu::always_inline]] ScriptValue Read() const {
+    return Kind() < ValueKind::kMovieClip ? *this : ReadIndirect();
+  }
 
   double ToNumber() const {
     return Is(ValueKind::kNumber) ? payload_.number : IsInteger() ? Word() : ConvertToNumber();
@@ -125,11 +137,13 @@ class ScriptValue {
     return ScriptString::Adopt(static_cast<ScriptString::Body*>(payload_.cell));
   }
   /// The key of a string that is a plain name; null for any other value.
-  ScriptString::Key PlainNameKey() const {
+  [[gnu::always_inline]] ScriptString::Key PlainNameKey() const {
     if (!IsString() || !IsCounted()) return nullptr;
     const ScriptString::Body* key = static_cast<ScriptString::Body*>(payload_.cell)->GetKey();
     return key->isPlainName ? key : nullptr;
   }
+  /// The same for a value that PlainNameKey has been asked about and found to be a plain name.
+  ScriptString::Key NameKey() const { return static_cast<ScriptString::Body*>(payload_.cell)->key; }
   /// The texts of the elements, with `separator` between them.
   ScriptString Join(std::string_view separator) const;
   /// What the typeof operator says.
@@ -165,15 +179,27 @@ class ScriptValue {
   /// The word of a clip value that was made for an instance, rather than by "new MovieClip".
   static constexpr int32_t kNamesInstance = 1;
 
-  ScriptValue(ValueKind kind, int32_t word)
-      : head_(static_cast<uint64_t>(kind) | uint64_t{static_cast<uint32_t>(word)} << 32) {}
+  static constexpr uint64_t HeadOf(ValueKind kind, int32_t word) {
+    return static_cast<uint64_t>(kind) | uint64_t{static_cast<uint32_t>(word)} << 32;
+  }
+  ScriptValue(ValueKind kind, int32_t word) : head_(HeadOf(kind, word)) {}
   /// Takes over the reference that `cell` carries.
   ScriptValue(ValueKind kind, int32_t word, ScriptCell* cell) : ScriptValue(kind, word) {
     if (cell) head_ |= kCounted;
     payload_.cell = cell;
   }
 
+  union Payload {
+    ScriptCell* cell;
+    double number;
+  };
+
   bool IsCounted() const { return head_ & kCounted; }
+  /// Lets go of what a value with `head` and `payload` held.
+  static void Release(uint64_t head, Payload payload) {
+    if ((head & kCounted) && --payload.cell->references == 0)
+      Destroy(static_cast<ValueKind>(head), payload.cell);
+  }
   int32_t Word() const { return static_cast<int32_t>(head_ >> 32); }
   static void Destroy(ValueKind kind, ScriptCell* cell);
 
@@ -185,10 +211,7 @@ class ScriptValue {
 
   /// The kind, kCounted and the word of an integer, packed so that they are written with one store.
   uint64_t head_ = 0;
-  union {
-    ScriptCell* cell;
-    double number;
-  } payload_{};
+  Payload payload_{};
 };
 
 /// The path of `clip` as "_root.a.b" or "/a/b", charged to the budget.
