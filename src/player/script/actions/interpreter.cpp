@@ -120,10 +120,11 @@ class Interpreter {
   bool AddSetMember(Instruction* instruction);
   bool AddSetVariable(Instruction* instruction);
   bool AddMemberSetMember(Instruction* instruction);
-  /// The variable nearby that the name at `instruction` names, which the action at `set` sets. The name's key
-  /// may not have been needed yet.
+  /// The variable nearby that the name at `instruction` names, which the action at `set` sets. Null until the
+  /// plain action has found the name's key once, so that no shortcut spends from the budget.
   ScriptValue* Target(Instruction* instruction, Instruction* set) {
-    return scope_.FindNearby(instruction->literal.PlainNameKey(), set->operand);
+    const ScriptString::Key key = instruction->literal.NameKey();
+    return key ? scope_.FindNearby(key, set->operand) : nullptr;
   }
   bool PushVariableThenMember(Instruction* instruction);
   bool GetElement();
@@ -269,12 +270,11 @@ inline bool Interpreter::PushVariableThen(Instruction* instruction) {
 }
 
 // The name does not begin with '_', so that no property of a clip is in the way. The name that SetVariable
-// takes has its key found as SetVariable would.
+// takes must have its key already, as Target says.
 inline bool Interpreter::StepVariable(Instruction* instruction, int32_t step) {
-  ScriptValue* variable = NearbyVariable(instruction + 1);
+  ScriptValue* variable = instruction->literal.NameKey() ? NearbyVariable(instruction + 1) : nullptr;
   if (!variable || !variable->IsInteger()) return false;
   variable->AssignWord(ValueKind::kInteger, WrapAdd(variable->ToInteger(), step));
-  instruction->literal.PlainNameKey();
   return true;
 }
 

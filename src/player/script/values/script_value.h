@@ -142,7 +142,8 @@ class ScriptValue {
     const ScriptString::Body* key = static_cast<ScriptString::Body*>(payload_.cell)->GetKey();
     return key->isPlainName ? key : nullptr;
   }
-  /// The same for a value that PlainNameKey has been asked about and found to be a plain name.
+  /// The same for a string that PlainNameKey has found to be a plain name, without finding the key again;
+  /// for a plain name whose key has not been found yet, null.
   ScriptString::Key NameKey() const { return static_cast<ScriptString::Body*>(payload_.cell)->key; }
   /// The texts of the elements, with `separator` between them.
   ScriptString Join(std::string_view separator) const;
