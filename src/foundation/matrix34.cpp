@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "foundation/quaternion.h"
 
 namespace reelpane {
@@ -66,12 +70,32 @@ void Matrix34::TransformPoints(float* destination, size_t destinationStride, con
   Matrix34 matrix = *this;
   if (!withTranslation) matrix.SetRow(kTranslation, {});
   const bool planar = sourceStride == 2;
+#ifdef __SSE2__
+  // x and y side by side, with the same products and sums in the same order as Map. Each point is read
+  // before it is written, as the arrays may overlap.
+  const auto column = [&](size_t row) {
+    return _mm_cvtps_pd(_mm_setr_ps(matrix.m[3 * row], matrix.m[3 * row + 1], 0, 0));
+  };
+  const __m128d forX = column(0), forY = column(1), forZ = column(2), offset = column(3);
+  for (; count > 0; --count, source += sourceStride, destination += destinationStride) {
+    const double x = source[0], y = source[1], z = planar ? 1 : source[2];
+    const __m128d sum =
+        _mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_set1_pd(x), forX), _mm_mul_pd(_mm_set1_pd(y), forY)),
+                   _mm_mul_pd(_mm_set1_pd(z), forZ));
+    const __m128 image = _mm_cvtpd_ps(_mm_add_pd(sum, offset));
+    const float imageZ =
+        planar ? 1 : static_cast<float>(x * matrix.m[2] + y * matrix.m[5] + z * matrix.m[8] + matrix.m[11]);
+    _mm_storel_pi(reinterpret_cast<__m64*>(destination), image);
+    if (destinationStride != 2) destination[2] = imageZ;
+  }
+#else
   for (; count > 0; --count, source += sourceStride, destination += destinationStride) {
     const Point3 image = matrix.Map({source[0], source[1], planar ? 1 : source[2]});
     destination[0] = image.x;
     destination[1] = image.y;
     if (destinationStride != 2) destination[2] = planar ? 1 : image.z;
   }
+#endif
 }
 
 void Matrix34::Scale(float x, float y, float z) {
