@@ -39,6 +39,36 @@ Point3 ScaledCross(Point3 a, Point3 b, double factor) {
                 (double{a.x} * b.y - double{a.y} * b.x) * factor);
 }
 
+#ifdef __SSE2__
+/// Maps points as Matrix34::Map does, with the same products and sums in the same order, but x and y side
+/// by side in vector registers.
+class PairedMatrix {
+ public:
+  explicit PairedMatrix(const Matrix34& matrix) : m_(matrix) {}
+
+  /// x, y and z of the image, then a zero.
+  __m128 Map(double x, double y, double z) const {
+    const __m128d sum =
+        _mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_set1_pd(x), forX_), _mm_mul_pd(_mm_set1_pd(y), forY_)),
+                   _mm_mul_pd(_mm_set1_pd(z), forZ_));
+    const auto imageZ = static_cast<float>(x * m_[2] + y * m_[5] + z * m_[8] + m_[11]);
+    return _mm_movelh_ps(_mm_cvtpd_ps(_mm_add_pd(sum, offset_)), _mm_set_ss(imageZ));
+  }
+
+ private:
+  __m128d Row(size_t row) const { return _mm_cvtps_pd(_mm_setr_ps(m_[3 * row], m_[3 * row + 1], 0, 0)); }
+
+  const Matrix34& m_;
+  __m128d forX_ = Row(kX), forY_ = Row(kY), forZ_ = Row(kZ), offset_ = Row(kTranslation);
+};
+
+Point3 ToPoint(__m128 vector) {
+  alignas(16) float lanes[4];
+  _mm_store_ps(lanes, vector);
+  return {lanes[0], lanes[1], lanes[2]};
+}
+#endif
+
 }  // namespace
 
 double Det3x3(Point3 a, Point3 b, Point3 c) {
@@ -57,11 +87,25 @@ void Matrix34::SetRotation(const Quaternion& rotation) {
 
 void Matrix34::TransformBox(Box& box, bool flat) const {
   const Box source = box;
-  box.SetToPoint(Map(source.min));
-  for (int corner = 1; corner < (flat ? 4 : 8); ++corner) {
-    box.ExtendToPoint(Map({corner & 1 ? source.max.x : source.min.x, corner & 2 ? source.max.y : source.min.y,
-                           corner & 4 ? source.max.z : source.min.z}));
+  const auto corner = [&](int index) -> Point3 {
+    return {index & 1 ? source.max.x : source.min.x, index & 2 ? source.max.y : source.min.y,
+            index & 4 ? source.max.z : source.min.z};
+  };
+#ifdef __SSE2__
+  // The minimum and maximum as Box::ExtendToPoint takes them, NaN included.
+  const PairedMatrix paired(*this);
+  __m128 low = paired.Map(source.min.x, source.min.y, source.min.z), high = low;
+  for (int index = 1; index < (flat ? 4 : 8); ++index) {
+    const Point3 point = corner(index);
+    const __m128 image = paired.Map(point.x, point.y, point.z);
+    low = _mm_min_ps(image, low);
+    high = _mm_max_ps(image, high);
   }
+  box = {ToPoint(low), ToPoint(high)};
+#else
+  box.SetToPoint(Map(source.min));
+  for (int index = 1; index < (flat ? 4 : 8); ++index) box.ExtendToPoint(Map(corner(index)));
+#endif
 }
 
 void Matrix34::TransformPoints(float* destination, size_t destinationStride, const float* source,
@@ -71,22 +115,12 @@ void Matrix34::TransformPoints(float* destination, size_t destinationStride, con
   if (!withTranslation) matrix.SetRow(kTranslation, {});
   const bool planar = sourceStride == 2;
 #ifdef __SSE2__
-  // x and y side by side, with the same products and sums in the same order as Map. Each point is read
-  // before it is written, as the arrays may overlap.
-  const auto column = [&](size_t row) {
-    return _mm_cvtps_pd(_mm_setr_ps(matrix.m[3 * row], matrix.m[3 * row + 1], 0, 0));
-  };
-  const __m128d forX = column(0), forY = column(1), forZ = column(2), offset = column(3);
+  // Each point is read before it is written, as the arrays may overlap.
+  const PairedMatrix paired(matrix);
   for (; count > 0; --count, source += sourceStride, destination += destinationStride) {
-    const double x = source[0], y = source[1], z = planar ? 1 : source[2];
-    const __m128d sum =
-        _mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_set1_pd(x), forX), _mm_mul_pd(_mm_set1_pd(y), forY)),
-                   _mm_mul_pd(_mm_set1_pd(z), forZ));
-    const __m128 image = _mm_cvtpd_ps(_mm_add_pd(sum, offset));
-    const float imageZ =
-        planar ? 1 : static_cast<float>(x * matrix.m[2] + y * matrix.m[5] + z * matrix.m[8] + matrix.m[11]);
+    const __m128 image = paired.Map(source[0], source[1], planar ? 1 : source[2]);
     _mm_storel_pi(reinterpret_cast<__m64*>(destination), image);
-    if (destinationStride != 2) destination[2] = imageZ;
+    if (destinationStride != 2) destination[2] = planar ? 1 : _mm_cvtss_f32(_mm_movehl_ps(image, image));
   }
 #else
   for (; count > 0; --count, source += sourceStride, destination += destinationStride) {

@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <numbers>
+#include <vector>
 
 #include "foundation/int_rect.h"
 #include "foundation/matrix34.h"
@@ -50,6 +54,36 @@ TEST(Matrix34, MapsPlanarPointsAndBoxes) {
   Box box{{0, 0, 0}, {1, 1, 1}};
   kSkewed.TransformBox(box, true);
   EXPECT_EQ(box, (Box{{6, -8, 9}, {9, -4, 9.75f}}));
+}
+
+/// Points and boxes take exactly the floats that Map gives, in every coordinate, and a NaN never bounds a
+/// box.
+TEST(Matrix34, MapsSolidPointsAndBoxesAsMapDoes) {
+  const Matrix34 matrix = {{0.3f, -1.7f, 2.1f, 1e-3f, 0.9f, -0.6f, 5.5f, 0.25f, -3, 123.4f, -56.7f, 8.9f}};
+  const Point3 points[] = {{1.1f, -2.3f, 0.7f}, {1e7f, 3e-5f, -4}, {-0.1f, 0.2f, 1e4f}};
+  float images[9];
+  std::copy_n(&points[0].x, 9, images);
+  matrix.TransformPoints(images, 3, images, 3, 3, true);
+  for (int i = 0; i < 3; ++i) {
+    const Point3 image = matrix.Map(points[i]);
+    EXPECT_THAT((std::vector<float>{images + 3 * i, images + 3 * i + 3}),
+                ElementsAre(image.x, image.y, image.z));
+  }
+
+  const auto expect = [](const Matrix34& by, const Box& source) {
+    Box box = source;
+    by.TransformBox(box);
+    Box expected;
+    expected.SetToPoint(by.Map(source.min));
+    for (int corner = 1; corner < 8; ++corner) {
+      expected.ExtendToPoint(
+          by.Map({corner & 1 ? source.max.x : source.min.x, corner & 2 ? source.max.y : source.min.y,
+                  corner & 4 ? source.max.z : source.min.z}));
+    }
+    EXPECT_EQ(box, expected);
+  };
+  expect(matrix, {points[0], points[1]});
+  expect(Matrix34(), {{0, 0, 0}, {1, 1, std::numeric_limits<float>::quiet_NaN()}});
 }
 
 TEST(TransformParts, RebuildTheirMatrix) {
