@@ -48,14 +48,20 @@ class PairedMatrix {
 
   /// x, y and z of the image, then a zero.
   __m128 Map(double x, double y, double z) const {
-    const __m128d sum =
-        _mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_set1_pd(x), forX_), _mm_mul_pd(_mm_set1_pd(y), forY_)),
-                   _mm_mul_pd(_mm_set1_pd(z), forZ_));
     const auto imageZ = static_cast<float>(x * m_[2] + y * m_[5] + z * m_[8] + m_[11]);
-    return _mm_movelh_ps(_mm_cvtpd_ps(_mm_add_pd(sum, offset_)), _mm_set_ss(imageZ));
+    return Join(_mm_add_pd(Sum(x, y, z), offset_), imageZ);
+  }
+  /// The same without the translation.
+  __m128 MapVector(double x, double y, double z) const {
+    return Join(Sum(x, y, z), static_cast<float>(x * m_[2] + y * m_[5] + z * m_[8]));
   }
 
  private:
+  __m128d Sum(double x, double y, double z) const {
+    return _mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_set1_pd(x), forX_), _mm_mul_pd(_mm_set1_pd(y), forY_)),
+                      _mm_mul_pd(_mm_set1_pd(z), forZ_));
+  }
+  static __m128 Join(__m128d xy, float z) { return _mm_movelh_ps(_mm_cvtpd_ps(xy), _mm_set_ss(z)); }
   __m128d Row(size_t row) const { return _mm_cvtps_pd(_mm_setr_ps(m_[3 * row], m_[3 * row + 1], 0, 0)); }
 
   const Matrix34& m_;
@@ -142,8 +148,18 @@ void Matrix34::RotateZ(float angle) { Rotate(*this, kY, kX, angle); }
 
 Matrix34 Matrix34::Multiply(const Matrix34& first, const Matrix34& second) {
   Matrix34 product;
+#ifdef __SSE2__
+  const PairedMatrix paired(second);
+  for (Axis axis : {kX, kY, kZ}) {
+    const Point3 row = first.Row(axis);
+    product.SetRow(axis, ToPoint(paired.MapVector(row.x, row.y, row.z)));
+  }
+  const Point3 translation = first.Translation();
+  product.SetRow(kTranslation, ToPoint(paired.Map(translation.x, translation.y, translation.z)));
+#else
   for (Axis axis : {kX, kY, kZ}) product.SetRow(axis, second.MapVector(first.Row(axis)));
   product.SetRow(kTranslation, second.Map(first.Translation()));
+#endif
   return product;
 }
 

@@ -84,6 +84,10 @@ TEST(Matrix34, MapsSolidPointsAndBoxesAsMapDoes) {
   };
   expect(matrix, {points[0], points[1]});
   expect(Matrix34(), {{0, 0, 0}, {1, 1, std::numeric_limits<float>::quiet_NaN()}});
+
+  const Matrix34 product = kSkewed.Concat(matrix);
+  for (size_t row = 0; row < 3; ++row) EXPECT_EQ(product.Row(row), matrix.MapVector(kSkewed.Row(row)));
+  EXPECT_EQ(product.Translation(), matrix.Map(kSkewed.Translation()));
 }
 
 TEST(TransformParts, RebuildTheirMatrix) {
