@@ -133,26 +133,29 @@ class CrossingTable {
   }
 
   /// One pass of an insertion sort in each lane. A crossing goes after those that have the same x.
+  /// As the threshold is odd, a slot lies beyond it when its x does; the slots are in order of x, so a slot
+  /// takes the one before it where that lies beyond too, else the crossing. Slots thus move independently.
   static bool Merge(Band& band, Ints crossing) {
     const Ints threshold = crossing | 1;
-    Ints carried = crossing;
-    const auto sift = [&](Ints& slot) {
+    Ints before = crossing;  // What the next slot takes if it lies beyond the threshold.
+    const auto shift = [&](Ints& slot) {
       const Ints old = slot;
-      slot = old > threshold ? carried : old;
-      carried = old > threshold ? old : carried;
+      const Ints beyond = old > threshold;
+      slot = beyond ? before : old;
+      before = beyond ? old : crossing;
     };
-    for (int slot = 0; slot < kUsualCrossings; ++slot) sift(band.slots[slot]);
+    for (int slot = 0; slot < kUsualCrossings; ++slot) shift(band.slots[slot]);
     const int32_t count = band.count;
     for (int32_t slot = kUsualCrossings; slot < count; slot += 2) {
-      sift(band.slots[slot]);
-      sift(band.slots[slot + 1]);
+      shift(band.slots[slot]);
+      shift(band.slots[slot + 1]);
     }
 
-    if (LessBits(carried, Splat(kNone)) == 0) [[likely]] {
+    if (LessBits(before, Splat(kNone)) == 0) [[likely]] {
       return true;
     }
     if (count == TileJob::kMaxCrossings) return false;
-    band.slots[count] = carried;
+    band.slots[count] = before;
     band.slots[count + 1] = Splat(kNone);
     band.count = count + 2;
     return true;
