@@ -97,17 +97,28 @@ void ScriptObject::ForEachChild(Visit visit) {
 // An object with more references than other objects account for is held from outside. So is all that it
 // leads to, and the rest is garbage.
 void ScriptObject::CollectCycles() {
-  auto forEachObject = [](auto visit) {
-    for (ScriptObject* object = newestObject; object; object = object->next_) visit(object);
+  // The list is followed once, since each step waits for the one before it. The other passes read an array
+  // and have the objects ahead of them fetched meanwhile.
+  constexpr size_t kFetchAhead = 16;
+  std::vector<ScriptObject*> all;
+  all.reserve(liveCount);
+  for (ScriptObject* object = newestObject; object; object = object->next_) {
+    object->outsideReferences_ = object->references;
+    all.push_back(object);
+  }
+  const auto forEachObject = [&](auto visit) {
+    for (size_t i = 0; i < all.size(); ++i) {
+      if (i + kFetchAhead < all.size()) __builtin_prefetch(all[i + kFetchAhead]);
+      visit(*all[i]);
+    }
   };
-  forEachObject([](ScriptObject* object) { object->outsideReferences_ = object->references; });
-  forEachObject([](ScriptObject* object) {
-    object->ForEachChild([](ScriptObject* child) { --child->outsideReferences_; });
+  forEachObject([&](ScriptObject& object) {
+    object.ForEachChild([](ScriptObject* child) { --child->outsideReferences_; });
   });
 
   std::vector<ScriptObject*> objects;
-  forEachObject([&](ScriptObject* object) {
-    if (object->outsideReferences_ > 0) objects.push_back(object);
+  forEachObject([&](ScriptObject& object) {
+    if (object.outsideReferences_ > 0) objects.push_back(&object);
   });
   while (!objects.empty()) {
     ScriptObject* held = objects.back();
@@ -117,11 +128,12 @@ void ScriptObject::CollectCycles() {
     });
   }
 
-  forEachObject([&](ScriptObject* object) {
-    if (object->outsideReferences_ > 0) return;
-    ++object->references;
-    objects.push_back(object);
+  forEachObject([&](ScriptObject& object) {
+    if (object.outsideReferences_ > 0) return;
+    ++object.references;
+    objects.push_back(&object);
   });
+  all = {};
   for (ScriptObject* garbage : objects) garbage->Clear();
   for (ScriptObject* garbage : objects) Destroy(garbage);
   bytesAfterCollection = ScriptMemory::Used();
