@@ -306,8 +306,8 @@ inline bool Interpreter::IntegerMember(Instruction* at, int32_t& integer) {
 
 inline bool Interpreter::AddSetMember(Instruction* instruction) {
   if (stack_.Count() < 4 || !stack_.Peek(0).IsInteger() || !stack_.Peek(1).IsInteger()) return false;
-  ScriptValue* member =
-      FindPlainMember(stack_.Peek(3), stack_.Peek(2).PlainNameKey(), instruction[1].operand);
+  ScriptValue* member = FindPlainMember(stack_.Peek(3), stack_.Peek(2).PlainNameKey(),
+                                        LastOf<ActionCode::kAddSetMember>(instruction).operand);
   if (!member) return false;
   member->AssignWord(ValueKind::kInteger, WrapAdd(stack_.Peek(1).ToInteger(), stack_.Peek(0).ToInteger()));
   stack_.Drop(4);
@@ -318,8 +318,8 @@ inline bool Interpreter::AddMemberSetMember(Instruction* instruction) {
   if (stack_.Count() < 3 || !stack_.Peek().IsInteger()) return false;
   const ScriptValue* addend = VariableMember(instruction);
   if (!addend || !addend->IsInteger()) return false;
-  ScriptValue* member =
-      FindPlainMember(stack_.Peek(2), stack_.Peek(1).PlainNameKey(), instruction[5].operand);
+  ScriptValue* member = FindPlainMember(stack_.Peek(2), stack_.Peek(1).PlainNameKey(),
+                                        LastOf<ActionCode::kAddMemberSetMember>(instruction).operand);
   if (!member) return false;
   member->AssignWord(ValueKind::kInteger, WrapAdd(stack_.Peek().ToInteger(), addend->ToInteger()));
   stack_.Drop(3);
@@ -329,7 +329,8 @@ inline bool Interpreter::AddMemberSetMember(Instruction* instruction) {
 inline bool Interpreter::AddSetVariable(Instruction* instruction) {
   if (stack_.Count() < 3 || !stack_.Peek(0).IsInteger() || !stack_.Peek(1).IsInteger()) return false;
   const ScriptValue& name = stack_.Peek(2);
-  ScriptValue* variable = scope_.FindNearby(name.PlainNameKey(), instruction[1].operand);
+  ScriptValue* variable =
+      scope_.FindNearby(name.PlainNameKey(), LastOf<ActionCode::kAddSetVariable>(instruction).operand);
   if (!variable || (!scope_.IsCall() && name.ToString().Text().front() == '_')) return false;
   variable->AssignWord(ValueKind::kInteger, WrapAdd(stack_.Peek(1).ToInteger(), stack_.Peek(0).ToInteger()));
   stack_.Drop(3);
@@ -557,29 +558,32 @@ equalsInteger:
   REELPANE_COMBINED(WithInteger(std::equal_to(), instruction->literal));
 branchUnless:
   REELPANE_COMBINED_IF(true)
-  if (!stack_.Pop().ToBoolean()) next = first + instruction[1].operand;
+  if (!stack_.Pop().ToBoolean()) next = first + LastOf<kBranchUnless>(instruction).operand;
   REELPANE_COMBINED_END()
 branchUnlessLess:
   REELPANE_COMBINED_IF(stack_.Count() >= 2 && stack_.Peek(0).IsInteger() && stack_.Peek(1).IsInteger())
-  if (stack_.Peek(1).ToInteger() >= stack_.Peek(0).ToInteger()) next = first + instruction[2].operand;
+  if (stack_.Peek(1).ToInteger() >= stack_.Peek(0).ToInteger())
+    next = first + LastOf<kBranchUnlessLess>(instruction).operand;
   stack_.Drop(2);
   REELPANE_COMBINED_END()
 branchUnlessLessThan:
   REELPANE_COMBINED_IF(!stack_.IsEmpty() && stack_.Peek().IsInteger())
-  if (stack_.Peek().ToInteger() >= instruction->literal.ToInteger()) next = first + instruction[3].operand;
+  if (stack_.Peek().ToInteger() >= instruction->literal.ToInteger())
+    next = first + LastOf<kBranchUnlessLessThan>(instruction).operand;
   stack_.Drop(1);
   REELPANE_COMBINED_END()
 branchUnlessVariableLessThan:
   REELPANE_COMBINED_IF(IntegerVariable(instruction, left))
-  if (left >= instruction[2].literal.ToInteger()) next = first + instruction[5].operand;
+  if (left >= instruction[2].literal.ToInteger())
+    next = first + LastOf<kBranchUnlessVariableLessThan>(instruction).operand;
   REELPANE_COMBINED_END()
 branchUnlessVariableLessVariable:
   REELPANE_COMBINED_IF(IntegerVariable(instruction, left) && IntegerVariable(instruction + 2, right))
-  if (left >= right) next = first + instruction[6].operand;
+  if (left >= right) next = first + LastOf<kBranchUnlessVariableLessVariable>(instruction).operand;
   REELPANE_COMBINED_END()
 branchUnlessVariableLessMember:
   REELPANE_COMBINED_IF(IntegerVariable(instruction, left) && IntegerMember(instruction + 2, right))
-  if (left >= right) next = first + instruction[8].operand;
+  if (left >= right) next = first + LastOf<kBranchUnlessVariableLessMember>(instruction).operand;
   REELPANE_COMBINED_END()
 addSetMember:
   REELPANE_COMBINED(AddSetMember(instruction));
@@ -589,25 +593,25 @@ addMemberSetMember:
   REELPANE_COMBINED(AddMemberSetMember(instruction));
 incrementVariableAndJump:
   REELPANE_COMBINED_IF(StepVariable(instruction, 1))
-  next = first + instruction[5].operand;
+  next = first + LastOf<kIncrementVariableAndJump>(instruction).operand;
   REELPANE_COMBINED_END()
 decrementVariableAndJump:
   REELPANE_COMBINED_IF(StepVariable(instruction, -1))
-  next = first + instruction[5].operand;
+  next = first + LastOf<kDecrementVariableAndJump>(instruction).operand;
   REELPANE_COMBINED_END()
 // Neither finding the variable nor reading the value changes anything.
 setVariableToVariable:
-  REELPANE_COMBINED_IF((target = Target(instruction, instruction + 3)) &&
+  REELPANE_COMBINED_IF((target = Target(instruction, &LastOf<kSetVariableToVariable>(instruction))) &&
                        (source = NearbyVariable(instruction + 1)))
   AssignRead(*target, *source);
   REELPANE_COMBINED_END()
 setVariableToMember:
-  REELPANE_COMBINED_IF((target = Target(instruction, instruction + 5)) &&
+  REELPANE_COMBINED_IF((target = Target(instruction, &LastOf<kSetVariableToMember>(instruction))) &&
                        (source = VariableMember(instruction + 1)))
   AssignRead(*target, *source);
   REELPANE_COMBINED_END()
 setVariableToElement:
-  REELPANE_COMBINED_IF((target = Target(instruction, instruction + 6)) &&
+  REELPANE_COMBINED_IF((target = Target(instruction, &LastOf<kSetVariableToElement>(instruction))) &&
                        (source = VariableElement(instruction + 1)))
   AssignRead(*target, *source);
   REELPANE_COMBINED_END()

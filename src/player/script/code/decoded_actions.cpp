@@ -30,6 +30,8 @@ bool HasOperands(ActionCode code) { return code >= ActionCode::kFirstWithOperand
 namespace {
 
 struct Combination {
+  /// `units` is what the budget is charged for the span of `code`.
+  constexpr Combination(ActionCode code, uint8_t units) : code(code), span(SpanOf(code)), units(units) {}
   ActionCode code;
   uint8_t span;
   uint8_t units;
@@ -65,48 +67,48 @@ Combination Choose(std::span<const Instruction> list, size_t at, bool outer = tr
 
   // A variable compared with a number, a variable or a member, and the branch.
   const auto branchesAfter = [&](size_t k) { return is(k, kLess2) && is(k + 1, kNot) && is(k + 2, kIf); };
-  if (variable(0) && integer(2) && branchesAfter(3)) return {kBranchUnlessVariableLessThan, 6, 5};
-  if (variable(0) && variable(2) && branchesAfter(4)) return {kBranchUnlessVariableLessVariable, 7, 5};
+  if (variable(0) && integer(2) && branchesAfter(3)) return {kBranchUnlessVariableLessThan, 5};
+  if (variable(0) && variable(2) && branchesAfter(4)) return {kBranchUnlessVariableLessVariable, 5};
   if (variable(0) && member(2) && branchesAfter(6)) {
-    return {kBranchUnlessVariableLessMember, 9, 6};
+    return {kBranchUnlessVariableLessMember, 6};
   }
-  if (member(0) && is(4, kAdd2) && is(5, kSetMember)) return {kAddMemberSetMember, 6, 4};
-  if (member(0)) return {kGetVariableMember, 4, 2};
-  if (element(0)) return {kGetVariableElement, 5, 3};
+  if (member(0) && is(4, kAdd2) && is(5, kSetMember)) return {kAddMemberSetMember, 4};
+  if (member(0)) return {kGetVariableMember, 2};
+  if (element(0)) return {kGetVariableElement, 3};
   if (settable && target.Text() == text(1).Text() && variable(1) && is(4, kSetVariable)) {
     const bool jumps = is(5, kJump);
     if (is(3, kIncrement))
-      return jumps ? Combination{kIncrementVariableAndJump, 6, 5} : Combination{kIncrementVariable, 5, 4};
+      return jumps ? Combination{kIncrementVariableAndJump, 5} : Combination{kIncrementVariable, 4};
     if (is(3, kDecrement))
-      return jumps ? Combination{kDecrementVariableAndJump, 6, 5} : Combination{kDecrementVariable, 5, 4};
+      return jumps ? Combination{kDecrementVariableAndJump, 5} : Combination{kDecrementVariable, 4};
   }
-  if (settable && member(1) && sets(5)) return {kSetVariableToMember, 6, 4};
-  if (settable && element(1) && sets(6)) return {kSetVariableToElement, 7, 5};
-  if (settable && variable(1) && sets(3)) return {kSetVariableToVariable, 4, 3};
+  if (settable && member(1) && sets(5)) return {kSetVariableToMember, 4};
+  if (settable && element(1) && sets(6)) return {kSetVariableToElement, 5};
+  if (settable && variable(1) && sets(3)) return {kSetVariableToVariable, 3};
   if (variable(0)) {
-    if (is(2, kPush) && member(3)) return {kPushVariableThenMember, 7, 4};
-    if (outer && is(2, kPush) && Choose(list, at + 2, false).span == 1) return {kPushVariableThen, 3, 2};
-    return {kGetNamedVariable, 2, 1};
+    if (is(2, kPush) && member(3)) return {kPushVariableThenMember, 4};
+    if (outer && is(2, kPush) && Choose(list, at + 2, false).span == 1) return {kPushVariableThen, 2};
+    return {kGetNamedVariable, 1};
   }
-  if (name(0, kGetMember)) return {kGetNamedMember, 2, 1};
+  if (name(0, kGetMember)) return {kGetNamedMember, 1};
   if (integer(0)) {
-    if (branchesAfter(1)) return {kBranchUnlessLessThan, 4, 4};
+    if (branchesAfter(1)) return {kBranchUnlessLessThan, 4};
     static constexpr std::pair<ActionCode, ActionCode> kOperators[] = {
         {kAdd2, kAddInteger},      {kSubtract, kSubtractInteger}, {kMultiply, kMultiplyInteger},
         {kBitAnd, kBitAndInteger}, {kLess2, kLessInteger},        {kGreater, kGreaterInteger},
         {kEquals2, kEqualsInteger}};
     for (const auto& [plain, combined] : kOperators) {
-      if (is(1, plain)) return {combined, 2, 2};
+      if (is(1, plain)) return {combined, 2};
     }
   }
-  if (branchesAfter(0)) return {kBranchUnlessLess, 3, 3};
-  if (is(0, kAdd2) && is(1, kSetMember)) return {kAddSetMember, 2, 2};
-  if (is(0, kAdd2) && is(1, kSetVariable)) return {kAddSetVariable, 2, 2};
-  if (is(0, kNot) && is(1, kIf)) return {kBranchUnless, 2, 2};
+  if (branchesAfter(0)) return {kBranchUnlessLess, 3};
+  if (is(0, kAdd2) && is(1, kSetMember)) return {kAddSetMember, 2};
+  if (is(0, kAdd2) && is(1, kSetVariable)) return {kAddSetVariable, 2};
+  if (is(0, kNot) && is(1, kIf)) return {kBranchUnless, 2};
   if (outer && is(0, kPush) && variable(1) && Choose(list, at + 1, false).span == 2) {
-    return {kPushThenVariable, 3, 2};
+    return {kPushThenVariable, 2};
   }
-  return {list[at].plain, 1, 1};
+  return {list[at].plain, 1};
 }
 
 }  // namespace

@@ -32,7 +32,61 @@ struct Instruction {
 /// a push and a look-up. Those stay where they are, for a branch that leads there and for the hard cases.
 /// Looks at plain codes only, so it may be repeated once a constant has been resolved.
 void Combine(std::span<Instruction> list, size_t at);
-inline constexpr size_t kLongestCombination = 9;
+
+/// How many instructions a combined code stands for, itself included; 1 for a plain one.
+constexpr uint8_t SpanOf(ActionCode code) {
+  using enum ActionCode;
+  switch (code) {
+    case kGetNamedVariable:
+    case kGetNamedMember:
+    case kAddInteger:
+    case kSubtractInteger:
+    case kMultiplyInteger:
+    case kBitAndInteger:
+    case kLessInteger:
+    case kGreaterInteger:
+    case kEqualsInteger:
+    case kBranchUnless:
+    case kAddSetMember:
+    case kAddSetVariable:
+      return 2;
+    case kPushThenVariable:
+    case kPushVariableThen:
+    case kBranchUnlessLess:
+      return 3;
+    case kGetVariableMember:
+    case kBranchUnlessLessThan:
+    case kSetVariableToVariable:
+      return 4;
+    case kGetVariableElement:
+    case kIncrementVariable:
+    case kDecrementVariable:
+      return 5;
+    case kBranchUnlessVariableLessThan:
+    case kIncrementVariableAndJump:
+    case kDecrementVariableAndJump:
+    case kSetVariableToMember:
+    case kAddMemberSetMember:
+      return 6;
+    case kBranchUnlessVariableLessVariable:
+    case kSetVariableToElement:
+    case kPushVariableThenMember:
+      return 7;
+    case kBranchUnlessVariableLessMember:
+      return 9;
+    default:
+      return 1;
+  }
+}
+inline constexpr size_t kLongestCombination = SpanOf(ActionCode::kBranchUnlessVariableLessMember);
+
+/// The last of the instructions that the combined code `kCombined` at `combined` stands for: the branch, jump
+/// or store that ends the sequence, whose operand the combined code uses.
+template <ActionCode kCombined>
+Instruction& LastOf(Instruction* combined) {
+  static_assert(SpanOf(kCombined) > 1);
+  return combined[SpanOf(kCombined) - 1];
+}
 
 /// A list of actions or the body of a function, decoded once. It needs nothing more of the movie's bytes.
 class DecodedActions final : public RefCounted {
