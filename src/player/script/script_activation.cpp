@@ -148,32 +148,42 @@ void ScriptActivation::DefineArguments() {
   variables_.SetOwnMember(std::move(arguments), names.arguments);
 }
 
+template <typename Visit>
+bool ScriptActivation::VisitScopes(bool withLocals, Visit visit) {
+  const ScriptObject* searched = nullptr;
+  const auto offer = [&](ScriptValue& scope, Scope kind) {
+    const bool fresh = std::exchange(searched, scope.GetObject()) != scope.GetObject();
+    return visit(scope, kind, fresh);
+  };
+  if (withLocals && IsCall() && offer(variables_, Scope::kLocals)) return true;
+  for (ScriptActivation* activation = this; activation; activation = activation->caller_) {
+    if (activation != this) WorkBudget::Spend(1);
+    if (ScriptValue* self = activation->ThisObject(); self && offer(*self, Scope::kThis)) return true;
+    DisplayInstance* clip = activation->GetTargetClip();
+    if (clip && offer(clip->GetSelfValue(), Scope::kClip)) return true;
+  }
+  return offer(runtime_.Globals(), Scope::kGlobals);
+}
+
 template <typename LookUp>
 PathMatch ScriptActivation::SearchScopes(const ScriptString& path, LookUp lookUp, bool withLocals) {
   PathMatch result;
   bool ownerIsSettled = false;  // The nearest `this` has the first claim to a new variable.
-  const ScriptObject* searched = nullptr;
-  const auto foundIn = [&](ScriptValue& scope) {
-    if (std::exchange(searched, scope.GetObject()) == scope.GetObject()) return false;
-    const PathMatch match = lookUp(scope);
-    if (match.value || (match.owner && !ownerIsSettled) || !result.owner) result = match;
-    return match.value != nullptr;
-  };
-
-  if (withLocals && IsCall() && foundIn(variables_)) return result;
-  for (ScriptActivation* activation = this; activation; activation = activation->caller_) {
-    if (activation != this) WorkBudget::Spend(1);
-    if (ScriptValue* self = activation->ThisObject()) {
-      if (foundIn(*self)) return result;
-      if (std::optional<ScriptValue> length = SpecialProperty(*this, *self, path)) {
-        return {&runtime_.KeepTemporary(*length), self};
-      }
-      ownerIsSettled = result.owner;
+  const bool found = VisitScopes(withLocals, [&](ScriptValue& scope, Scope kind, bool fresh) {
+    if (fresh) {
+      const PathMatch match = lookUp(scope);
+      if (match.value || (match.owner && !ownerIsSettled) || !result.owner) result = match;
+      if (match.value) return true;
     }
-    DisplayInstance* clip = activation->GetTargetClip();
-    if (clip && foundIn(clip->GetSelfValue())) return result;
-  }
-  if (!foundIn(runtime_.Globals()) && !result.owner) result.owner = ThisObject();
+    if (kind != Scope::kThis) return false;
+    if (std::optional<ScriptValue> length = SpecialProperty(*this, scope, path)) {
+      result = {&runtime_.KeepTemporary(*length), &scope};
+      return true;
+    }
+    ownerIsSettled = result.owner;
+    return false;
+  });
+  if (!found && !result.owner) result.owner = ThisObject();
   return result;
 }
 
@@ -196,29 +206,21 @@ PathMatch ScriptActivation::LookUpVariable(const ScriptString& path, bool withLo
 // The search of SearchScopes for a plain name, without the owner that only an assignment needs.
 ScriptValue* ScriptActivation::FindPlainVariable(const ScriptString& name) {
   if (name.GetKey() == runtime_.names.arguments.GetKey()) DefineArguments();
-  const ScriptObject* searched = nullptr;
-  const auto find = [&](ScriptValue& scope) -> ScriptValue* {
-    ScriptObject* object = scope.GetObject();
-    return std::exchange(searched, object) == object ? nullptr : scope.GetOwnMember(name);
-  };
-
-  if (IsCall()) {
-    // The locals are never a clip's, so they have no members beyond their own.
-    searched = variables_.GetObject();
-    if (ScriptValue* value = searched ? variables_.GetObject()->FindProperty(name) : nullptr) return value;
-  }
-  for (ScriptActivation* activation = this; activation; activation = activation->caller_) {
-    if (activation != this) WorkBudget::Spend(1);
-    if (ScriptValue* self = activation->ThisObject()) {
-      if (ScriptValue* value = find(*self)) return value;
-      if (std::optional<ScriptValue> length = SpecialProperty(*this, *self, name)) {
-        return &runtime_.KeepTemporary(*length);
-      }
+  ScriptValue* value = nullptr;
+  VisitScopes(true, [&](ScriptValue& scope, Scope kind, bool fresh) {
+    if (fresh) {
+      // The locals are never a clip's, so they have no members beyond their own.
+      value = kind == Scope::kLocals ? scope.GetObject()->FindProperty(name) : scope.GetOwnMember(name);
+      if (value) return true;
     }
-    DisplayInstance* clip = activation->GetTargetClip();
-    if (ScriptValue* value = clip ? find(clip->GetSelfValue()) : nullptr) return value;
-  }
-  return find(runtime_.Globals());
+    if (kind != Scope::kThis) return false;
+    if (std::optional<ScriptValue> length = SpecialProperty(*this, scope, name)) {
+      value = &runtime_.KeepTemporary(*length);
+      return true;
+    }
+    return false;
+  });
+  return value;
 }
 
 ScriptValue ScriptActivation::GetVariableByPath(const ScriptString& path) {

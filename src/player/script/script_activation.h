@@ -100,6 +100,13 @@ class ScriptActivation {
   ScriptValue* FindPlainVariable(const ScriptString& name);
   template <typename LookUp>
   PathMatch SearchScopes(const ScriptString& path, LookUp lookUp, bool withLocals);
+  /// The places that a name is looked for in.
+  enum class Scope { kLocals, kThis, kClip, kGlobals };
+  /// Offers each scope to `visit(scope, kind, fresh)` in the order that names are looked for, nearest first,
+  /// charging the budget for each caller passed; `fresh` is false for the object just offered before. Stops
+  /// at the first scope that `visit` answers true for, and answers whether there was one.
+  template <typename Visit>
+  bool VisitScopes(bool withLocals, Visit visit);
   /// Few functions look at "arguments", so it is made when the first look-up needs it.
   void DefineArguments();
 
