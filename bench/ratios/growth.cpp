@@ -20,6 +20,10 @@ constexpr int kClips = 2'000;
 constexpr int kLabelledFrames = 2'000;
 constexpr int kShortRun = 5;
 constexpr int kLongRun = 240;
+/// Fewer clips than this would leave the measurement to the grain of the memory that a process is given.
+constexpr int kClipsWeighed = 6'000;
+/// What a clip may take for itself: a few hundred bytes.
+constexpr double kMostBytesForAClip = 500;
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
@@ -27,6 +31,7 @@ constexpr int kFramesPerSecond = 60;
 /// No definition or depth that the content counts through comes this far.
 constexpr uint16_t kBox = 60'000;
 constexpr uint16_t kClip = 60'001;
+constexpr uint16_t kEmptyClip = 60'002;
 
 enum class Order { kAscending, kDescending, kShuffled };
 
@@ -43,12 +48,13 @@ Matrix Spot(int number) { return At(number * 37 % kWidth, number * 11 % kHeight)
 
 MovieBuilder ClipTimeline() { return MovieBuilder().Place({.id = kBox}).ShowFrame(); }
 
-/// Defines a small box, and a clip that shows it and is exported as "clip".
+/// Defines a small box, a clip that shows it and is exported as "clip", and a clip that shows nothing.
 MovieBuilder Stage() {
   return MovieBuilder(kWidth, kHeight, kFramesPerSecond)
       .DefineBox(kBox, {0, 0, 4, 4}, 0x3060C0)
       .DefineSprite(kClip, ClipTimeline())
-      .Export(kClip, "clip");
+      .Export(kClip, "clip")
+      .DefineSprite(kEmptyClip, MovieBuilder().ShowFrame());
 }
 
 Actions Plus(const Actions& a, const Actions& b) { return Apply(kAdd2, a, b); }
@@ -73,11 +79,11 @@ MovieBuilder Sprites(int count) {
 
 // Clips on the stage.
 
-template <Order order>
+template <Order order, uint16_t clip = kClip>
 MovieBuilder StillClips(int count) {
   MovieBuilder movie = Stage().Do(Actions().Stop());
   for (uint16_t depth : Numbers(count, order))
-    movie.Place({.depth = depth, .id = kClip, .matrix = Spot(depth)});
+    movie.Place({.depth = depth, .id = clip, .matrix = Spot(depth)});
   return movie.ShowFrame();
 }
 
@@ -212,6 +218,23 @@ void MeasureFrames() {
   CompareSizes(table, {"jumps", "Played with jumps to labels", LabelledFrames<true>}, kLabelledFrames, {});
 }
 
+void MeasureClipMemory() {
+  constexpr double kBytesPerMegabyte = 1 << 20;
+  Table table("Peak memory of still clips, 1 frame", "48,000", "6,000", "MB", "Bytes a clip");
+  const auto compare = [&](const Content& content, Goal goal) {
+    const auto megabytes = [&](int count) {
+      return PlayFor(content.name + "-" + std::to_string(count), content.make(count), 1).peakMegabytes;
+    };
+    const double many = megabytes(kClipsWeighed * kGrowth);
+    const double few = megabytes(kClipsWeighed);
+    const double bytes = (many - few) * kBytesPerMegabyte / (kClipsWeighed * (kGrowth - 1));
+    table.AddRow(content.description, many, few, bytes, goal);
+  };
+  compare({"empty-clips", "Each of an empty sprite", StillClips<Order::kAscending, kEmptyClip>},
+          Goal::AtMost(kMostBytesForAClip));
+  compare({"still-up", "Each showing a box", StillClips<Order::kAscending>}, {});
+}
+
 void MeasureLoops() {
   constexpr int kFrames = 3'000;
   Table table("Peak memory of a loop, by frames played", "24,000", "3,000", "MB");
@@ -230,6 +253,7 @@ void MeasureGrowth() {
   MeasureDefinitions();
   MeasureClips(kShortRun);
   MeasureClips(kLongRun);
+  MeasureClipMemory();
   MeasureFrames();
   MeasureLoops();
 }

@@ -1,5 +1,6 @@
 #include "bench/ratios/table.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -20,37 +21,41 @@ std::string Number(const char* format, double value) {
 }  // namespace
 
 Table::Table(std::string_view subject, std::string_view numerator, std::string_view denominator,
-             std::string_view unit)
-    : subject_(subject), unit_(unit) {
+             std::string_view unit, std::string_view result)
+    : subject_(subject), unit_(unit), resultWidth_(std::max<int>(static_cast<int>(result.size()), 6)) {
   PrintCells(subject, numerator, denominator);
-  std::printf("  Ratio | %-20s |\n", "Goal");
+  std::printf(" %*s | %-20s |\n", resultWidth_, std::string(result).c_str(), "Goal");
   PrintCells(std::string(46, '-'), "---------:", "---------:");
-  std::printf(" -----: | %s |\n", std::string(20, '-').c_str());
+  std::printf(" %s: | %s |\n", std::string(resultWidth_ - 1, '-').c_str(), std::string(20, '-').c_str());
 }
 
 Table::~Table() { std::printf("\n"); }
 
 void Table::AddRow(std::string_view name, double numerator, double denominator, Goal goal) {
+  AddRow(name, numerator, denominator, numerator / denominator, goal);
+}
+
+void Table::AddRow(std::string_view name, double numerator, double denominator, double result, Goal goal) {
   PrintCells(name, Number("%.3f ", numerator) + unit_, Number("%.3f ", denominator) + unit_);
-  PrintRatio(name, ratios_.emplace_back(numerator / denominator), goal);
+  PrintResult(name, results_.emplace_back(result), goal);
 }
 
 void Table::AddGeometricMean(Goal goal) {
   double logarithms = 0;
-  for (double ratio : ratios_) logarithms += std::log(ratio);
+  for (double result : results_) logarithms += std::log(result);
   PrintCells("Geometric mean", "", "");
-  PrintRatio("geometric mean", std::exp(logarithms / static_cast<double>(ratios_.size())), goal);
+  PrintResult("geometric mean", std::exp(logarithms / static_cast<double>(results_.size())), goal);
 }
 
-void Table::PrintRatio(std::string_view name, double ratio, Goal goal) {
+void Table::PrintResult(std::string_view name, double result, Goal goal) {
   std::string verdict = goal.least  ? Number("at least %g", *goal.least)
                         : goal.most ? Number("at most %g", *goal.most)
                                     : "";
-  if (ratio < goal.least.value_or(ratio) || ratio > goal.most.value_or(ratio)) {
+  if (result < goal.least.value_or(result) || result > goal.most.value_or(result)) {
     verdict += ": missed";
     misses_.push_back(subject_ + ": " + std::string(name));
   }
-  std::printf(" %6.2f | %-20s |\n", ratio, verdict.c_str());
+  std::printf(" %*.2f | %-20s |\n", resultWidth_, result, verdict.c_str());
   std::fflush(stdout);
 }
 

@@ -19,13 +19,15 @@ struct Goal {
 /// Prints pairs of measurements and their ratios as a Markdown table, each row as soon as it is known.
 class Table {
  public:
-  /// The headings of the first three columns.
+  /// The headings of the first three columns, and of the last but one.
   Table(std::string_view subject, std::string_view numerator, std::string_view denominator,
-        std::string_view unit = "s");
+        std::string_view unit = "s", std::string_view result = "Ratio");
   Table(const Table&) = delete;
   ~Table();
 
   void AddRow(std::string_view name, double numerator, double denominator, Goal goal = {});
+  /// A row whose result the caller works out from the two measurements, in place of their ratio.
+  void AddRow(std::string_view name, double numerator, double denominator, double result, Goal goal);
   /// Of the rows so far.
   void AddGeometricMean(Goal goal);
 
@@ -35,12 +37,13 @@ class Table {
   static void PrintVerdict();
 
  private:
-  void PrintRatio(std::string_view name, double ratio, Goal goal);
+  void PrintResult(std::string_view name, double result, Goal goal);
 
   static inline std::vector<std::string> misses_;
   std::string subject_;
   std::string unit_;
-  std::vector<double> ratios_;
+  int resultWidth_;
+  std::vector<double> results_;
 };
 
 }  // namespace reelpane::bench
