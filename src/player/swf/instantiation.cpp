@@ -7,7 +7,7 @@
 namespace reelpane {
 namespace {
 
-constexpr const char* kLoaderMember = "~GlintPlayer~";
+constexpr std::string_view kLoaderMember = "~GlintPlayer~";
 
 /// The tag that placed the clip that `instance` shows now, or else the first that placed anything there.
 const ParseContext& PlacementOf(DisplayInstance& instance) {
@@ -36,16 +36,22 @@ ParseContext MovieLoader::CaptureContext(DefinitionKind kind) {
   return {kind, this, doc_.Get(), stream_.Position(), stream_.Limit(), frameNumber_};
 }
 
+const ScriptString& MovieLoader::MemberName(ScriptString& kept, std::string_view text) {
+  if (kept.IsEmpty()) kept = text;
+  return kept;
+}
+
 void MovieLoader::SaveParseContext(DisplayInstance& instance, const ParseContext& context) {
   instance.SetParseContext(context);
   ScriptObject* members = instance.GetSelfValue().GetObject();
-  if (members) members->SetProperty(ScriptValue::Integer(handle_), kLoaderMember);
+  if (members) members->SetProperty(ScriptValue::Integer(handle_), MemberName(loaderMember_, kLoaderMember));
 }
 
 MovieLoader* MovieLoader::Of(DisplayInstance& clip) {
   MovieLoader* loader = clip.GetParseContext().loader.Get();
   ScriptObject* members = loader ? clip.GetSelfValue().GetObject() : nullptr;
-  const ScriptValue* handle = members ? members->FindProperty(kLoaderMember) : nullptr;
+  const ScriptValue* handle =
+      members ? members->FindProperty(MemberName(loader->loaderMember_, kLoaderMember)) : nullptr;
   return handle && handle->IsInteger() && handle->ToInteger() == loader->handle_ ? loader : nullptr;
 }
 
@@ -65,7 +71,8 @@ void MovieLoader::DefineSprite(GeneratedId generatedId) {
   sprite->SetHidden(!generatedId);
   root.SetName(sprite->GetName());
   root.SetFrameDuration(secondsPerFrame_);
-  root.GetSelfValue().SetOwnMember(ScriptValue::Integer(stream_.Available()), "getBytesLoaded");
+  root.GetSelfValue().SetOwnMember(ScriptValue::Integer(stream_.Available()),
+                                   MemberName(bytesLoadedMember_, "getBytesLoaded"));
   SaveParseContext(root, context);
   Dictionary().AddCharacter(sprite.Get());
 

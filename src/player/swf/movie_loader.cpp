@@ -71,7 +71,7 @@ void MovieLoader::SetUrl(std::string_view url) {
 void MovieLoader::PublishUrl(DisplayInstance& clip) {
   ScriptObject* members = url_.IsEmpty() ? nullptr : clip.GetSelfValue().GetObject();
   if (!members) return;
-  const ScriptString name = "_url";
+  const ScriptString& name = MemberName(urlMember_, "_url");
   const ScriptValue* url = members->FindProperty(name);
   if (!url || url->ToString().IsEmpty()) members->SetProperty(ScriptValue::String(url_), name);
 }
@@ -101,7 +101,7 @@ LoadStatus MovieLoader::Parse() {
     if (stage_ == Stage::kFrameHeader) ReadFrameHeader();
     if (stage_ == Stage::kTags) ReadTags();
     rootDoc_->GetRoot()->GetSelfValue().SetOwnMember(ScriptValue::Integer(stream_.Bytes().size()),
-                                                     "getBytesLoaded");
+                                                     MemberName(bytesLoadedMember_, "getBytesLoaded"));
   }
   if (stage_ == Stage::kRefused) return LoadStatus::kBadFile;
   return IsComplete() ? LoadStatus::kComplete : LoadStatus::kNeedsMoreData;

@@ -144,6 +144,8 @@ class MovieLoader final : public RefCounted {
   void DefineSprite(GeneratedId generatedId);
   ParseContext CaptureContext(DefinitionKind kind);
   void SaveParseContext(DisplayInstance& instance, const ParseContext& context);
+  /// `kept`, made from `text` unless it already holds it. It is made again while script memory refuses it.
+  static const ScriptString& MemberName(ScriptString& kept, std::string_view text);
   const ParseContext* FindDefinition(int32_t id) const;
   DefinitionKind ClassifyCharacter(int32_t id) const;
   int32_t ReparseDefinition(DisplayInstance* target, int32_t id, double time);
@@ -197,6 +199,10 @@ class MovieLoader final : public RefCounted {
   std::unique_ptr<JpegDecoder> jpegTables_;
   /// What "~GlintPlayer~" holds in this loader's clips.
   const int32_t handle_;
+  /// The names of the members that the loader gives its clips, which all the clips share.
+  ScriptString loaderMember_;
+  ScriptString bytesLoadedMember_;
+  ScriptString urlMember_;
 
   /// The timeline that the tags go to, and its frame: the movie's own, or a sprite's.
   CountedPtr<Doc> doc_;

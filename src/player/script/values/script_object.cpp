@@ -13,6 +13,11 @@ bool destroying = false;
 size_t liveCount = 0;
 size_t bytesAfterCollection = 0;
 
+/// Marks an object that CollectCycles has followed. No count comes near it, as script memory could not
+/// hold the values that it would take.
+constexpr uint32_t kFollowed = UINT32_MAX;
+static_assert(kMaxScriptMemory / sizeof(ScriptValue) < kFollowed);
+
 void ChargeMoves(size_t count) { ChargeBulk(count * sizeof(ScriptValue)); }
 
 }  // namespace
@@ -116,17 +121,25 @@ void ScriptObject::CollectCycles() {
     object.ForEachChild([](ScriptObject* child) { --child->outsideReferences_; });
   });
 
+  // Each object held from outside is followed at once to all that it leads to, so that the stack holds no
+  // more than one of them leads to, rather than every object there is. Each is followed once.
   std::vector<ScriptObject*> objects;
+  const auto follow = [&](ScriptObject& held) {
+    held.outsideReferences_ = kFollowed;
+    objects.push_back(&held);
+    while (!objects.empty()) {
+      ScriptObject* const next = objects.back();
+      objects.pop_back();
+      next->ForEachChild([&](ScriptObject* child) {
+        if (child->outsideReferences_ > 0) return;
+        child->outsideReferences_ = kFollowed;
+        objects.push_back(child);
+      });
+    }
+  };
   forEachObject([&](ScriptObject& object) {
-    if (object.outsideReferences_ > 0) objects.push_back(&object);
+    if (object.outsideReferences_ > 0 && object.outsideReferences_ != kFollowed) follow(object);
   });
-  while (!objects.empty()) {
-    ScriptObject* held = objects.back();
-    objects.pop_back();
-    held->ForEachChild([&](ScriptObject* child) {
-      if (std::exchange(child->outsideReferences_, 1) == 0) objects.push_back(child);
-    });
-  }
 
   forEachObject([&](ScriptObject& object) {
     if (object.outsideReferences_ > 0) return;
