@@ -183,9 +183,7 @@ class DisplayInstance : public CharObject, public TimelineNode {
   // Colour.
 
   /// Null when none is in force.
-  const ColorTransform* GetColorTransform() const {
-    return placement_.colorTransform ? &*placement_.colorTransform : nullptr;
-  }
+  const ColorTransform* GetColorTransform() const { return placement_.colorTransform.get(); }
   /// An alpha that a script has set outlasts both.
   void SetColorTransform(const ColorTransform& transform);
   void ClearColorTransform();
@@ -343,6 +341,9 @@ class DisplayInstance : public CharObject, public TimelineNode {
   int32_t CharacterOverhang();
 
   void ExpectNews();
+  std::optional<double> LastFrameTime() const {
+    return hasFrameTime_ ? std::optional(lastFrameTime_) : std::nullopt;
+  }
   TimeSpan SteadySpan() const;
   void UpdateChildren(double localTime, UpdateMode mode);
   void UpdateAttributes(double trackTime);
@@ -388,7 +389,9 @@ class DisplayInstance : public CharObject, public TimelineNode {
   bool hasActions_ = false;
   bool worldMatrixDirty_ = false;
   bool boundsDirty_ = true;  ///< When set, it is set in the owners too.
+  bool hasBounds_ = false;   ///< Whether `bounds_` holds any, as last computed.
   bool screenRectDirty_ = true;
+  bool hasFrameTime_ = false;  ///< Whether `lastFrameTime_` holds one.
   bool hasSelfValue_ = false;
   bool focusRect_ = true;
   uint16_t height_ = 1;  ///< No chain of owners from a leaf to here has more items.
@@ -403,16 +406,16 @@ class DisplayInstance : public CharObject, public TimelineNode {
   int32_t clipDepth_ = kNoClipDepth;
   PlacementRecord placement_;
   Matrix34 worldMatrix_;
-  std::optional<Box> bounds_;
+  Box bounds_;
   IntRect screenRect_;
   IntRect previousScreenRect_ = kWholeArea;
   int32_t strokeOverhang_ = 0;  ///< Pixels by which the strokes here and below may exceed the bounds.
   ChildList::Entry entry_;
   ActionListRef clipActions_;
   std::unique_ptr<ActionList> frameActions_;
-  std::optional<double> lastFrameTime_;
+  double lastFrameTime_ = 0;  ///< Of the last SetFrameTime since the timeline began.
   ScriptValue selfValue_;
-  std::string savedName_;  ///< What the name track renamed.
+  std::unique_ptr<std::string> savedName_;  ///< What the name track renamed; made with the first rename.
 
   double frameDuration_ = 0;  ///< Of the tracks, also of those yet to be made.
   Allowance allowance_;

@@ -84,7 +84,7 @@ bool DisplayInstance::Tick(double time, TickMode mode) {
     ran |= runPlacedFrame();
   }
 
-  const std::optional<double> frameTimeBefore = lastFrameTime_;
+  const std::optional<double> frameTimeBefore = LastFrameTime();
   if (parent_ == parent && GetTimelineChildCount() > 0) {
     ran |= VisitTimelineChildren([&](TimelineNode& child) { return child.Tick(time, mode); });
   }
@@ -93,7 +93,7 @@ bool DisplayInstance::Tick(double time, TickMode mode) {
     ran |= runPlacedFrame();
   }
   // An entering child may have run this frame already, and the frame may have jumped away since.
-  if (runsOwnFrames && time > 0 && lastFrameTime_ == frameTimeBefore) ran |= SetFrameTime(time);
+  if (runsOwnFrames && time > 0 && LastFrameTime() == frameTimeBefore) ran |= SetFrameTime(time);
   return ran;
 }
 
@@ -110,7 +110,9 @@ bool DisplayInstance::DeliverStageChange(VisibilityState state, TickMode mode) {
 
 // Only the root item of a document has frame actions, and it is nobody's child, so this does not descend.
 bool DisplayInstance::SetFrameTime(double time) {
-  const std::optional<double> last = std::exchange(lastFrameTime_, time);
+  const std::optional<double> last = LastFrameTime();
+  lastFrameTime_ = time;
+  hasFrameTime_ = true;
   const Doc* const doc = frameActions_ && hasActions_ ? GetDoc() : nullptr;
   if (!doc || (last && doc->FrameAt(*last) == doc->FrameAt(time))) return false;
   return RunFrameActions(time);
@@ -155,7 +157,8 @@ bool DisplayInstance::Unload() {
   const int32_t id = GetCharacterId();
   const std::string name = GetName();
   if (characterChanged_) SetCharacterId(lastCharacterId_);
-  if (TestFlags(CharFlag::kRenamedByTimeline)) SetName(savedName_);
+  if (TestFlags(CharFlag::kRenamedByTimeline))
+    SetName(savedName_ ? std::string_view(*savedName_) : std::string_view());
 
   bool ran = VisitTimelineChildren([](TimelineNode& child) { return child.GetInstance()->Unload(); });
   ran |= RunClipActions(ClipEvent::kUnload, !TestFlags(CharFlag::kClipActionsReplaced) ? clipActions_

@@ -56,8 +56,8 @@ bool DisplayInstance::GetDefinitionBounds(Box& bounds) {
 
 bool DisplayInstance::GetBounds(Box& bounds) {
   if (boundsDirty_) ComputeBounds();
-  if (bounds_) bounds = *bounds_;
-  return bounds_.has_value();
+  if (hasBounds_) bounds = bounds_;
+  return hasBounds_;
 }
 
 void DisplayInstance::ComputeBounds() {
@@ -70,7 +70,7 @@ void DisplayInstance::ComputeBounds() {
     ReadAhead::ForBounds(rest);
     if (rest[0]->GetBounds(box)) all.Add(box, rest[0]->GetMatrix());
   }
-  bounds_ = all.Get(box) ? std::optional(box) : std::nullopt;
+  hasBounds_ = all.Get(bounds_);
   boundsDirty_ = false;
 }
 

@@ -241,7 +241,7 @@ bool DisplayInstance::SetProperty(ClipProperty property, const ScriptValue& valu
     case kName:
       if (tracks_) tracks_->name.Clear();
       SetFlag(CharFlag::kRenamedByTimeline, false);
-      savedName_.clear();
+      savedName_.reset();
       SetName(value.ToString().Text());
       break;
     default:

@@ -102,7 +102,7 @@ void DisplayInstance::ExpectNews() {
 
 void DisplayInstance::RestartTimeline(double startTime) {
   startTime_ = startTime;
-  lastFrameTime_.reset();
+  hasFrameTime_ = false;
 }
 
 void DisplayInstance::UpdateAttributes(double trackTime) {
@@ -191,7 +191,11 @@ void DisplayInstance::UpdateName(double trackTime) {
   const bool isNamed = *index >= 0 && *index < std::ssize(tracks.names);
   const std::string_view name = (isNamed ? tracks.names[*index] : kNoName).substr(0, kMaxNameLength);
   if (EqualsNoCase(name, GetName())) return;
-  savedName_ = GetName();
+  if (savedName_) {
+    *savedName_ = GetName();
+  } else {
+    savedName_ = std::make_unique<std::string>(GetName());
+  }
   SetName(name);
   SetFlag(CharFlag::kRenamedByTimeline);
 }
@@ -233,7 +237,7 @@ void DisplayInstance::ResetPlaybackState() {
   trackCharacterId_ = kNoCharacter;
   visibilityState_.reset();
   ExpectNews();
-  savedName_.clear();
+  savedName_.reset();
   RestartTimeline(0);
   InvalidateBounds();
   for (DisplayInstance* child : GetChildren()) child->ResetPlaybackState();
