@@ -17,6 +17,9 @@ class ScriptValue;
 
 /// The children of one instance, with a reference to each: in drawing order, in the order in which they
 /// came, and by name.
+///
+/// Most instances have no children, so the list is one pointer until the first comes. Both orders then
+/// share one block, behind a small header, and the index by name is made on the first search by name.
 class ChildList {
  public:
   /// What the list notes in each of its children.
@@ -29,9 +32,15 @@ class ChildList {
   ChildList(const ChildList&) = delete;
   ~ChildList();
 
-  size_t Count() const { return byDepth_.size(); }
-  std::span<DisplayInstance* const> InDrawingOrder() const { return byDepth_; }
-  std::span<DisplayInstance* const> InInsertionOrder() const { return byInsertion_; }
+  size_t Count() const { return block_ ? block_->count : 0; }
+  std::span<DisplayInstance* const> InDrawingOrder() const {
+    return block_ ? std::span<DisplayInstance* const>(block_->ByDepth(), block_->count)
+                  : std::span<DisplayInstance* const>();
+  }
+  std::span<DisplayInstance* const> InInsertionOrder() const {
+    return block_ ? std::span<DisplayInstance* const>(block_->ByInsertion(), block_->count)
+                  : std::span<DisplayInstance* const>();
+  }
 
   void Append(DisplayInstance& child);
   void Remove(DisplayInstance& child);
@@ -47,7 +56,7 @@ class ChildList {
 
   /// Call after the name, the character or the children of `child` changed. False when that was no news.
   bool Reindex(DisplayInstance& child);
-  bool MayHoldClips() const { return byName_ != nullptr; }
+  bool MayHoldClips() const { return block_ && block_->indexedCount > 0; }
   /// The value of the first clip called `name`, among the children and within those that are not clips.
   ScriptValue* FindClip(std::string_view name) const;
 
@@ -55,14 +64,30 @@ class ChildList {
   /// By name key, then sequence.
   using NameIndex = std::map<std::pair<uint32_t, uint32_t>, DisplayInstance*>;
 
+  /// The header of the children's storage: `capacity` slots in drawing order, then as many in the order of
+  /// insertion.
+  struct Block {
+    uint32_t count = 0;
+    uint32_t capacity = 0;
+    uint32_t sortedCount = 0;  ///< How much of the drawing order is known to be in order.
+    uint32_t nextSequence = 0;
+    uint32_t indexedCount = 0;          ///< Children whose name key is not kNotIndexed.
+    std::unique_ptr<NameIndex> byName;  ///< Null until a search by name, and while it would be empty.
+
+    DisplayInstance** ByDepth() { return reinterpret_cast<DisplayInstance**>(this + 1); }
+    DisplayInstance** ByInsertion() { return ByDepth() + capacity; }
+  };
+  static_assert(sizeof(Block) % alignof(DisplayInstance*) == 0);
+
+  /// Room for one more child.
+  Block& Reserve();
+  static void FreeBlock(Block* block);
   void RemoveFromDrawingOrder(DisplayInstance& child);
   bool SetNameKey(DisplayInstance& child, uint32_t nameKey);
+  /// Every indexed child, by name key and then in the order of insertion.
+  NameIndex& NamesIndexed() const;
 
-  std::vector<DisplayInstance*> byDepth_;
-  std::vector<DisplayInstance*> byInsertion_;
-  std::unique_ptr<NameIndex> byName_;  ///< Null while it would be empty.
-  uint32_t sortedCount_ = 0;           ///< How much of byDepth_ is known to be in order.
-  uint32_t nextSequence_ = 0;
+  Block* block_ = nullptr;
 };
 
 }  // namespace reelpane

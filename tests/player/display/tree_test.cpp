@@ -2,8 +2,11 @@
 
 #include <random>
 
+#include "foundation/text.h"
+#include "player/core/character_dictionary.h"
 #include "player/core/limits.h"
 #include "player/display/button_instance.h"
+#include "player/doc/doc.h"
 #include "support/movie_player.h"
 
 namespace reelpane {
@@ -40,6 +43,73 @@ TEST(DisplayTree, KeepsItsChildrenInOrderThroughAnyChanges) {
       ASSERT_EQ(parent->GetChildByInsertion(i), added[i]);
       ASSERT_EQ(parent->FindChildAtDepth(added[i]->GetDepth()), added[i]);
     }
+  }
+}
+
+// A parent answers the first of its children, in the order in which they came, that is a clip of that name
+// (in any letter case) or is not a clip and holds one. Its answers are checked against a walk of the
+// children after changes made before, between and after searches.
+TEST(DisplayTree, FindsTheFirstClipOfANameThroughAnyChanges) {
+  constexpr std::string_view kNames[] = {"a", "A", "b", "c", "cc"};
+  const auto parent = MakeCounted<CharacterInstance>();
+  const auto sprites = MakeCounted<CharacterDictionary>();
+  std::vector<CountedPtr<DisplayInstance>> held;
+  std::mt19937 random(7);
+  const auto anyName = [&] { return kNames[random() % std::size(kNames)]; };
+  const auto makeClip = [&](std::string_view name) {
+    const auto clip = MakeCounted<CharacterInstance>();
+    const auto id = static_cast<int32_t>(held.size() + 1);
+    sprites->Add(MakeCounted<SpriteDoc>().Get(), id);
+    clip->SetDictionary(sprites.Get());
+    clip->SetCharacterId(id);
+    clip->SetName(name);
+    held.push_back(clip);
+    return clip.Get();
+  };
+  const auto expected = [&](std::string_view name) -> ScriptValue* {
+    for (size_t i = 0; i < parent->GetChildCount(); ++i) {
+      DisplayInstance* child = parent->GetChildByInsertion(i);
+      if (!child->IsClip()) {
+        if (ScriptValue* found = child->ResolveMember(name)) return found;
+      } else if (EqualsNoCase(child->GetName(), name)) {
+        return &child->GetSelfValue();
+      }
+    }
+    return nullptr;
+  };
+
+  for (int step = 0; step < 400; ++step) {
+    const size_t count = parent->GetChildCount();
+    DisplayInstance* const chosen = count ? parent->GetChildByInsertion(random() % count) : nullptr;
+    switch (count < 4 ? 0 : random() % 6) {
+      case 0:
+      case 1:
+        parent->AddChild(makeClip(anyName()));
+        break;
+      case 2: {  // A group: not a clip, and named so, but holding one.
+        const auto group = MakeCounted<CharacterInstance>();
+        group->SetName(anyName());
+        parent->AddChild(group.Get());
+        if (random() % 2) group->AddChild(makeClip(anyName()));
+        held.push_back(group);
+        break;
+      }
+      case 3:
+        if (chosen->IsClip() || !chosen->GetChildCount()) {
+          chosen->SetName(anyName());
+        } else {
+          chosen->GetChild(0)->SetName(anyName());
+        }
+        break;
+      case 4:
+        if (!chosen->IsClip()) chosen->AddChild(makeClip(anyName()));
+        break;
+      default:
+        parent->RemoveChild(chosen);
+    }
+    if (random() % 4) continue;
+    const WorkBudget::Scope budget;
+    for (std::string_view name : kNames) ASSERT_EQ(parent->ResolveMember(name), expected(name)) << step;
   }
 }
 
