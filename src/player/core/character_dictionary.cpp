@@ -91,6 +91,9 @@ void CharacterDictionary::Clear() {
   std::vector<Slot> slots = std::exchange(slots_, {});
   count_ = 0;
   lastSlot_ = SIZE_MAX;
+  // Half the slots or more are free; they are left out of the sort.
+  slots.erase(std::remove_if(slots.begin(), slots.end(), [](const Slot& slot) { return !slot.object; }),
+              slots.end());
   std::ranges::sort(slots, {}, &Slot::id);
   for (const Slot& slot : slots) {
     if (auto* instance = As<DisplayInstance>(slot.object.Get())) instance->RemoveAllChildren();
