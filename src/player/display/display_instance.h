@@ -252,6 +252,9 @@ class DisplayInstance : public CharObject, public TimelineNode {
   bool RunFrameActions(double time);
   /// When the instance's own timeline began, in its parent's time.
   double GetStartTime() const { return startTime_; }
+  /// While another update at its document's times would change nothing here or below: the tracks and the
+  /// children have no news, and the latest update left nothing for the next one to undo. Empty otherwise.
+  TimeSpan IdleSpan() const;
   /// Drops the tracks that never change, here and below.
   void ResetAnimations() override;
   /// Makes the next update the first again, here and below.

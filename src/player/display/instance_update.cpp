@@ -72,7 +72,8 @@ void DisplayInstance::Update(double time, UpdateMode mode) {
   if (GetPlacedButton() && !timeline_->GetInstance()->owner_) timeline_->SetOwner(this);
   timeline_->SetLocalMatrix(GetWorldMatrix());
   timeline_->Update(characterKind_ == CharacterKind::kOtherInstance ? trackTime : localTime, mode);
-  hasStageChange_ |= timeline_->GetInstance()->hasStageChange_;
+  const Doc* const placed = characterKind_ == CharacterKind::kDoc ? static_cast<Doc*>(timeline_) : nullptr;
+  if (!placed || !placed->IsRootIdle()) hasStageChange_ |= timeline_->GetInstance()->hasStageChange_;
 }
 
 void DisplayInstance::UpdateChildren(double localTime, UpdateMode mode) {
@@ -94,10 +95,21 @@ TimeSpan DisplayInstance::SteadySpan() const {
   return scriptTransform_ ? attributesSteady_ : attributesSteady_.Intersection(matrixSteady_);
 }
 
+TimeSpan DisplayInstance::IdleSpan() const {
+  if (timeline_ || TakesEvents() || TestFlags(kFlagsOfOneUpdate)) return {};
+  if (visibilityState_ && IsStageChange(*visibilityState_)) return {};
+  const TimeSpan span = attributesSteady_.Intersection(childrenSteady_);
+  return scriptTransform_ ? span : span.Intersection(matrixSteady_);
+}
+
 /// Has the next update look at the tracks, whatever the time.
 void DisplayInstance::ExpectNews() {
   attributesSteady_ = {};
   if (parent_) parent_->childrenSteady_ = {};
+  // Either may be a document's root item, which its document no longer skips.
+  const DisplayInstance& top = parent_ ? *parent_ : *this;
+  if (top.parent_) return;
+  if (Doc* const doc = top.GetOwningDoc(); doc && doc->GetRoot() == &top) doc->ExpectRootNews();
 }
 
 void DisplayInstance::RestartTimeline(double startTime) {

@@ -26,6 +26,7 @@ void Fetch(const void* begin, const void* end) {
 }
 
 constexpr auto kAlways = [](const DisplayInstance&) { return true; };
+constexpr auto kNever = [](const DisplayInstance&) { return false; };
 
 }  // namespace
 
@@ -66,10 +67,17 @@ void ReadAhead::FetchContents(Rest rest, IsEntered isEntered, IsDeep isDeep) {
   }
 }
 
+// A document whose root item is idle is updated through its clock alone, and its root item is only handed
+// the placement's world matrix.
 void ReadAhead::FetchForUpdating(Rest rest) {
   FetchState(*rest[kItem]);
   FetchGeometry(*rest[kItem]);
   if (const InstanceTracks* tracks = rest[kDoc]->tracks_.get()) Fetch(tracks, &tracks->matrix + 1);
+  if (const Doc* doc = DocOf(*rest[kDoc])) {
+    Fetch(static_cast<const TimelineNode*>(doc), &doc->rootIdle_ + 1);
+    Fetch(rest[kDoc]->GetWeakTarget());
+    if (const auto* transform = rest[kDoc]->scriptTransform_.get()) Fetch(transform, transform + 1);
+  }
   const auto isMoving = [](const DisplayInstance& item) {
     return item.tracks_ && item.tracks_->matrix.Count() > 1;
   };
@@ -77,9 +85,28 @@ void ReadAhead::FetchForUpdating(Rest rest) {
     const auto keys = rest[kRoot]->tracks_->matrix.ComingKeys();
     Fetch(keys.data(), keys.data() + std::min(keys.size(), kKeysOfOneStep));
   }
-  FetchContents(rest, kAlways, [&](const DisplayInstance& clip) {
+  // A clip that moves, by its track or by a script, hands its root item a new matrix, which reaches the root
+  // item's state and its children.
+  const auto isBusy = [&](const DisplayInstance& clip) {
     const Doc* const doc = DocOf(clip);
-    return isMoving(clip) || (doc && !doc->root_->childrenSteady_.Contains(doc->CurrentTime()));
+    return doc && (isMoving(clip) || clip.scriptTransform_ || !doc->IsRootIdle());
+  };
+  if (isBusy(*rest[kRoot])) {
+    const Doc* const doc = DocOf(*rest[kRoot]);
+    Fetch(doc, &doc->characters_);
+    FetchState(*doc->root_);
+    FetchGeometry(*doc->root_);
+    Fetch(doc->GetWeakTarget());
+  }
+  // Later, as that needs the document itself first.
+  if (const Doc* doc = DocOf(*rest[kChildList]); doc && !isBusy(*rest[kChildList])) {
+    Fetch(&doc->root_->scriptTransform_);
+    Fetch(&doc->root_->placement_.matrix, &doc->root_->placement_.matrix + 1);
+  }
+  FetchContents(rest, kNever, [&](const DisplayInstance& clip) {
+    const Doc* const doc = DocOf(clip);
+    return isMoving(clip) ||
+           (doc && !doc->IsRootIdle() && !doc->root_->childrenSteady_.Contains(doc->CurrentTime()));
   });
 }
 

@@ -111,6 +111,11 @@ class Doc : public CharObject, public TimelineNode {
   /// The start of the nearest frame.
   double QuantizeTime(double time) const { return std::floor(time * frameRate_ + 0.5) * frameDuration_; }
 
+  /// Has the next update go through the root item, which may no longer be idle.
+  void ExpectRootNews() { rootIdle_ = {}; }
+  /// True while updates skip the root item, which then has no stage change.
+  bool IsRootIdle() const { return rootIdle_.from < rootIdle_.until; }
+
   bool GetLoop() const { return loop_; }
   void SetLoop(bool loop) { loop_ = loop; }
   /// With a limit of 1 or more, each arrival at frame `limit` - 1 counts as a loop.
@@ -235,10 +240,23 @@ class Doc : public CharObject, public TimelineNode {
   bool SetOwner(DisplayInstance* owner) final { return root_->SetOwner(owner); }
   void RemoveAllChildren() final { root_->RemoveAllChildren(); }
   void Update(double time, UpdateMode mode) final;
-  bool Tick(double, TickMode mode) final { return root_->Tick(FrameTime(), mode); }
-  bool SetFrameTime(double) final { return root_->SetFrameTime(FrameTime()); }
-  bool DispatchEvent(ClipEvent event, bool recursive) final { return root_->DispatchEvent(event, recursive); }
-  VisibilityState GetVisibilityState(double) final { return root_->GetVisibilityState(FrameTime()); }
+  // These may leave the root item with news for its next update.
+  bool Tick(double, TickMode mode) final {
+    ExpectRootNews();
+    return root_->Tick(FrameTime(), mode);
+  }
+  bool SetFrameTime(double) final {
+    ExpectRootNews();
+    return root_->SetFrameTime(FrameTime());
+  }
+  bool DispatchEvent(ClipEvent event, bool recursive) final {
+    ExpectRootNews();
+    return root_->DispatchEvent(event, recursive);
+  }
+  VisibilityState GetVisibilityState(double) final {
+    ExpectRootNews();
+    return root_->GetVisibilityState(FrameTime());
+  }
   const Matrix34& GetMatrix() const final { return root_->GetMatrix(); }
   void SetLocalMatrix(const Matrix34& matrix) final { root_->SetLocalMatrix(matrix); }
   void PushMatrix() final { root_->PushMatrix(); }
@@ -304,6 +322,8 @@ class Doc : public CharObject, public TimelineNode {
   bool loop_ = true;
   bool stopped_ = false;
   bool startsAtNextUpdate_ = false;
+  /// While the root item is idle at these times, an update only moves the clock; see IdleSpan.
+  TimeSpan rootIdle_;
   IntRect invalidRect_;
   BreakPoll breakPoll_;
   size_t drawnPathCount_ = 0;

@@ -1,5 +1,6 @@
 // A document's own time, and how it follows the time around it.
 
+#include "player/core/tree_visit.h"
 #include "player/doc/doc.h"
 
 namespace reelpane {
@@ -43,7 +44,12 @@ void Doc::Update(double time, UpdateMode mode) {
     mode = UpdateMode::kRestart;
   }
   SetTime(time);
+  if (mode == UpdateMode::kContinue && rootIdle_.Contains(docTime_)) {
+    const TreeVisit visit;  // What the root item's own update would have spent.
+    return;
+  }
   root_->Update(time, mode);
+  rootIdle_ = root_->GetOwningDoc() == this ? root_->IdleSpan() : TimeSpan{};
 }
 
 void Doc::SetTime(double time) {

@@ -57,6 +57,7 @@ void Doc::ShowJump(Doc& doc, double time) {
   for (const DisplayInstance* item = doc.root_->GetOwner(); item; item = item->GetOwner()) {
     localTime -= item->GetStartTime();
   }
+  doc.ExpectRootNews();
   doc.root_->Update(localTime, UpdateMode::kContinue);
   doc.root_->Tick(time, TickMode::kWithEvents);
 }
