@@ -118,25 +118,30 @@ class ChainedTable {
   size_t count_ = 0;
 };
 
+// With slots of its own, a table first keeps its members there, then moves them out as it grows. Early
+// steps remove often, so that the members go in and out of the slots before they are outgrown.
 TEST(PropertyHashTable, EnumeratesLikeAChainedTableThroughGrowthAndRemoval) {
-  PropertyHashTable table;
-  ChainedTable model;
-  std::minstd_rand random;
-  for (int step = 0; step < 1500; ++step) {
-    const auto number = random() % 500;
-    const std::string name =
-        number % 2 ? "item" + std::to_string(number) : std::to_string(number) + "_th\xE9_same";
-    if (random() % 4 == 0) {
-      table.Remove(ScriptString(name).GetKey());
-      model.Remove(name);
-    } else {
-      table.Set(name, ScriptValue::String(name));
-      model.Add(name);
+  for (uint8_t slots : {0, 2}) {
+    alignas(PropertyHashTable::Property) std::byte storage[2 * sizeof(PropertyHashTable::Property)];
+    PropertyHashTable table(reinterpret_cast<PropertyHashTable::Property*>(storage), slots);
+    ChainedTable model;
+    std::minstd_rand random;
+    for (int step = 0; step < 1500; ++step) {
+      const auto number = random() % (step < 100 ? 3 : 500);
+      const std::string name =
+          number % 2 ? "item" + std::to_string(number) : std::to_string(number) + "_th\xE9_same";
+      if (random() % (step < 100 ? 2 : 4) == 0) {
+        table.Remove(ScriptString(name).GetKey());
+        model.Remove(name);
+      } else {
+        table.Set(name, ScriptValue::String(name));
+        model.Add(name);
+      }
+      std::vector<std::string> names;
+      for (const ScriptString& listed : table.Names())
+        names.emplace_back(table.Find(listed.GetKey())->ToString().Text());
+      ASSERT_EQ(names, model.Names()) << "slots " << int{slots} << ", step " << step;
     }
-    std::vector<std::string> names;
-    for (const ScriptString& listed : table.Names())
-      names.emplace_back(table.Find(listed.GetKey())->ToString().Text());
-    ASSERT_EQ(names, model.Names()) << "step " << step;
   }
 }
 

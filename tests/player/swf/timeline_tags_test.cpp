@@ -127,6 +127,15 @@ TEST_F(Instantiation, AnOverwrittenLoaderMemberCountsAsMissing) {
   EXPECT_EQ(player.Clip("_root.b"), nullptr);
 }
 
+TEST_F(Instantiation, AClipWithManyMembersOfItsOwnCanStillBeDuplicated) {
+  Actions members;
+  for (int i = 0; i < 12; ++i) members.SetMember(Var("a"), "m" + std::to_string(i), i);
+  MoviePlayer& player = PlayWith(members.Then(duplicate_));
+  EXPECT_NE(player.Clip("_root.b"), nullptr);
+  EXPECT_EQ(player.Get("a.m0"), "0");
+  EXPECT_EQ(player.Get("a.m11"), "11");
+}
+
 TEST_F(Instantiation, AMovieLoadedIntoAClipLeavesTheRootItsOwnLoader) {
   MoviePlayer& player = PlayWith({});
   const auto inner = MakeCounted<MovieLoader>();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <memory>
 #include <tuple>
 
 namespace reelpane {
@@ -29,7 +30,30 @@ uint32_t EnumerationHash(std::string_view name) {
 
 PropertyHashTable::~PropertyHashTable() {
   Clear();
-  ScriptMemory::Return(properties_.capacity() * sizeof(Property));
+  if (!OwnsStorage()) return;
+  ScriptMemory::Return(capacity_ * sizeof(Property));
+  ::operator delete(properties_);
+}
+
+bool PropertyHashTable::MakeRoom(size_t count) {
+  if (count <= capacity_) return true;
+  const size_t capacity = count > 2 * capacity_ ? count : 2 * capacity_;
+  if (capacity <= slotCount_) {
+    // Slots are charged when first taken, as the room that they stand for would be.
+    ScriptMemory::ChargeAllocation();
+    capacity_ = slotCount_;
+    return true;
+  }
+  const size_t allocated = OwnsStorage() ? capacity_ : 0;
+  if (capacity > UINT32_MAX || !ScriptMemory::Reserve((capacity - allocated) * sizeof(Property)))
+    return false;
+  auto* const moved = static_cast<Property*>(::operator new(capacity * sizeof(Property)));
+  std::uninitialized_move_n(properties_, count_, moved);
+  std::destroy_n(properties_, count_);
+  if (allocated) ::operator delete(properties_);
+  properties_ = moved;
+  capacity_ = static_cast<uint32_t>(capacity);
+  return true;
 }
 
 bool PropertyHashTable::Set(const ScriptString& name, ScriptValue&& value) {
@@ -37,16 +61,15 @@ bool PropertyHashTable::Set(const ScriptString& name, ScriptValue&& value) {
     *existing = std::move(value);
     return true;
   }
-  if (name.IsEmpty() || !ScriptMemory::Grow(properties_, std::max<size_t>(properties_.size() + 1, 2))) {
-    return false;
-  }
-  if (properties_.size() >= 2 * BucketCount()) GrowBuckets();
-  properties_.push_back({name.GetKey(), std::move(value), name, nextRank_++, kEndOfChain});
+  if (name.IsEmpty() || !MakeRoom(std::max<size_t>(count_ + 1, 2))) return false;
+  if (count_ >= 2 * BucketCount()) GrowBuckets();
+  std::construct_at(properties_ + count_++,
+                    Property{name.GetKey(), std::move(value), name, nextRank_++, kEndOfChain});
 
-  if (properties_.size() > std::max(kLargestScanned, size_t{1} << indexBits_)) {
+  if (count_ > std::max(kLargestScanned, size_t{1} << indexBits_)) {
     RebuildIndex();
   } else if (index_) {
-    Link(static_cast<uint32_t>(properties_.size() - 1));
+    Link(count_ - 1);
   }
   return true;
 }
@@ -54,18 +77,19 @@ bool PropertyHashTable::Set(const ScriptString& name, ScriptValue&& value) {
 void PropertyHashTable::Remove(ScriptString::Key key) {
   const Property* property = FindProperty(key);
   if (!property) return;
-  const auto position = static_cast<uint32_t>(property - properties_.data());
-  const auto last = static_cast<uint32_t>(properties_.size() - 1);
+  const auto position = static_cast<uint32_t>(property - properties_);
+  const uint32_t last = count_ - 1;
   if (index_) {
     LinkTo(position) = properties_[position].next;
     if (position != last) LinkTo(last) = position;
   }
   std::swap(properties_[position], properties_[last]);
-  properties_.pop_back();
+  std::destroy_at(properties_ + last);
+  --count_;
 }
 
 void PropertyHashTable::Clear() {
-  properties_.clear();
+  std::destroy_n(properties_, std::exchange(count_, 0));
   index_.reset();
   nextRank_ = indexBits_ = sizeStep_ = 0;
 }
@@ -92,19 +116,19 @@ void PropertyHashTable::Link(uint32_t position) {
 }
 
 void PropertyHashTable::RebuildIndex() {
-  indexBits_ = static_cast<uint8_t>(std::bit_width(properties_.size()));
+  indexBits_ = static_cast<uint8_t>(std::bit_width(count_));
   index_ = std::make_unique_for_overwrite<uint32_t[]>(size_t{1} << indexBits_);
   std::fill_n(index_.get(), size_t{1} << indexBits_, kEndOfChain);
-  for (uint32_t position = 0; position < properties_.size(); ++position) Link(position);
+  for (uint32_t position = 0; position < count_; ++position) Link(position);
 }
 
 uint32_t PropertyHashTable::BucketCount() const { return kBucketCounts[sizeStep_]; }
 
 std::vector<uint32_t> PropertyHashTable::EnumerationOrder(bool lastBucketFirst) const {
-  ChargeSteps(2 * properties_.size() * std::bit_width(properties_.size()));
+  ChargeSteps(2 * count_ * std::bit_width(count_));
   std::vector<std::tuple<uint32_t, uint32_t, uint32_t>> places;
-  places.reserve(properties_.size());
-  for (const Property& property : properties_) {
+  places.reserve(count_);
+  for (const Property& property : Properties()) {
     const uint32_t bucket = EnumerationHash(property.name.Text()) % BucketCount();
     places.emplace_back(lastBucketFirst ? ~bucket : bucket, ~property.rank, places.size());
   }
@@ -126,7 +150,7 @@ void PropertyHashTable::GrowBuckets() {
 
 std::vector<ScriptString> PropertyHashTable::Names() const {
   std::vector<ScriptString> names;
-  names.reserve(properties_.size());
+  names.reserve(count_);
   for (uint32_t position : EnumerationOrder(false)) names.push_back(properties_[position].name);
   return names;
 }

@@ -21,9 +21,13 @@ class ScriptMemory {
     if (used_ + bytes > kMaxScriptMemory || !Heap::Admits()) return Refuse();
     if (bytes > credit_ && !Book(bytes, kMaxHeapForScripts)) return Refuse();
     Add(bytes);
+    ChargeAllocation();
+    return true;
+  }
+  /// Charges for an allocation, as Reserve does.
+  static void ChargeAllocation() {
     // A heap that has outgrown the processor's caches is several times as slow.
     WorkBudget::Spend(used_ < kMaxScriptMemory / 8 ? kWorkPerAllocation : 5 * kWorkPerAllocation);
-    return true;
   }
   /// Books bytes that another limit already bounds.
   static void Add(size_t bytes) {

@@ -1,6 +1,7 @@
 #include "player/script/values/script_object.h"
 
 #include <algorithm>
+#include <new>
 
 #include "foundation/limit_report.h"
 
@@ -22,13 +23,20 @@ void ChargeMoves(size_t count) { ChargeBulk(count * sizeof(ScriptValue)); }
 
 }  // namespace
 
-ScriptObject::ScriptObject() : ScriptCell{1}, next_(std::exchange(newestObject, this)) {
+ScriptObject* ScriptObject::Make(uint8_t slots) {
+  return new (::operator new(SizeWith(slots))) ScriptObject(slots);
+}
+
+ScriptObject::ScriptObject(uint8_t slots)
+    : ScriptCell{1},
+      properties_(reinterpret_cast<PropertyHashTable::Property*>(this + 1), slots),
+      next_(std::exchange(newestObject, this)) {
   if (next_) next_->previous_ = this;
   ++liveCount;
 }
 
 ScriptObject::~ScriptObject() {
-  ScriptMemory::Return(sizeof(ScriptObject) + elements_.capacity() * sizeof(ScriptValue));
+  ScriptMemory::Return(SizeWith(properties_.SlotCount()) + elements_.capacity() * sizeof(ScriptValue));
   --liveCount;
 }
 
@@ -46,7 +54,7 @@ size_t ScriptObject::LiveCount() { return liveCount; }
 
 void ScriptObject::Clear() {
   properties_.Clear();
-  elements_.clear();
+  elements_.Clear();
 }
 
 bool ScriptObject::MakeRoom(size_t count) {
@@ -56,14 +64,18 @@ bool ScriptObject::MakeRoom(size_t count) {
     ReportLimit("script array length");
     return false;
   }
-  if (count > elements_.capacity()) ChargeSteps(kWorkPerFreshElement * count);
-  return ScriptMemory::Grow(elements_, count);
+  if (count <= elements_.capacity()) return true;
+  ChargeSteps(kWorkPerFreshElement * count);
+  const size_t capacity = std::max(count, 2 * elements_.capacity());
+  if (!ScriptMemory::Reserve((capacity - elements_.capacity()) * sizeof(ScriptValue))) return false;
+  elements_.Reserve(capacity);
+  return true;
 }
 
 bool ScriptObject::SetElementCount(size_t count, const ScriptValue& filler) {
   if (!MakeRoom(count)) return false;
   ChargeSteps(count - std::min(count, elements_.size()));
-  elements_.resize(count, filler);
+  elements_.Resize(count, filler);
   return true;
 }
 
@@ -71,19 +83,19 @@ bool ScriptObject::InsertElements(size_t position, std::span<const ScriptValue> 
   if (!MakeRoom(elements_.size() + values.size())) return false;
   ChargeSteps(values.size());
   ChargeMoves(elements_.size() - position);
-  elements_.insert(elements_.begin() + position, values.begin(), values.end());
+  elements_.Insert(position, values);
   return true;
 }
 
 bool ScriptObject::AppendElement(ScriptValue value) {
   if (!MakeRoom(elements_.size() + 1)) return false;
-  elements_.push_back(std::move(value));
+  elements_.Append(std::move(value));
   return true;
 }
 
 void ScriptObject::RemoveElements(size_t position, size_t count) {
   ChargeMoves(elements_.size() - position);
-  elements_.erase(elements_.begin() + position, elements_.begin() + position + count);
+  elements_.Erase(position, count);
 }
 
 template <typename Visit>

@@ -5,6 +5,7 @@
 
 #include "player/core/ref_counted.h"
 #include "player/script/values/property_hash_table.h"
+#include "player/script/values/value_array.h"
 
 namespace reelpane {
 
@@ -19,7 +20,7 @@ class ScriptObject : public ScriptCell {
   void RemoveProperty(const ScriptString& name) { properties_.Remove(name.GetKey()); }
   PropertyHashTable& Properties() { return properties_; }
 
-  std::span<ScriptValue> Elements() { return elements_; }
+  std::span<ScriptValue> Elements() { return elements_.Span(); }
   /// New elements are copies of `filler`. Like InsertElements, false when a limit forbids the growth.
   bool SetElementCount(size_t count, const ScriptValue& filler = {});
   /// `values` must not be elements of this object.
@@ -42,8 +43,18 @@ class ScriptObject : public ScriptCell {
  private:
   friend class ScriptValue;
 
-  ScriptObject();
+  /// Room for the members that the loader gives every clip, inside the clip's object.
+  static constexpr uint8_t kClipSlots = 2;
+
+  /// A new object with room for `slots` members after it, in one allocation of SizeWith(slots) bytes
+  /// that the caller books.
+  static ScriptObject* Make(uint8_t slots);
+  static constexpr size_t SizeWith(size_t slots) {
+    return sizeof(ScriptObject) + slots * sizeof(PropertyHashTable::Property);
+  }
+  explicit ScriptObject(uint8_t slots);
   ~ScriptObject();
+  static void operator delete(void* memory) { ::operator delete(memory); }
   /// Frees a chain of any length without recursion.
   static void Destroy(ScriptObject* object);
 
@@ -55,7 +66,7 @@ class ScriptObject : public ScriptCell {
   uint32_t outsideReferences_ = 0;  ///< Scratch of CollectCycles.
   PropertyHashTable properties_;
   DisplayInstance* instance_ = nullptr;
-  std::vector<ScriptValue> elements_;
+  ValueArray elements_;
   CountedPtr<RefCounted> code_;
   ScriptObject* previous_ = nullptr;
   ScriptObject* next_ = nullptr;
