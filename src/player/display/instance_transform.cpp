@@ -2,6 +2,7 @@
 
 #include "player/core/tree_visit.h"
 #include "player/display/display_instance.h"
+#include "player/doc/doc.h"
 
 namespace reelpane {
 namespace {
@@ -90,11 +91,16 @@ void DisplayInstance::Invalidate(bool deep) {
 void DisplayInstance::OnMatrixChanged() {
   InvalidateWorldMatrix();
   // Without a parent the local matrix is the owner's world matrix, which has no part in its bounds.
-  if (parent_) parent_->InvalidateBounds();
+  if (parent_) {
+    parent_->InvalidateBounds();
+  } else if (Doc* const doc = GetOwningDoc(); doc && doc->GetRoot() == this) {
+    doc->SetHoldsHandedMatrix(false);
+  }
 }
 
 // A placed timeline is left out: it is invalidated when it is handed a new world matrix.
 void DisplayInstance::InvalidateWorldMatrix() {
+  if (characterKind_ == CharacterKind::kDoc) static_cast<Doc*>(timeline_)->SetHoldsHandedMatrix(false);
   Unsettle();
   screenRectDirty_ = true;
   if (std::exchange(worldMatrixDirty_, true)) return;

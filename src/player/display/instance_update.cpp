@@ -70,9 +70,12 @@ void DisplayInstance::Update(double time, UpdateMode mode) {
   if (mode == UpdateMode::kRestart || !childrenSteady_.Contains(trackTime)) UpdateChildren(localTime, mode);
   if (!timeline_) return;
   if (GetPlacedButton() && !timeline_->GetInstance()->owner_) timeline_->SetOwner(this);
-  timeline_->SetLocalMatrix(GetWorldMatrix());
+  Doc* const placed = characterKind_ == CharacterKind::kDoc ? static_cast<Doc*>(timeline_) : nullptr;
+  if (!placed || !placed->HoldsHandedMatrix()) {
+    timeline_->SetLocalMatrix(GetWorldMatrix());
+    if (placed) placed->SetHoldsHandedMatrix(true);
+  }
   timeline_->Update(characterKind_ == CharacterKind::kOtherInstance ? trackTime : localTime, mode);
-  const Doc* const placed = characterKind_ == CharacterKind::kDoc ? static_cast<Doc*>(timeline_) : nullptr;
   if (!placed || !placed->IsRootIdle()) hasStageChange_ |= timeline_->GetInstance()->hasStageChange_;
 }
 

@@ -67,8 +67,8 @@ void ReadAhead::FetchContents(Rest rest, IsEntered isEntered, IsDeep isDeep) {
   }
 }
 
-// A document whose root item is idle is updated through its clock alone, and its root item is only handed
-// the placement's world matrix.
+// A document whose root item is idle is updated through its clock alone, and its root item needs the
+// placement's world matrix only when it no longer holds it.
 void ReadAhead::FetchForUpdating(Rest rest) {
   FetchState(*rest[kItem]);
   FetchGeometry(*rest[kItem]);
@@ -99,7 +99,8 @@ void ReadAhead::FetchForUpdating(Rest rest) {
     Fetch(doc->GetWeakTarget());
   }
   // Later, as that needs the document itself first.
-  if (const Doc* doc = DocOf(*rest[kChildList]); doc && !isBusy(*rest[kChildList])) {
+  if (const Doc* doc = DocOf(*rest[kChildList]);
+      doc && !isBusy(*rest[kChildList]) && !doc->HoldsHandedMatrix()) {
     Fetch(&doc->root_->scriptTransform_);
     Fetch(&doc->root_->placement_.matrix, &doc->root_->placement_.matrix + 1);
   }

@@ -115,6 +115,10 @@ class Doc : public CharObject, public TimelineNode {
   void ExpectRootNews() { rootIdle_ = {}; }
   /// True while updates skip the root item, which then has no stage change.
   bool IsRootIdle() const { return rootIdle_.from < rootIdle_.until; }
+  /// Whether the root item still has the world matrix that its placement handed it last, unchanged on either
+  /// side since then.
+  bool HoldsHandedMatrix() const { return holdsHandedMatrix_; }
+  void SetHoldsHandedMatrix(bool holds) { holdsHandedMatrix_ = holds; }
 
   bool GetLoop() const { return loop_; }
   void SetLoop(bool loop) { loop_ = loop; }
@@ -237,7 +241,10 @@ class Doc : public CharObject, public TimelineNode {
 
   bool IsClip() const final { return root_->IsClip(); }
   DisplayInstance* GetInstance() final { return root_.Get(); }
-  bool SetOwner(DisplayInstance* owner) final { return root_->SetOwner(owner); }
+  bool SetOwner(DisplayInstance* owner) final {
+    holdsHandedMatrix_ = false;
+    return root_->SetOwner(owner);
+  }
   void RemoveAllChildren() final { root_->RemoveAllChildren(); }
   void Update(double time, UpdateMode mode) final;
   // These may leave the root item with news for its next update.
@@ -322,6 +329,7 @@ class Doc : public CharObject, public TimelineNode {
   bool loop_ = true;
   bool stopped_ = false;
   bool startsAtNextUpdate_ = false;
+  bool holdsHandedMatrix_ = false;
   /// While the root item is idle at these times, an update only moves the clock; see IdleSpan.
   TimeSpan rootIdle_;
   IntRect invalidRect_;

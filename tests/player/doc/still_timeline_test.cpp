@@ -12,6 +12,7 @@ constexpr uint16_t kBox = 1;
 constexpr uint16_t kSprite = 2;
 constexpr uint16_t kBlueBox = 3;
 constexpr uint16_t kBlueClip = 4;
+constexpr uint16_t kHolder = 5;
 constexpr uint32_t kRed = 0xFF0000;
 constexpr uint32_t kBlue = 0x0000FF;
 constexpr uint32_t kWhite = 0xFFFFFF;
@@ -71,6 +72,53 @@ TEST(StillTimelines, ShowWhatIsAttachedToThemAfterALongRest) {
   EXPECT_EQ(player.Step(2).ColorAt(25, 5), kBlue);
   EXPECT_EQ(player.ColorAt(5, 5), kRed);
   EXPECT_EQ(player.Get("_root.s.b._name"), "b");
+}
+
+TEST(StillTimelines, FollowTheirPlacementWhenItMovesAfterALongRest) {
+  const struct {
+    const char* what;
+    Actions move;
+  } cases[] = {
+      {"itself", Actions().SetMember(MemberOf(Var("c"), "s"), "_x", 40)},
+      {"its parent", Actions().SetMember(Var("c"), "_x", 40)},
+  };
+  for (const auto& c : cases) {
+    MoviePlayer player(
+        MovieBuilder(60, 20)
+            .DefineBox(kBox, {0, 0, 10, 10}, kRed)
+            .DefineSprite(kSprite, MovieBuilder().Place({.id = kBox}).ShowFrame())
+            .DefineSprite(kHolder, MovieBuilder().Place({.id = kSprite, .name = "s"}).ShowFrame())
+            .Place({.id = kHolder, .name = "c"})
+            .ShowFrame(kStillFrames)
+            .Do(c.move)
+            .ShowFrame()
+            .Do(Actions().Stop())
+            .ShowFrame());
+    EXPECT_EQ(player.Step(kStillFrames).ColorAt(5, 5), kRed) << c.what;
+    player.Step(2);
+    EXPECT_EQ(player.ColorAt(5, 5), kWhite) << c.what;
+    EXPECT_EQ(player.ColorAt(45, 5), kRed) << c.what;
+    EXPECT_EQ(player.RepaintAll().ColorAt(45, 5), kRed) << c.what;
+  }
+}
+
+// The actions of a frame run after its update, and see the clip where the timeline has just put it.
+TEST(StillTimelines, AreWhereTheTimelineMovesThemAfterALongRest) {
+  const Actions inner = MemberOf(Var("p"), "inner");
+  MoviePlayer player(
+      MovieBuilder(60, 20)
+          .DefineBox(kBox, {0, 0, 10, 10}, kRed)
+          .DefineSprite(kSprite, MovieBuilder().Place({.id = kBox}).ShowFrame())
+          .DefineSprite(kHolder, MovieBuilder().Place({.id = kSprite, .name = "inner"}).ShowFrame())
+          .Place({.id = kHolder, .name = "p"})
+          .ShowFrame(kStillFrames)
+          .Place({.matrix = At(40, 0)})
+          .Do(Actions()
+                  .Trace(MethodOf(inner, "hitTest", {45, 5}))
+                  .Trace(MethodOf(inner, "hitTest", {5, 5}))
+                  .Stop())
+          .ShowFrame());
+  EXPECT_THAT(player.Step(kStillFrames + 1).TakeTraces(), ElementsAre("true", "false"));
 }
 
 TEST(StillTimelines, ShowFramesThatArriveAfterALongRest) {
