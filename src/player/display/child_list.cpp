@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 
 #include "foundation/text.h"
 #include "player/core/tree_visit.h"
@@ -30,12 +31,13 @@ void ChargeForShifting(ptrdiff_t children) { WorkBudget::Spend(children / kChild
 ChildList::~ChildList() { TakeAll(); }
 
 ChildList::Block& ChildList::Reserve() {
-  if (block_ && block_->count < block_->capacity) return *block_;
-  const uint32_t capacity = block_ ? 2 * block_->capacity : 1;
+  Block* const old = GetBlock();
+  if (old && old->count < old->capacity) return *old;
+  const uint32_t capacity = old ? 2 * old->capacity : 2;
   void* const memory = ::operator new (sizeof(Block) + 2 * size_t{capacity} * sizeof(DisplayInstance*));
   auto* const grown = new (memory) Block;
   grown->capacity = capacity;
-  if (Block* const old = block_) {
+  if (old) {
     grown->count = old->count;
     grown->sortedCount = old->sortedCount;
     grown->nextSequence = old->nextSequence;
@@ -44,8 +46,15 @@ ChildList::Block& ChildList::Reserve() {
     std::copy_n(old->ByDepth(), old->count, grown->ByDepth());
     std::copy_n(old->ByInsertion(), old->count, grown->ByInsertion());
     FreeBlock(old);
+  } else if (DisplayInstance* const only = word_) {
+    grown->count = 1;
+    grown->sortedCount = std::exchange(only->entry_.sequence, 0);
+    grown->nextSequence = 1;
+    grown->indexedCount = only->entry_.nameKey != kNotIndexed;
+    grown->ByDepth()[0] = only;
+    grown->ByInsertion()[0] = only;
   }
-  block_ = grown;
+  SetWord(reinterpret_cast<uintptr_t>(grown) + kIsBlock);
   return *grown;
 }
 
@@ -55,44 +64,57 @@ void ChildList::FreeBlock(Block* block) {
 }
 
 void ChildList::Append(DisplayInstance& child) {
-  Block& block = Reserve();
   child.AddRef();
-  child.entry_ = {block.nextSequence++, kNotIndexed};
-  block.ByDepth()[block.count] = &child;
-  block.ByInsertion()[block.count] = &child;
-  ++block.count;
+  if (!word_) {
+    child.entry_ = {0, kNotIndexed};
+    word_ = &child;
+  } else {
+    Block& block = Reserve();
+    child.entry_ = {block.nextSequence++, kNotIndexed};
+    block.ByDepth()[block.count] = &child;
+    block.ByInsertion()[block.count] = &child;
+    ++block.count;
+  }
   Reindex(child);
 }
 
 void ChildList::Remove(DisplayInstance& child) {
   SetNameKey(child, kNotIndexed);
-  RemoveFromDrawingOrder(child);
-  DisplayInstance** const begin = block_->ByInsertion();
-  DisplayInstance** const end = begin + block_->count;
-  DisplayInstance** const place = std::partition_point(
-      begin, end, [&](const auto* other) { return other->entry_.sequence < child.entry_.sequence; });
-  ChargeForShifting(end - place);
-  std::copy(place + 1, end, place);
-  --block_->count;
+  if (Block* const block = GetBlock()) {
+    RemoveFromDrawingOrder(*block, child);
+    DisplayInstance** const begin = block->ByInsertion();
+    DisplayInstance** const end = begin + block->count;
+    DisplayInstance** const place = std::partition_point(
+        begin, end, [&](const auto* other) { return other->entry_.sequence < child.entry_.sequence; });
+    ChargeForShifting(end - place);
+    std::copy(place + 1, end, place);
+    --block->count;
+  } else {
+    word_ = nullptr;
+  }
   child.Release();
 }
 
 std::vector<CountedPtr<DisplayInstance>> ChildList::TakeAll() {
   std::vector<CountedPtr<DisplayInstance>> children;
-  Block* const block = std::exchange(block_, nullptr);
-  if (!block) return children;
-  children.reserve(block->count);
-  for (DisplayInstance* child : std::span(block->ByInsertion(), block->count))
+  if (!word_) return children;
+  children.reserve(Count());
+  for (DisplayInstance* child : InInsertionOrder())
     children.push_back(CountedPtr<DisplayInstance>::Adopt(child));
-  FreeBlock(block);
+  if (Block* const block = GetBlock()) FreeBlock(block);
+  word_ = nullptr;
   return children;
 }
 
 void ChildList::SortByDepth() {
-  if (!block_) return;
-  DisplayInstance** const begin = block_->ByDepth();
-  DisplayInstance** const end = begin + block_->count;
-  DisplayInstance** const sortedEnd = begin + block_->sortedCount;
+  Block* const block = GetBlock();
+  if (!block) {
+    if (word_) word_->entry_.sequence = 1;
+    return;
+  }
+  DisplayInstance** const begin = block->ByDepth();
+  DisplayInstance** const end = begin + block->count;
+  DisplayInstance** const sortedEnd = begin + block->sortedCount;
   if (sortedEnd == end) return;
   if (sortedEnd + 1 == end) {
     DisplayInstance* const child = *sortedEnd;
@@ -106,23 +128,27 @@ void ChildList::SortByDepth() {
     WorkBudget::Spend(end - firstMoved);
     std::inplace_merge(firstMoved, sortedEnd, end, IsBelow);
   }
-  block_->sortedCount = block_->count;
+  block->sortedCount = block->count;
 }
 
 void ChildList::Unsort(DisplayInstance& child) {
-  RemoveFromDrawingOrder(child);
-  block_->ByDepth()[block_->count - 1] = &child;
+  if (Block* const block = GetBlock()) {
+    RemoveFromDrawingOrder(*block, child);
+    block->ByDepth()[block->count - 1] = &child;
+  } else {
+    child.entry_.sequence = 0;
+  }
 }
 
 /// Leaves the last place in drawing order free.
-void ChildList::RemoveFromDrawingOrder(DisplayInstance& child) {
-  DisplayInstance** const begin = block_->ByDepth();
-  DisplayInstance** const end = begin + block_->count;
-  DisplayInstance** const sortedEnd = begin + block_->sortedCount;
+void ChildList::RemoveFromDrawingOrder(Block& block, DisplayInstance& child) {
+  DisplayInstance** const begin = block.ByDepth();
+  DisplayInstance** const end = begin + block.count;
+  DisplayInstance** const sortedEnd = begin + block.sortedCount;
   DisplayInstance** const searchStart = std::lower_bound(begin, sortedEnd, &child, IsBelow);
   DisplayInstance** const place = std::find(searchStart, end, &child);
   ChargeForShifting(end - searchStart);
-  if (place < sortedEnd) --block_->sortedCount;
+  if (place < sortedEnd) --block.sortedCount;
   std::copy(place + 1, end, place);
 }
 
@@ -142,31 +168,33 @@ bool ChildList::Reindex(DisplayInstance& child) {
 bool ChildList::SetNameKey(DisplayInstance& child, uint32_t nameKey) {
   Entry& entry = child.entry_;
   if (nameKey == entry.nameKey) return false;
-  if (!block_) {  // It is leaving a list that has let go of all its children.
-    entry.nameKey = nameKey;
-    return true;
-  }
-  Block& block = *block_;
-  block.indexedCount += (nameKey != kNotIndexed) - (entry.nameKey != kNotIndexed);
-  if (NameIndex* const byName = block.byName.get()) {
-    if (entry.nameKey != kNotIndexed) byName->erase({entry.nameKey, entry.sequence});
-    if (nameKey != kNotIndexed) byName->insert({{nameKey, entry.sequence}, &child});
-    if (byName->empty()) block.byName.reset();
+  if (Block* const block = GetBlock()) {
+    block->indexedCount += (nameKey != kNotIndexed) - (entry.nameKey != kNotIndexed);
+    if (NameIndex* const byName = block->byName.get()) {
+      if (entry.nameKey != kNotIndexed) byName->erase({entry.nameKey, entry.sequence});
+      if (nameKey != kNotIndexed) byName->insert({{nameKey, entry.sequence}, &child});
+      if (byName->empty()) block->byName.reset();
+    }
   }
   entry.nameKey = nameKey;
   return true;
 }
 
-ChildList::NameIndex& ChildList::NamesIndexed() const {
-  std::unique_ptr<NameIndex>& byName = block_->byName;
+bool ChildList::MayHoldClips() const {
+  const Block* const block = GetBlock();
+  return block ? block->indexedCount > 0 : word_ && word_->entry_.nameKey != kNotIndexed;
+}
+
+ChildList::NameIndex& ChildList::NamesIndexed(Block& block) {
+  std::unique_ptr<NameIndex>& byName = block.byName;
   if (byName) return *byName;
-  // Sorted first, every entry goes in at the end.
   std::vector<std::pair<std::pair<uint32_t, uint32_t>, DisplayInstance*>> entries;
-  entries.reserve(block_->indexedCount);
-  for (DisplayInstance* child : InInsertionOrder()) {
+  entries.reserve(block.indexedCount);
+  for (DisplayInstance* child : std::span(block.ByInsertion(), block.count)) {
     if (child->entry_.nameKey != kNotIndexed)
       entries.push_back({{child->entry_.nameKey, child->entry_.sequence}, child});
   }
+  // Sorted first, each entry goes in at the end.
   std::ranges::sort(entries, {}, [](const auto& entry) { return entry.first; });
   byName = std::make_unique<NameIndex>();
   for (const auto& entry : entries) byName->insert(byName->end(), entry);
@@ -175,11 +203,23 @@ ChildList::NameIndex& ChildList::NamesIndexed() const {
 
 ScriptValue* ChildList::FindClip(std::string_view name) const {
   if (!MayHoldClips()) return nullptr;
-  const NameIndex& byName = NamesIndexed();
+  Block* const block = GetBlock();
+  const NameIndex* const byName = block ? &NamesIndexed(*block) : nullptr;
+  // The children with that key, in the order in which they came, up to the first that `matches`.
   const auto firstWith = [&](uint32_t nameKey, auto matches) -> DisplayInstance* {
-    for (auto it = byName.lower_bound({nameKey, 0}); it != byName.end() && it->first.first == nameKey; ++it) {
-      if (!WorkBudget::Spend(kWorkPerChildSearched + std::ssize(name) / 8)) break;
-      if (matches(*it->second)) return it->second;
+    const auto visit = [&](DisplayInstance& child) {
+      return WorkBudget::Spend(kWorkPerChildSearched + std::ssize(name) / 8) ? matches(child)
+                                                                             : std::optional<bool>();
+    };
+    if (!byName) {
+      if (word_->entry_.nameKey == nameKey && visit(*word_).value_or(false)) return word_;
+      return nullptr;
+    }
+    for (auto it = byName->lower_bound({nameKey, 0}); it != byName->end() && it->first.first == nameKey;
+         ++it) {
+      const std::optional<bool> matched = visit(*it->second);
+      if (!matched) break;
+      if (*matched) return it->second;
     }
     return nullptr;
   };

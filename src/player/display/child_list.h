@@ -18,8 +18,9 @@ class ScriptValue;
 /// The children of one instance, with a reference to each: in drawing order, in the order in which they
 /// came, and by name.
 ///
-/// Most instances have no children, so the list is one pointer until the first comes. Both orders then
-/// share one block, behind a small header, and the index by name is made on the first search by name.
+/// Most instances have no children and most of the others have one, so the list is one word: null, the
+/// only child, or a block that holds both orders behind a small header. The index by name is made on the
+/// first search by name.
 class ChildList {
  public:
   /// What the list notes in each of its children.
@@ -32,14 +33,17 @@ class ChildList {
   ChildList(const ChildList&) = delete;
   ~ChildList();
 
-  size_t Count() const { return block_ ? block_->count : 0; }
+  size_t Count() const {
+    const Block* const block = GetBlock();
+    return block ? block->count : word_ ? 1 : 0;
+  }
   std::span<DisplayInstance* const> InDrawingOrder() const {
-    return block_ ? std::span<DisplayInstance* const>(block_->ByDepth(), block_->count)
-                  : std::span<DisplayInstance* const>();
+    Block* const block = GetBlock();
+    return block ? std::span<DisplayInstance* const>(block->ByDepth(), block->count) : Only();
   }
   std::span<DisplayInstance* const> InInsertionOrder() const {
-    return block_ ? std::span<DisplayInstance* const>(block_->ByInsertion(), block_->count)
-                  : std::span<DisplayInstance* const>();
+    Block* const block = GetBlock();
+    return block ? std::span<DisplayInstance* const>(block->ByInsertion(), block->count) : Only();
   }
 
   void Append(DisplayInstance& child);
@@ -56,7 +60,7 @@ class ChildList {
 
   /// Call after the name, the character or the children of `child` changed. False when that was no news.
   bool Reindex(DisplayInstance& child);
-  bool MayHoldClips() const { return block_ && block_->indexedCount > 0; }
+  bool MayHoldClips() const;
   /// The value of the first clip called `name`, among the children and within those that are not clips.
   ScriptValue* FindClip(std::string_view name) const;
 
@@ -79,15 +83,28 @@ class ChildList {
   };
   static_assert(sizeof(Block) % alignof(DisplayInstance*) == 0);
 
-  /// Room for one more child.
+  /// The low bit of `word_` that marks a block; instances and blocks lie on boundaries of at least 8.
+  static constexpr uintptr_t kIsBlock = 1;
+
+  uintptr_t Bits() const { return reinterpret_cast<uintptr_t>(word_); }
+  Block* GetBlock() const {
+    return Bits() & kIsBlock ? reinterpret_cast<Block*>(Bits() - kIsBlock) : nullptr;
+  }
+  /// Without a block: the only child, if any.
+  std::span<DisplayInstance* const> Only() const { return {&word_, word_ ? 1u : 0u}; }
+  void SetWord(uintptr_t bits) { word_ = reinterpret_cast<DisplayInstance*>(bits); }
+
+  /// Room for one more child, in a block.
   Block& Reserve();
   static void FreeBlock(Block* block);
-  void RemoveFromDrawingOrder(DisplayInstance& child);
+  static void RemoveFromDrawingOrder(Block& block, DisplayInstance& child);
   bool SetNameKey(DisplayInstance& child, uint32_t nameKey);
   /// Every indexed child, by name key and then in the order of insertion.
-  NameIndex& NamesIndexed() const;
+  static NameIndex& NamesIndexed(Block& block);
 
-  Block* block_ = nullptr;
+  /// Null, the only child, or a block with kIsBlock added. An only child's sequence is 1 once it is known
+  /// to be in order, else 0.
+  DisplayInstance* word_ = nullptr;
 };
 
 }  // namespace reelpane
