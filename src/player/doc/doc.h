@@ -83,7 +83,7 @@ class Doc : public CharObject, public TimelineNode {
   void AdvanceClock(double seconds);
   void Rewind();
   /// Has the next tick update even when no frame is due.
-  void ForceUpdate() { forceUpdate_ = true; }
+  void ForceUpdate() { GetClock().forceUpdate = true; }
   /// Continues from `seconds`, which the host's clock is taken to show.
   void SetStartTime(double seconds);
   /// Puts the times back to the start, in the child documents too.
@@ -176,22 +176,22 @@ class Doc : public CharObject, public TimelineNode {
 
   // Drawing. Rectangles other than the document's bounds are pixels of the surface.
 
-  const IntRect& GetDocBounds() const { return docBounds_; }
+  const IntRect& GetDocBounds() const { return GetBackdrop().docBounds; }
   /// Also makes the whole area visible; until then nothing is.
   void SetDocBounds(const IntRect& bounds);
-  const IntRect& GetVisibleRect() const { return visibleRect_; }
-  void SetVisibleRect(const IntRect& rect) { visibleRect_ = rect; }
-  void ResetVisibleRect() { visibleRect_ = kWholeArea; }
+  const IntRect& GetVisibleRect() const { return GetBackdrop().visibleRect; }
+  void SetVisibleRect(const IntRect& rect) { MakeBackdrop().visibleRect = rect; }
+  void ResetVisibleRect() { MakeBackdrop().visibleRect = kWholeArea; }
 
   /// Red, green and blue from 0 to 1.
-  Point3 GetBackgroundColor() const { return backgroundColor_; }
-  void SetBackgroundColor(Point3 color) { backgroundColor_ = color; }
-  bool GetFillBackground() const { return fillBackground_; }
-  void SetFillBackground(bool fill) { fillBackground_ = fill; }
+  Point3 GetBackgroundColor() const { return GetBackdrop().color; }
+  void SetBackgroundColor(Point3 color) { MakeBackdrop().color = color; }
+  bool GetFillBackground() const { return GetBackdrop().fill; }
+  void SetFillBackground(bool fill) { MakeBackdrop().fill = fill; }
   /// Has the background filled in any case, and with full alpha.
-  void SetOpaqueBackground(bool opaque) { opaqueBackground_ = opaque; }
+  void SetOpaqueBackground(bool opaque) { MakeBackdrop().opaque = opaque; }
   /// Has every drawing cover the document's bounds.
-  void SetFullRedraw(bool full) { fullRedraw_ = full; }
+  void SetFullRedraw(bool full) { MakeBackdrop().fullRedraw = full; }
 
   const Matrix34& GetRootMatrix() const { return root_->GetMatrix(); }
   /// Maps the twips of a top-level document to the surface.
@@ -281,6 +281,24 @@ class Doc : public CharObject, public TimelineNode {
     CountedPtr<DisplayInstance> target;
     std::string url;
   };
+  /// How a top-level document follows the host's time.
+  struct ClockState {
+    bool inTick = false;
+    bool forceUpdate = false;  ///< The next tick updates even when no frame is due.
+    int32_t frameBacklog = 0;  ///< Frames that were still due after the last tick.
+    double base = 0;
+    std::optional<double> now;            ///< Counted from `base`.
+    std::optional<double> lastFrameTime;  ///< On the same scale.
+  };
+  /// How a top-level document is drawn into the host's surface.
+  struct Backdrop {
+    IntRect docBounds;
+    IntRect visibleRect;
+    Point3 color;
+    bool fill = true;
+    bool opaque = false;
+    bool fullRedraw = false;
+  };
   /// Only a top-level document has these.
   struct Queues {
     std::deque<JumpRecord> jumps;
@@ -298,6 +316,8 @@ class Doc : public CharObject, public TimelineNode {
   void ApplyTime();
   void ResetChildren();
 
+  ClockState& GetClock();
+  std::optional<double> LastFrameTime() const { return clock_ ? clock_->lastFrameTime : std::nullopt; }
   Queues& GetQueues();
   void QueueJump();
   void ShowJump(Doc& doc, double time);
@@ -312,6 +332,8 @@ class Doc : public CharObject, public TimelineNode {
     }
   }
 
+  const Backdrop& GetBackdrop() const;
+  Backdrop& MakeBackdrop();
   void DrawBackground(RenderDriver& driver);
   InputTracker& GetInput();
 
@@ -350,19 +372,9 @@ class Doc : public CharObject, public TimelineNode {
   std::unique_ptr<Queues> queues_;
   std::unique_ptr<InputTracker> input_;
 
-  bool inTick_ = false;
-  bool forceUpdate_ = false;  ///< The next tick updates even when no frame is due.
-  int32_t frameBacklog_ = 0;  ///< Frames that were still due after the last tick.
-  double clockBase_ = 0;
-  std::optional<double> clockNow_;       ///< Counted from clockBase_.
-  std::optional<double> lastFrameTime_;  ///< On the same scale.
-
-  IntRect docBounds_;
-  IntRect visibleRect_;
-  Point3 backgroundColor_;
-  bool fillBackground_ = true;
-  bool opaqueBackground_ = false;
-  bool fullRedraw_ = false;
+  // Both made on first use, which a sprite's document does not come to.
+  std::unique_ptr<ClockState> clock_;
+  std::unique_ptr<Backdrop> backdrop_;
 };
 
 /// The document of a movie, a sprite or a drawing.

@@ -17,8 +17,16 @@ constexpr double kMaxCatchUpTime = 5;
 
 }  // namespace
 
+Doc::ClockState& Doc::GetClock() {
+  if (!clock_) {
+    clock_ = std::make_unique<ClockState>();
+    root_->GetAllowance().Book(sizeof(ClockState));
+  }
+  return *clock_;
+}
+
 void Doc::SetClock(double seconds) {
-  if (std::isfinite(seconds)) clockNow_ = seconds - clockBase_;
+  if (std::isfinite(seconds)) GetClock().now = seconds - GetClock().base;
 }
 
 void Doc::AdvanceClock(double seconds) {
@@ -27,27 +35,31 @@ void Doc::AdvanceClock(double seconds) {
 }
 
 void Doc::Rewind() {
-  clockBase_ = 0;
-  lastFrameTime_.reset();
+  GetClock().base = 0;
+  clock_->lastFrameTime.reset();
   SetClock(0);
 }
 
 void Doc::SetStartTime(double seconds) {
   if (!std::isfinite(seconds)) return;
   const int32_t frame = CurrentFrame();
-  clockBase_ = timeOffset_ = 0;
-  clockNow_ = docTime_ = seconds;
-  lastFrameTime_ = seconds - frameDuration_;
+  ClockState& clock = GetClock();
+  clock.base = timeOffset_ = 0;
+  clock.now = docTime_ = seconds;
+  clock.lastFrameTime = seconds - frameDuration_;
   if (CurrentFrame() != frame) QueueJump();
 }
 
 void Doc::Reset() {
   const TreeVisit visit;
   if (!visit) return;
-  docTime_ = externalTime_ = timeOffset_ = clockBase_ = 0;
+  docTime_ = externalTime_ = timeOffset_ = 0;
   stopped_ = false;
-  lastFrameTime_.reset();
-  clockNow_.reset();
+  if (clock_) {
+    clock_->base = 0;
+    clock_->lastFrameTime.reset();
+    clock_->now.reset();
+  }
   loopCount_ = 0;
   ResetChildren();
 }
@@ -69,26 +81,28 @@ void Doc::SetChildMode(PlayMode mode) {
 
 void Doc::FrameLoaded(int32_t frame) {
   const double time = frame * frameDuration_;
-  if (!lastFrameTime_ || time > *lastFrameTime_) return;
-  frameBacklog_ = -1;
-  lastFrameTime_ = time - frameDuration_;
+  if (!clock_ || !clock_->lastFrameTime || time > *clock_->lastFrameTime) return;
+  clock_->frameBacklog = -1;
+  clock_->lastFrameTime = time - frameDuration_;
 }
 
 void Doc::Tick(bool readTimer) {
-  if (inTick_) return;
+  if (clock_ && clock_->inTick) return;
   const WorkBudget::Scope budget;
   const CountedPtr<Doc> held(this);
   if (readTimer) SetClock(Time::Milliseconds() * 0.001);
-  inTick_ = true;
-  if (clockNow_) StepClock();
-  inTick_ = false;
+  if (!clock_) return;
+  clock_->inTick = true;
+  if (clock_->now) StepClock();
+  clock_->inTick = false;
 }
 
 // Any step may run a script that has the host rewind this document, and so unset its clock.
 void Doc::StepClock() {
-  if (!lastFrameTime_) {
-    clockBase_ = std::exchange(*clockNow_, 0);
-    lastFrameTime_ = -frameDuration_;
+  ClockState& clock = *clock_;
+  if (!clock.lastFrameTime) {
+    clock.base = std::exchange(*clock.now, 0);
+    clock.lastFrameTime = -frameDuration_;
   }
   const auto refresh = [&](double time) {
     Update(time, UpdateMode::kContinue);
@@ -97,46 +111,48 @@ void Doc::StepClock() {
   if (duration_ <= 0 && !IsContinuous()) return refresh(0);
 
   const bool advanced = !IsContinuous() && StepDueFrames();
-  const bool force = std::exchange(forceUpdate_, false) || IsContinuous();
+  const bool force = std::exchange(clock.forceUpdate, false) || IsContinuous();
   if (advanced) return;
-  const double now = *clockNow_;
+  const double now = *clock.now;
   if (HasWholeFrames()) {
-    if (force) refresh(*lastFrameTime_);
-  } else if (*lastFrameTime_ < now || IsContinuous()) {
-    const bool due = StepTo(now, *lastFrameTime_, playMode_ != PlayMode::kContinuousUnforced, force);
-    if (due && lastFrameTime_) lastFrameTime_ = now;
+    if (force) refresh(*clock.lastFrameTime);
+  } else if (*clock.lastFrameTime < now || IsContinuous()) {
+    const bool due = StepTo(now, *clock.lastFrameTime, playMode_ != PlayMode::kContinuousUnforced, force);
+    if (due && clock.lastFrameTime) clock.lastFrameTime = now;
   }
 }
 
 bool Doc::StepDueFrames() {
-  if (const double lag = *clockNow_ - *lastFrameTime_; lag > kMaxLag) {
-    clockBase_ += lag;
-    clockNow_ = lastFrameTime_;
+  ClockState& clock = *clock_;
+  if (const double lag = *clock.now - *clock.lastFrameTime; lag > kMaxLag) {
+    clock.base += lag;
+    clock.now = clock.lastFrameTime;
   }
   const auto isDue = [&] {
-    return clockNow_ && lastFrameTime_ && *lastFrameTime_ + frameDuration_ <= *clockNow_;
+    return clock.now && clock.lastFrameTime && *clock.lastFrameTime + frameDuration_ <= *clock.now;
   };
   if (!isDue()) {
-    frameBacklog_ = 0;
+    clock.frameBacklog = 0;
     return false;
   }
 
-  const int32_t due = std::max(FloorToInt((*clockNow_ - *lastFrameTime_) * frameRate_), 1);
-  const bool catchesUp = playMode_ != PlayMode::kSingleFrames && frameBacklog_ != 0 && due > frameBacklog_ &&
-                         due >= kMinFramesToCatchUp;
+  const int32_t due = std::max(FloorToInt((*clock.now - *clock.lastFrameTime) * frameRate_), 1);
+  const bool catchesUp = playMode_ != PlayMode::kSingleFrames && clock.frameBacklog != 0 &&
+                         due > clock.frameBacklog && due >= kMinFramesToCatchUp;
   const double deadline = Clock::NowSeconds() + kMaxCatchUpTime;
-  frameBacklog_ = due;
+  clock.frameBacklog = due;
   do {
     StepFrame();
-    --frameBacklog_;
+    --clock.frameBacklog;
   } while (catchesUp && isDue() && !WorkBudget::IsHalfSpent() && Clock::NowSeconds() <= deadline);
   return true;
 }
 
 void Doc::StepFrame() {
-  const double time = QuantizeTime(*lastFrameTime_ + frameDuration_);
-  StepTo(time, *lastFrameTime_, false, true);
-  if (lastFrameTime_) lastFrameTime_ = time;
+  ClockState& clock = *clock_;
+  const double time = QuantizeTime(*clock.lastFrameTime + frameDuration_);
+  StepTo(time, *clock.lastFrameTime, false, true);
+  if (clock.lastFrameTime) clock.lastFrameTime = time;
 }
 
 /// Answers whether a frame was due.

@@ -15,8 +15,21 @@ constexpr int32_t kProbeCentre = kProbeSize / 2;
 
 }  // namespace
 
+const Doc::Backdrop& Doc::GetBackdrop() const {
+  static const Backdrop kNone;
+  return backdrop_ ? *backdrop_ : kNone;
+}
+
+Doc::Backdrop& Doc::MakeBackdrop() {
+  if (!backdrop_) {
+    backdrop_ = std::make_unique<Backdrop>();
+    root_->GetAllowance().Book(sizeof(Backdrop));
+  }
+  return *backdrop_;
+}
+
 void Doc::SetDocBounds(const IntRect& bounds) {
-  docBounds_ = bounds;
+  MakeBackdrop().docBounds = bounds;
   ResetVisibleRect();
 }
 
@@ -45,15 +58,16 @@ void Doc::ResetBreakPoll(std::optional<BreakMode> mode) {
 bool Doc::DrawFrame(RenderDriver& driver, const IntRect* clip) {
   const WorkBudget::Scope budget;
   ResetBreakPoll();
-  IntRect area = std::exchange(invalidRect_, {}).Intersection(visibleRect_);
+  const Backdrop& backdrop = GetBackdrop();
+  IntRect area = std::exchange(invalidRect_, {}).Intersection(backdrop.visibleRect);
   if (area.IsEmpty()) return false;
   RenderDevice* const device = driver.GetDevice();
   if (device) {
     if (clip) area = area.Intersection(*clip);
-    if (fullRedraw_) area = docBounds_;
+    if (backdrop.fullRedraw) area = backdrop.docBounds;
     if (area.IsEmpty()) return false;
     // Clipping to the area itself would leave seams along its sides.
-    device->SetClip(fullRedraw_ ? docBounds_ : visibleRect_);
+    device->SetClip(backdrop.fullRedraw ? backdrop.docBounds : backdrop.visibleRect);
     device->SetUpdateRect(&area);
   }
 
@@ -76,15 +90,16 @@ void Doc::DrawDocument(RenderDriver& driver) {
 }
 
 void Doc::DrawBackground(RenderDriver& driver) {
-  FloatColor color = {backgroundColor_.x, backgroundColor_.y, backgroundColor_.z};
-  if (opaqueBackground_) {
+  const Point3 background = GetBackdrop().color;
+  FloatColor color = {background.x, background.y, background.z};
+  if (GetBackdrop().opaque) {
     color = {-1 - color.r, -1 - color.g, -1 - color.b};
-    fillBackground_ = true;
+    MakeBackdrop().fill = true;
   }
   RenderDevice* const device = driver.GetDevice();
   if (!device) return;
   device->SetBackgroundColor(color);
-  if (!fillBackground_) return;
+  if (!GetBackdrop().fill) return;
 
   Flags<DriverFlag> flags;
   flags.Set(DriverFlag::kOutlines, TestFlags(CharFlag::kDrawOutlines));

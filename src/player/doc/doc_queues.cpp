@@ -53,7 +53,7 @@ void Doc::ProcessJumps() {
 
 /// Brings the contents of `doc` to the frame that it has jumped to.
 void Doc::ShowJump(Doc& doc, double time) {
-  double localTime = lastFrameTime_.value_or(-frameDuration_) + frameDuration_;
+  double localTime = LastFrameTime().value_or(-frameDuration_) + frameDuration_;
   for (const DisplayInstance* item = doc.root_->GetOwner(); item; item = item->GetOwner()) {
     localTime -= item->GetStartTime();
   }
