@@ -1,8 +1,12 @@
 #include "player/core/character_dictionary.h"
 
 #include <algorithm>
+#include <memory>
+#include <new>
+#include <span>
 #include <utility>
 
+#include "platform/pages.h"
 #include "player/display/display_instance.h"
 
 namespace reelpane {
@@ -11,8 +15,30 @@ namespace {
 constexpr size_t kFirstSlotCount = 2;  // Most documents place only a few.
 /// 2^64 over the golden ratio, which spreads neighbouring numbers across the upper bits of a product.
 constexpr uint64_t kSpread = 0x9E3779B97F4A7C15;
+/// The size of a large page; tables of at least this many bytes are mapped on their own.
+constexpr size_t kLargeTableBytes = size_t{2} << 20;
 
 }  // namespace
+
+CharacterDictionary::SlotTable::SlotTable(size_t count) : count_(count) {
+  const size_t bytes = count * sizeof(Slot);
+  void* memory = bytes >= kLargeTableBytes ? Pages::MapBlock(bytes) : nullptr;
+  mapped_ = memory != nullptr;
+  if (mapped_) Pages::PreferLargePages(memory, bytes);  // Before the first touch, which settles the pages.
+  if (!mapped_) memory = ::operator new(bytes);
+  slots_ = static_cast<Slot*>(memory);
+  std::uninitialized_value_construct_n(slots_, count_);
+}
+
+CharacterDictionary::SlotTable::~SlotTable() {
+  if (!slots_) return;
+  std::destroy_n(slots_, count_);
+  if (mapped_) {
+    Pages::UnmapBlock(slots_, count_ * sizeof(Slot));
+  } else {
+    ::operator delete(slots_);
+  }
+}
 
 size_t CharacterDictionary::Home(int32_t id) const {
   const uint64_t hash = static_cast<uint64_t>(static_cast<uint32_t>(id)) * kSpread;
@@ -69,7 +95,7 @@ void CharacterDictionary::Remove(int32_t id) {
 
 void CharacterDictionary::Grow() {
   const size_t size = std::max(kFirstSlotCount, 2 * slots_.size());
-  std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(size));
+  const SlotTable old = std::exchange(slots_, SlotTable(size));
   lastSlot_ = SIZE_MAX;
   for (Slot& slot : old) {
     if (slot.object) slots_[SlotOf(slot.id)] = std::move(slot);
@@ -88,14 +114,15 @@ CharObject* CharacterDictionary::Next(int64_t& cursor) const {
 }
 
 void CharacterDictionary::Clear() {
-  std::vector<Slot> slots = std::exchange(slots_, {});
+  const SlotTable slots = std::exchange(slots_, {});
   count_ = 0;
   lastSlot_ = SIZE_MAX;
-  // Half the slots or more are free; they are left out of the sort.
-  slots.erase(std::remove_if(slots.begin(), slots.end(), [](const Slot& slot) { return !slot.object; }),
-              slots.end());
-  std::ranges::sort(slots, {}, &Slot::id);
-  for (const Slot& slot : slots) {
+  // Half the slots or more are free; they are moved behind the others and left out of the sort. The table
+  // then lets go of the objects in the order of the slots.
+  const std::span<Slot> held(slots.begin(), std::remove_if(slots.begin(), slots.end(),
+                                                           [](const Slot& slot) { return !slot.object; }));
+  std::ranges::sort(held, {}, &Slot::id);
+  for (const Slot& slot : held) {
     if (auto* instance = As<DisplayInstance>(slot.object.Get())) instance->RemoveAllChildren();
   }
 }

@@ -82,6 +82,36 @@ TEST(CharacterDictionary, FindsEveryIdThroughGrowthAndRemovalInAnyOrder) {
   EXPECT_EQ(objects[3]->GetRefCount(), 1);
 }
 
+// A table large enough to lie on pages of its own still finds each object, and lets go of them by ascending
+// id, as a small one does.
+TEST(CharacterDictionary, LetsGoOfItsObjectsByAscendingIdAtAnySize) {
+  struct Noted : CharObject {
+    explicit Noted(std::vector<int32_t>& released) : released_(released) {}
+    ~Noted() override { released_.push_back(GetId()); }
+    std::vector<int32_t>& released_;
+  };
+  for (int32_t count : {40, 70'000}) {
+    std::vector<int32_t> ids(count);
+    for (int32_t i = 0; i < count; ++i) ids[i] = i * 7 - count;
+    std::ranges::shuffle(ids, std::mt19937(count));
+    std::vector<int32_t> released;
+    CharacterDictionary dictionary;
+    std::vector<CharObject*> objects;
+    for (int32_t id : ids) {
+      const auto object = MakeCounted<Noted>(released);
+      object->SetId(id);
+      dictionary.AddCharacter(object.Get());
+      objects.push_back(object.Get());
+    }
+    for (size_t i = 0; i < ids.size(); ++i) ASSERT_EQ(dictionary.Find(ids[i]), objects[i]) << ids[i];
+    EXPECT_EQ(dictionary.Find(1), nullptr);
+    dictionary.Clear();
+    EXPECT_EQ(dictionary.Find(ids[0]), nullptr);
+    std::ranges::sort(ids);
+    EXPECT_EQ(released, ids) << count;
+  }
+}
+
 TEST(ObjectPool, EachObjectKeepsItsOwnRoomThroughManyBlocksAndReuse) {
   constexpr size_t kSize = 600;
   constexpr size_t kWords = kSize / sizeof(uint32_t);
