@@ -15,17 +15,21 @@ namespace {
 constexpr size_t kFirstSlotCount = 2;  // Most documents place only a few.
 /// 2^64 over the golden ratio, which spreads neighbouring numbers across the upper bits of a product.
 constexpr uint64_t kSpread = 0x9E3779B97F4A7C15;
+constexpr std::align_val_t kCacheLine{64};
+/// Slots in a cache line.
+constexpr uint32_t kRunLength = 4;
 /// The size of a large page; tables of at least this many bytes are mapped on their own.
 constexpr size_t kLargeTableBytes = size_t{2} << 20;
 
 }  // namespace
 
 CharacterDictionary::SlotTable::SlotTable(size_t count) : count_(count) {
+  static_assert(sizeof(Slot) * kRunLength == static_cast<size_t>(kCacheLine));
   const size_t bytes = count * sizeof(Slot);
   void* memory = bytes >= kLargeTableBytes ? Pages::MapBlock(bytes) : nullptr;
   mapped_ = memory != nullptr;
   if (mapped_) Pages::PreferLargePages(memory, bytes);  // Before the first touch, which settles the pages.
-  if (!mapped_) memory = ::operator new(bytes);
+  if (!mapped_) memory = ::operator new(bytes, kCacheLine);
   slots_ = static_cast<Slot*>(memory);
   std::uninitialized_value_construct_n(slots_, count_);
 }
@@ -36,13 +40,16 @@ CharacterDictionary::SlotTable::~SlotTable() {
   if (mapped_) {
     Pages::UnmapBlock(slots_, count_ * sizeof(Slot));
   } else {
-    ::operator delete(slots_);
+    ::operator delete(slots_, kCacheLine);
   }
 }
 
+// Runs of kRunLength neighbouring numbers, such as the ids generated for copies one after another, keep
+// neighbouring slots, and so share cache lines; the runs are spread.
 size_t CharacterDictionary::Home(int32_t id) const {
-  const uint64_t hash = static_cast<uint64_t>(static_cast<uint32_t>(id)) * kSpread;
-  return static_cast<size_t>(hash >> 32) & (slots_.size() - 1);
+  const auto number = static_cast<uint32_t>(id);
+  const uint64_t hash = static_cast<uint64_t>(number / kRunLength) * kSpread;
+  return (static_cast<size_t>(hash >> 32) * kRunLength + number % kRunLength) & (slots_.size() - 1);
 }
 
 size_t CharacterDictionary::SlotOf(int32_t id) const {
