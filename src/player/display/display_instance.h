@@ -43,6 +43,7 @@ struct InstanceTracks {
   static void* operator new(size_t size) { return TracksPool().Allocate(size); }
   static void operator delete(void* tracks, size_t size) { TracksPool().Free(tracks, size); }
 
+  double frameDuration = 0;  ///< The seconds per frame of every track, for their calls that ask for it.
   KeyframeTrack<PlaneMatrix> matrix;
   KeyframeTrack<Presence> visibility;
   KeyframeTrack<int32_t> characterId;

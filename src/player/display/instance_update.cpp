@@ -34,13 +34,13 @@ bool IsSameTrack(const auto& a, const auto& b) { return static_cast<const void*>
 void DisplayInstance::SetFrameDuration(double seconds) {
   frameDuration_ = seconds;
   ExpectNews();
-  if (tracks_) ForEachTrack(*tracks_, [&](auto& track) { track.SetFrameDuration(seconds); });
+  if (tracks_) tracks_->frameDuration = seconds;
 }
 
 InstanceTracks& DisplayInstance::MakeTracks() {
   tracks_ = std::make_unique<InstanceTracks>();
   allowance_.Book(sizeof(InstanceTracks));
-  ForEachTrack(*tracks_, [&](auto& track) { track.SetFrameDuration(frameDuration_); });
+  tracks_->frameDuration = frameDuration_;
   return *tracks_;
 }
 
@@ -124,10 +124,12 @@ void DisplayInstance::UpdateAttributes(double trackTime) {
   InstanceTracks& tracks = KeysInForce();
   UpdateCharacter(trackTime);
   UpdateVisibility(trackTime);
-  const ActionListRef* const actions = tracks.clipActions.Evaluate(trackTime);
+  const double frameDuration = tracks.frameDuration;
+  const ActionListRef* const actions = tracks.clipActions.Evaluate(trackTime, frameDuration);
   if (actions && SetClipActions(*actions)) SetFlag(CharFlag::kClipActionsReplaced);
-  if (const int32_t* clipDepth = tracks.clipDepth.Evaluate(trackTime)) SetClipDepth(*clipDepth);
-  if (const float* ratio = tracks.ratio.Evaluate(trackTime); ratio && *ratio != ratio_) {
+  if (const int32_t* clipDepth = tracks.clipDepth.Evaluate(trackTime, frameDuration))
+    SetClipDepth(*clipDepth);
+  if (const float* ratio = tracks.ratio.Evaluate(trackTime, frameDuration); ratio && *ratio != ratio_) {
     NoteVisibleChange();
     SetRatio(*ratio);
   }
@@ -139,7 +141,7 @@ void DisplayInstance::UpdateAttributes(double trackTime) {
   if (characterChanged_ || IsStageChange(*visibilityState_)) return;
   attributesSteady_ = TimeSpan::Always();
   ForEachTrack(tracks, [&](auto& track) {
-    if (!IsSameTrack(track, tracks.matrix)) track.NarrowToSteady(trackTime, attributesSteady_);
+    if (!IsSameTrack(track, tracks.matrix)) track.NarrowToSteady(trackTime, frameDuration, attributesSteady_);
   });
 }
 
@@ -149,7 +151,8 @@ void DisplayInstance::UpdateCharacter(double trackTime) {
                      : trackCharacterId_ == kNoCharacter ? GetCharacterId()
                                                          : trackCharacterId_;
 
-  const int32_t* const id = KeysInForce().characterId.Evaluate(trackTime);
+  InstanceTracks& tracks = KeysInForce();
+  const int32_t* const id = tracks.characterId.Evaluate(trackTime, tracks.frameDuration);
   characterChanged_ = id && (first || (*id != GetCharacterId() && *id != trackCharacterId_));
   if (!characterChanged_) return;
   SetChanged();
@@ -162,7 +165,10 @@ void DisplayInstance::UpdateCharacter(double trackTime) {
 }
 
 VisibilityState DisplayInstance::GetVisibilityState(double time) {
-  if (!visibilityState_) visibilityState_ = StateFor(KeysInForce().visibility.Evaluate(time));
+  if (!visibilityState_) {
+    InstanceTracks& tracks = KeysInForce();
+    visibilityState_ = StateFor(tracks.visibility.Evaluate(time, tracks.frameDuration));
+  }
   return *visibilityState_;
 }
 
@@ -176,7 +182,8 @@ VisibilityState DisplayInstance::StateFor(const Presence* presence) const {
 
 void DisplayInstance::UpdateVisibility(double trackTime) {
   using enum VisibilityState;
-  VisibilityState state = StateFor(KeysInForce().visibility.Evaluate(trackTime));
+  InstanceTracks& tracks = KeysInForce();
+  VisibilityState state = StateFor(tracks.visibility.Evaluate(trackTime, tracks.frameDuration));
   if (state == kEnters || state == kLeaves) {
     SetHidden(state == kLeaves);
     SetChanged();
@@ -190,18 +197,20 @@ void DisplayInstance::UpdateVisibility(double trackTime) {
 }
 
 void DisplayInstance::UpdateMatrix(double trackTime) {
-  KeyframeTrack<PlaneMatrix>& track = KeysInForce().matrix;
-  if (const PlaneMatrix* key = track.Evaluate(trackTime); key && key->Expand() != GetMatrix()) {
+  InstanceTracks& tracks = KeysInForce();
+  KeyframeTrack<PlaneMatrix>& track = tracks.matrix;
+  const PlaneMatrix* const key = track.Evaluate(trackTime, tracks.frameDuration);
+  if (key && key->Expand() != GetMatrix()) {
     NoteVisibleChange();
     SetLocalMatrix(key->Expand());
   }
   matrixSteady_ = TimeSpan::Always();
-  track.NarrowToSteady(trackTime, matrixSteady_);
+  track.NarrowToSteady(trackTime, tracks.frameDuration, matrixSteady_);
 }
 
 void DisplayInstance::UpdateName(double trackTime) {
-  const InstanceTracks& tracks = KeysInForce();
-  const int32_t* const index = KeysInForce().name.Evaluate(trackTime);
+  InstanceTracks& tracks = KeysInForce();
+  const int32_t* const index = tracks.name.Evaluate(trackTime, tracks.frameDuration);
   if (!index) return;
   const bool isNamed = *index >= 0 && *index < std::ssize(tracks.names);
   const std::string_view name = (isNamed ? tracks.names[*index] : kNoName).substr(0, kMaxNameLength);
@@ -217,13 +226,13 @@ void DisplayInstance::UpdateName(double trackTime) {
 
 void DisplayInstance::UpdateColor(double trackTime) {
   InstanceTracks& tracks = KeysInForce();
-  const bool* const hasTransform = tracks.hasColorTransform.Evaluate(trackTime);
+  const bool* const hasTransform = tracks.hasColorTransform.Evaluate(trackTime, tracks.frameDuration);
   if (!hasTransform) return;
   if (!*hasTransform) {
     if (!GetColorTransform() || GetAlphaOverride()) return;
     NoteVisibleChange();
     ClearColorTransform();
-  } else if (const ColorTransform* key = tracks.colorTransform.Evaluate(trackTime)) {
+  } else if (const ColorTransform* key = tracks.colorTransform.Evaluate(trackTime, tracks.frameDuration)) {
     ColorTransform wanted = *key;
     wanted.alpha.multiplier = GetAlphaOverride().value_or(wanted.alpha.multiplier);
     if (wanted == GetColorTransformOrIdentity()) return;

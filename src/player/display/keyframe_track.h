@@ -52,8 +52,8 @@ T BlendKeys(const T& from, const T&, double) {
   return from;
 }
 
-/// The keys of one track, in order. Most tracks only ever have one, which is kept inside; more go to a block
-/// of their own.
+/// The keys of one track, in order. Most tracks only ever have one, which is kept inside; two or more go to
+/// a block of their own, whose size says how many it has room for.
 template <typename Key>
 class KeyList {
  public:
@@ -61,29 +61,38 @@ class KeyList {
   KeyList(KeyList&& other) noexcept : many_(nullptr) { Take(other); }
   KeyList& operator=(KeyList&& other) noexcept {
     if (this != &other) {
-      Release();
+      Clear();
       Take(other);
     }
     return *this;
   }
-  ~KeyList() { Release(); }
+  ~KeyList() { Clear(); }
 
-  Key* begin() { return IsInside() ? &one_ : many_; }
+  Key* begin() { return IsMany() ? many_ : &one_; }
   Key* end() { return begin() + count_; }
-  const Key* begin() const { return IsInside() ? &one_ : many_; }
+  const Key* begin() const { return IsMany() ? many_ : &one_; }
   const Key* end() const { return begin() + count_; }
   size_t size() const { return count_; }
   bool IsEmpty() const { return count_ == 0; }
+  /// Where a search keeps the index that it found last.
+  uint32_t& Hint() { return hint_; }
+  uint32_t Hint() const { return hint_; }
 
-  /// Keeps the memory.
   void Clear() {
     std::destroy_n(begin(), count_);
-    count_ = 0;
+    if (IsMany()) Mem::Free(many_);
+    many_ = nullptr;
+    count_ = hint_ = 0;
   }
   /// False, and nothing changed, when there is no memory for it.
   bool InsertAt(size_t index, Key key) {
-    if (count_ == capacity_ && !Move(capacity_ * 2)) return false;
-    Key* const keys = begin();
+    if (count_ == 0) {
+      std::construct_at(&one_, std::move(key));
+      count_ = 1;
+      return true;
+    }
+    if (!HasRoomForMore() && !MoveToBlock(count_ * 2)) return false;
+    Key* const keys = many_;
     if (index == count_) {
       std::construct_at(keys + count_, std::move(key));
     } else {
@@ -94,76 +103,59 @@ class KeyList {
     ++count_;
     return true;
   }
-  void ShrinkToFit() { Move(count_); }
+  void ShrinkToFit() {
+    if (IsMany() && Capacity() > count_) MoveToBlock(count_);
+  }
 
  private:
   static constexpr uint32_t kMostKeys = uint32_t{1} << 30;
 
-  bool IsInside() const { return capacity_ <= 1; }
+  bool IsMany() const { return count_ > 1; }
+  size_t Capacity() const { return Mem::Size(many_) / sizeof(Key); }
+  bool HasRoomForMore() const { return IsMany() && Capacity() > count_; }
 
-  /// Moves the keys to room for `capacity` of them, or inside for one.
-  bool Move(uint32_t capacity) {
-    capacity = std::max(capacity, uint32_t{1});
-    if (capacity == capacity_) return true;
+  /// Moves the keys, of which there is at least one, to a new block with room for `capacity` of them.
+  bool MoveToBlock(uint32_t capacity) {
     if (capacity > kMostKeys) return false;
-    Key* block = nullptr;
-    if (capacity > 1) {
-      block = static_cast<Key*>(Mem::Alloc(Mem::ArraySize(capacity, sizeof(Key))));
-      if (!block) return false;
-    }
+    auto* const block = static_cast<Key*>(Mem::Alloc(Mem::ArraySize(capacity, sizeof(Key))));
+    if (!block) return false;
     Key* const old = begin();
-    Key* const wasMany = IsInside() ? nullptr : many_;
-    Key* const keys = block ? block : &one_;
-    if (block) {
-      std::uninitialized_move_n(old, count_, keys);
-      std::destroy_n(old, count_);
-    } else if (count_ > 0) {
-      Key moved = std::move(*old);
-      std::destroy_at(old);
-      std::construct_at(keys, std::move(moved));
-    }
-    Mem::Free(wasMany);
-    if (block) many_ = block;
-    capacity_ = capacity;
+    std::uninitialized_move_n(old, count_, block);
+    std::destroy_n(old, count_);
+    if (IsMany()) Mem::Free(many_);
+    many_ = block;
     return true;
   }
 
-  void Release() {
-    Clear();
-    if (!IsInside()) Mem::Free(many_);
-    many_ = nullptr;
-    capacity_ = 1;
-  }
-
   void Take(KeyList& other) {
-    if (other.IsInside()) {
-      if (other.count_ > 0) std::construct_at(&one_, std::move(other.one_));
-      count_ = std::exchange(other.count_, 0);
-      if (count_ > 0) std::destroy_at(&other.one_);
-      other.many_ = nullptr;
-    } else {
+    if (other.IsMany()) {
       many_ = std::exchange(other.many_, nullptr);
-      count_ = std::exchange(other.count_, 0);
-      capacity_ = std::exchange(other.capacity_, 1);
+    } else if (other.count_ == 1) {
+      std::construct_at(&one_, std::move(other.one_));
+      std::destroy_at(&other.one_);
+      other.many_ = nullptr;
     }
+    count_ = std::exchange(other.count_, 0);
+    hint_ = std::exchange(other.hint_, 0);
   }
 
   union {
     Key one_;
-    Key* many_;
+    Key* many_;  ///< While there are two keys or more.
   };
   uint32_t count_ = 0;
-  uint32_t capacity_ = 1;
+  uint32_t hint_ = 0;
 };
 
 /// One attribute over time: each key's value holds from its time, in seconds, until the next key's.
+///
+/// The tracks of one placement share their movie's seconds per frame, which each call that needs it is given
+/// as `frameDuration`. With a duration above 0 the track has one key for each frame at most, and a key
+/// applies from the start of its frame however the time was rounded.
 template <typename T>
 class KeyframeTrack {
  public:
   using Key = TrackKey<T>;
-
-  /// With a duration above 0 the track has one key for each frame at most.
-  void SetFrameDuration(double seconds) { frameDuration_ = seconds; }
 
   size_t Count() const { return keys_.size(); }
   bool IsEmpty() const { return keys_.IsEmpty(); }
@@ -172,36 +164,39 @@ class KeyframeTrack {
   const Key* LastKey() const { return IsEmpty() ? nullptr : keys_.end() - 1; }
   /// The keys from the one that was last in force.
   std::span<const Key> ComingKeys() const {
-    return std::span<const Key>(keys_.begin(), keys_.end()).subspan(std::min<size_t>(currentIndex_, Count()));
+    return std::span<const Key>(keys_.begin(), keys_.end()).subspan(std::min<size_t>(keys_.Hint(), Count()));
   }
   void Clear() { keys_.Clear(); }
   void ShrinkToFit() { keys_.ShrinkToFit(); }
 
   /// Replaces the key of the same frame, and leaves out one that would repeat the last. False when there
   /// is no memory.
-  bool Insert(double time, const T& value) {
-    const double frame = FrameOf(time);
+  bool Insert(double time, const T& value, double frameDuration) {
+    const double frame = FrameOf(time, frameDuration);
     const Key* last = LastKey();
-    if (!last || FrameOf(last->time) < frame) {
+    if (!last || FrameOf(last->time, frameDuration) < frame) {
       return (last && last->value == value) || keys_.InsertAt(keys_.size(), Key{time, value});
     }
-    Key* place = std::partition_point(keys_.begin(), keys_.end() - 1,
-                                      [&](const Key& key) { return FrameOf(key.time) < frame; });
-    if (FrameOf(place->time) != frame) return keys_.InsertAt(place - keys_.begin(), Key{time, value});
+    Key* place = std::partition_point(keys_.begin(), keys_.end() - 1, [&](const Key& key) {
+      return FrameOf(key.time, frameDuration) < frame;
+    });
+    if (FrameOf(place->time, frameDuration) != frame) {
+      return keys_.InsertAt(place - keys_.begin(), Key{time, value});
+    }
     place->value = value;
     return true;
   }
 
   /// The value in force, good until the keys change; null before the first key. It looks half a frame
-  /// ahead, so that a key applies from the start of its frame however the time was rounded.
-  const T* Evaluate(double time) {
-    const Key* key = FindKey(time + frameDuration_ * 0.5);
+  /// ahead.
+  const T* Evaluate(double time, double frameDuration) {
+    const Key* key = FindKey(time + frameDuration * 0.5);
     return key ? &key->value : nullptr;
   }
 
   /// Narrows `span` to the times around `time` at which Evaluate answers the same.
-  void NarrowToSteady(double time, TimeSpan& span) {
-    const double lookAhead = frameDuration_ * 0.5;
+  void NarrowToSteady(double time, double frameDuration, TimeSpan& span) {
+    const double lookAhead = frameDuration * 0.5;
     const Key* const key = FindKey(time + lookAhead);
     const Key* const next = key ? key + 1 : keys_.begin();
     if (key) span.from = std::max(span.from, key->time - lookAhead);
@@ -217,32 +212,31 @@ class KeyframeTrack {
   }
 
  private:
-  double FrameOf(double time) const {
-    return frameDuration_ > 0 ? std::floor(time / frameDuration_ + 0.5) : time;
+  static double FrameOf(double time, double frameDuration) {
+    return frameDuration > 0 ? std::floor(time / frameDuration + 0.5) : time;
   }
 
   /// The last key before `time`, or the first key when it is at `time`.
   const Key* FindKey(double time) {
     const Key* keys = keys_.begin();
     const size_t count = keys_.end() - keys;
-    if (count == 1) return keys->time <= time ? keys : nullptr;
+    if (count <= 1) return count == 1 && keys->time <= time ? keys : nullptr;
     // A running clock finds the same key as before, or the next.
-    for (size_t i = currentIndex_; i < count && i <= size_t{currentIndex_} + 1 && keys[i].time < time; ++i) {
+    uint32_t& hint = keys_.Hint();
+    for (size_t i = hint; i < count && i <= size_t{hint} + 1 && keys[i].time < time; ++i) {
       if (i + 1 == count || keys[i + 1].time >= time) {
-        currentIndex_ = static_cast<uint32_t>(i);
+        hint = static_cast<uint32_t>(i);
         return keys + i;
       }
     }
-    if (count == 0 || keys->time > time) return nullptr;
+    if (keys->time > time) return nullptr;
     const Key* later =
         std::partition_point(keys + 1, keys + count, [&](const Key& key) { return key.time < time; });
-    currentIndex_ = static_cast<uint32_t>(later - 1 - keys);
+    hint = static_cast<uint32_t>(later - 1 - keys);
     return later - 1;
   }
 
   KeyList<Key> keys_;
-  uint32_t currentIndex_ = 0;
-  double frameDuration_ = 0;
 };
 
 }  // namespace reelpane

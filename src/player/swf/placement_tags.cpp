@@ -40,7 +40,8 @@ CountedPtr<DisplayInstance> MovieLoader::NewPlacement(int32_t depth) {
   instance->SetFrameDuration(secondsPerFrame_);
   instance->SetDepth(depth);
   instance->SetOwningDoc(doc_.Get());
-  instance->Tracks().visibility.Insert(0, Presence::kAbsent);
+  InstanceTracks& tracks = instance->Tracks();
+  tracks.visibility.Insert(0, Presence::kAbsent, tracks.frameDuration);
   return doc_->GetRoot()->AddChild(instance.Get()) ? instance : nullptr;
 }
 
@@ -61,7 +62,8 @@ void MovieLoader::PlaceObject() {
   }
   instance->SetDictionary(&Dictionary());
   instance->SetDepth(depth);
-  instance->Tracks().visibility.Insert(FrameTime(), Presence::kPresent);
+  InstanceTracks& tracks = instance->Tracks();
+  tracks.visibility.Insert(FrameTime(), Presence::kPresent, tracks.frameDuration);
   KeyCharacter(*instance, id, FrameTime());
   KeyMatrix(*instance, ReadMatrix(stream_));
   if (stream_.Available() > 0) KeyColorTransform(*instance, ReadColorTransform(stream_, false));
@@ -127,73 +129,85 @@ int32_t MovieLoader::PlaceClip(DisplayInstance& instance, int32_t id, const Pars
 void MovieLoader::RemoveObject() {
   const int32_t id = stream_.ReadU16();
   DisplayInstance* instance = FindPlacement(id, stream_.ReadU16());
-  if (instance) instance->Tracks().visibility.Insert(FrameTime(), Presence::kAbsent);
+  if (!instance) return;
+  InstanceTracks& tracks = instance->Tracks();
+  tracks.visibility.Insert(FrameTime(), Presence::kAbsent, tracks.frameDuration);
 }
 
 void MovieLoader::RemoveObject2() {
   DisplayInstance* instance = FindPlacement(std::nullopt, stream_.ReadU16());
-  if (instance) instance->Tracks().visibility.Insert(FrameTime(), Presence::kAbsent);
+  if (!instance) return;
+  InstanceTracks& tracks = instance->Tracks();
+  tracks.visibility.Insert(FrameTime(), Presence::kAbsent, tracks.frameDuration);
 }
 
 void MovieLoader::KeyPresence(InstanceTracks& tracks) {
-  if (tracks.characterId.IsEmpty()) tracks.characterId.Insert(0, kNoCharacter);
+  const double frameDuration = tracks.frameDuration;
+  if (tracks.characterId.IsEmpty()) tracks.characterId.Insert(0, kNoCharacter, frameDuration);
   KeyframeTrack<Presence>& track = tracks.visibility;
-  if (track.IsEmpty()) track.Insert(0, Presence::kAbsent);
+  if (track.IsEmpty()) track.Insert(0, Presence::kAbsent, frameDuration);
   auto frameOf = [&](const TrackKey<Presence>& key) { return FloorToInt(key.time / secondsPerFrame_ + 0.5); };
 
   const TrackKey<Presence>* last = track.LastKey();
   if (frameNumber_ == 0 || !last || last->value != Presence::kAbsent || frameOf(*last) != frameNumber_) {
-    track.Insert(FrameTime(), Presence::kPresent);
+    track.Insert(FrameTime(), Presence::kPresent, frameDuration);
     return;
   }
   // Removed and placed again in one frame. Looping back to the start is then a new placement too.
-  track.Insert(FrameTime(), Presence::kPlacedAnew);
-  track.Insert((frameNumber_ + 1) * secondsPerFrame_, Presence::kPresent);
+  track.Insert(FrameTime(), Presence::kPlacedAnew, frameDuration);
+  track.Insert((frameNumber_ + 1) * secondsPerFrame_, Presence::kPresent, frameDuration);
   const std::span<TrackKey<Presence>> keys = track.Keys();
   if (keys[0].time != 0 || keys[0].value != Presence::kPresent) return;
   keys[0].value = Presence::kPlacedAnew;
-  if (keys.size() > 1 && frameOf(keys[1]) > 1) track.Insert(secondsPerFrame_, Presence::kPresent);
+  if (keys.size() > 1 && frameOf(keys[1]) > 1)
+    track.Insert(secondsPerFrame_, Presence::kPresent, frameDuration);
 }
 
 /// A new character inherits nothing but the matrix from the one before it at that depth.
 void MovieLoader::KeyDefaults(InstanceTracks& tracks) {
   const double time = FrameTime();
-  tracks.clipDepth.Insert(time, kNoClipDepth);
-  tracks.colorTransform.Insert(time, {});
-  tracks.hasColorTransform.Insert(time, true);
-  tracks.clipActions.Insert(time, nullptr);
-  tracks.ratio.Insert(time, 0);
-  tracks.name.Insert(time, kNoName);
+  const double frameDuration = tracks.frameDuration;
+  tracks.clipDepth.Insert(time, kNoClipDepth, frameDuration);
+  tracks.colorTransform.Insert(time, {}, frameDuration);
+  tracks.hasColorTransform.Insert(time, true, frameDuration);
+  tracks.clipActions.Insert(time, nullptr, frameDuration);
+  tracks.ratio.Insert(time, 0, frameDuration);
+  tracks.name.Insert(time, kNoName, frameDuration);
 }
 
 void MovieLoader::KeyCharacter(DisplayInstance& instance, int32_t id, double time) {
   if (frameNumber_ == 0) instance.SetCharacterId(id);
   instance.SetFlag(CharFlag::kPlacedCharacter);
-  instance.Tracks().characterId.Insert(time, id);
+  InstanceTracks& tracks = instance.Tracks();
+  tracks.characterId.Insert(time, id, tracks.frameDuration);
 }
 
 void MovieLoader::KeyMatrix(DisplayInstance& instance, const Matrix34& matrix) {
   if (frameNumber_ == 0) instance.SetLocalMatrix(matrix);
   instance.SetFlag(CharFlag::kPlacedMatrix);
-  instance.Tracks().matrix.Insert(FrameTime(), PlaneMatrix::Of(matrix));
+  InstanceTracks& tracks = instance.Tracks();
+  tracks.matrix.Insert(FrameTime(), PlaneMatrix::Of(matrix), tracks.frameDuration);
 }
 
 void MovieLoader::KeyColorTransform(DisplayInstance& instance, const ColorTransform& transform) {
   if (frameNumber_ == 0) instance.SetColorTransform(transform);
   instance.SetFlag(CharFlag::kPlacedColorTransform);
-  instance.Tracks().hasColorTransform.Insert(FrameTime(), true);
-  instance.Tracks().colorTransform.Insert(FrameTime(), transform);
+  InstanceTracks& tracks = instance.Tracks();
+  tracks.hasColorTransform.Insert(FrameTime(), true, tracks.frameDuration);
+  tracks.colorTransform.Insert(FrameTime(), transform, tracks.frameDuration);
 }
 
 void MovieLoader::KeyRatio(DisplayInstance& instance, float ratio) {
   if (frameNumber_ == 0) instance.SetRatio(ratio);
   instance.SetFlag(CharFlag::kPlacedRatio);
-  instance.Tracks().ratio.Insert(FrameTime(), ratio);
+  InstanceTracks& tracks = instance.Tracks();
+  tracks.ratio.Insert(FrameTime(), ratio, tracks.frameDuration);
 }
 
 void MovieLoader::KeyClipDepth(DisplayInstance& instance, int32_t clipDepth) {
   if (frameNumber_ == 0) instance.SetClipDepth(clipDepth);
-  instance.Tracks().clipDepth.Insert(FrameTime(), clipDepth);
+  InstanceTracks& tracks = instance.Tracks();
+  tracks.clipDepth.Insert(FrameTime(), clipDepth, tracks.frameDuration);
 }
 
 /// The name applies at once in any frame, since the paths of the fields inside are made from it.
@@ -205,7 +219,7 @@ void MovieLoader::KeyName(DisplayInstance& instance, std::string_view name) {
   }
   if (!instance.GetAllowance().Take(kBytesPerTimelineEntry + instance.GetName().size())) return;
   InstanceTracks& tracks = instance.Tracks();
-  tracks.name.Insert(FrameTime(), tracks.names.size());
+  tracks.name.Insert(FrameTime(), tracks.names.size(), tracks.frameDuration);
   tracks.names.push_back(instance.GetName());
 }
 
@@ -223,7 +237,8 @@ void MovieLoader::ReadClipActions(DisplayInstance& instance) {
     ReadActionRecord(instance, *actions, events, ActionKind::kClipEvent);
   }
   if (frameNumber_ == 0) instance.SetClipActions(actions);
-  instance.Tracks().clipActions.Insert(FrameTime(), actions);
+  InstanceTracks& tracks = instance.Tracks();
+  tracks.clipActions.Insert(FrameTime(), actions, tracks.frameDuration);
 }
 
 }  // namespace reelpane

@@ -5,41 +5,72 @@
 namespace reelpane {
 namespace {
 
+constexpr double kFrame = 1.0 / 12;
+
 KeyframeTrack<int> TrackOf(std::initializer_list<TrackKey<int>> keys) {
   KeyframeTrack<int> track;
-  track.SetFrameDuration(1.0 / 12);
-  for (const TrackKey<int>& key : keys) track.Insert(key.time, key.value);
+  for (const TrackKey<int>& key : keys) track.Insert(key.time, key.value, kFrame);
   return track;
+}
+
+std::vector<std::pair<double, int>> KeysOf(KeyframeTrack<int>& track) {
+  std::vector<std::pair<double, int>> keys;
+  for (const auto& key : track.Keys()) keys.emplace_back(key.time, key.value);
+  return keys;
 }
 
 TEST(KeyframeTrack, KeepsOneKeyForEachFrameInOrder) {
   auto track = TrackOf({{0.25, 5}, {0.26, 7}, {0.5, 7}, {1, 8}, {0, 1}, {0.75, 2}, {0.01, 3}});
-  std::vector<std::pair<double, int>> keys;
-  for (const auto& key : track.Keys()) keys.emplace_back(key.time, key.value);
-  EXPECT_EQ(keys, (decltype(keys){{0, 3}, {0.25, 7}, {0.75, 2}, {1, 8}}));
+  EXPECT_EQ(KeysOf(track), (std::vector<std::pair<double, int>>{{0, 3}, {0.25, 7}, {0.75, 2}, {1, 8}}));
 }
 
 TEST(KeyframeTrack, LooksHalfAFrameAheadWhicheverWayTheTimeMoves) {
   auto track = TrackOf({{0.125, 1}, {0.25, 2}, {0.5, 3}, {0.75, 4}, {1, 5}});
   const std::pair<double, int> steps[] = {{0.2, 1}, {0.21, 2}, {0.5, 3}, {9, 5}, {0.25, 2}, {0, 0}, {0.8, 4}};
   for (const auto& [time, expected] : steps) {
-    const int* value = track.Evaluate(time);
+    const int* value = track.Evaluate(time, kFrame);
     EXPECT_EQ(value ? *value : 0, expected) << time;
   }
-  EXPECT_FALSE(TrackOf({}).Evaluate(0));
+  EXPECT_FALSE(TrackOf({}).Evaluate(0, kFrame));
+}
+
+// One key is kept inside the track and more in a block; the keys and what they answer survive each move.
+TEST(KeyframeTrack, AnswersAlikeWhereverItsKeysAreKept) {
+  auto track = TrackOf({{0, 1}, {0.25, 2}, {0.5, 3}});
+  ASSERT_EQ(*track.Evaluate(0.5, kFrame), 3);
+  ASSERT_EQ(track.ComingKeys().size(), 1u);
+  track.Clear();
+  EXPECT_FALSE(track.Evaluate(0.5, kFrame));
+  track.Insert(0.25, 4, kFrame);
+  EXPECT_EQ(*track.Evaluate(0.5, kFrame), 4);
+  track.ShrinkToFit();
+  KeyframeTrack<int> moved = std::move(track);
+  EXPECT_TRUE(track.IsEmpty());
+  EXPECT_EQ(KeysOf(moved), (std::vector<std::pair<double, int>>{{0.25, 4}}));
+  EXPECT_FALSE(moved.Evaluate(0.1, kFrame));
+  moved.Insert(0, 5, kFrame);
+  moved.Insert(1, 6, kFrame);
+  EXPECT_EQ(KeysOf(moved), (std::vector<std::pair<double, int>>{{0, 5}, {0.25, 4}, {1, 6}}));
+  for (const auto& [time, expected] : {std::pair{0.1, 5}, {0.5, 4}, {2.0, 6}, {0.0, 5}}) {
+    EXPECT_EQ(*moved.Evaluate(time, kFrame), expected) << time;
+  }
+  TimeSpan steady = TimeSpan::Always();
+  moved.NarrowToSteady(0.5, kFrame, steady);
+  EXPECT_DOUBLE_EQ(steady.from, 0.25 - kFrame / 2);
+  EXPECT_DOUBLE_EQ(steady.until, 1 - kFrame / 2);
 }
 
 TEST(KeyframeTrack, BlendsOnlyWhatCanBeBlended) {
   EXPECT_EQ(TrackOf({{0, 1}, {1, 9}}).Interpolate(1), 1);
 
   KeyframeTrack<PlaneMatrix> matrices;
-  matrices.Insert(0, {1, 0, 0, 1, 0, 0});
-  matrices.Insert(2, {3, 0, 0, 3, 40, 80});
+  matrices.Insert(0, {1, 0, 0, 1, 0, 0}, 0);
+  matrices.Insert(2, {3, 0, 0, 3, 40, 80}, 0);
   EXPECT_EQ(matrices.Interpolate(0.5), (PlaneMatrix{1, 0, 0, 1, 10, 20}));
 
   KeyframeTrack<ColorTransform> colors;
-  colors.Insert(0, {});
-  colors.Insert(2, {.red = {0, -5}});
+  colors.Insert(0, {}, 0);
+  colors.Insert(2, {.red = {0, -5}}, 0);
   EXPECT_EQ(colors.Interpolate(1), (ColorTransform{.red = {127, -2}}));
 }
 

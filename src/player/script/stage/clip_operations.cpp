@@ -51,13 +51,13 @@ void AttachClip(ScriptActivation& scope, DisplayInstance& parent, int32_t id, st
   clip->SetFlag({CharFlag::kAttached, CharFlag::kMadeByScript});
   clip->SetOwningDoc(parent.GetDoc());
   if (!name.empty()) clip->SetName(name);
-  clip->Tracks().visibility.Insert(0, Presence::kPresent);
+  clip->Tracks().visibility.Insert(0, Presence::kPresent, clip->Tracks().frameDuration);
 
   if (const CountedPtr<MovieLoader> loader = MovieLoader::Of(*movie->GetRoot())) {
     id = loader->InstantiateCharacter(&parent, clip.Get(), id, 0);
   }
   clip->SetCharacterId(id);
-  clip->Tracks().characterId.Insert(0, id);
+  clip->Tracks().characterId.Insert(0, id, clip->Tracks().frameDuration);
   clip->SetChanged();
   if (!parent.AddChild(clip.Get())) return RemoveClip(scope, *clip);
   parent.SortChildrenByDepth();
