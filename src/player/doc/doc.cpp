@@ -32,6 +32,14 @@ void Doc::Clear() {
   queues_.reset();
 }
 
+Doc::TopLevel& Doc::GetTopLevel() {
+  if (!topLevel_) {
+    topLevel_ = std::make_unique<TopLevel>();
+    root_->GetAllowance().Book(sizeof(TopLevel));
+  }
+  return *topLevel_;
+}
+
 CharacterDictionary& Doc::GetCharacters() {
   if (!characters_) characters_ = MakeCounted<CharacterDictionary>();
   return *characters_;

@@ -299,6 +299,11 @@ class Doc : public CharObject, public TimelineNode {
     bool opaque = false;
     bool fullRedraw = false;
   };
+  /// What only a document that a host ticks and draws uses.
+  struct TopLevel {
+    ClockState clock;
+    Backdrop backdrop;
+  };
   /// Only a top-level document has these.
   struct Queues {
     std::deque<JumpRecord> jumps;
@@ -316,8 +321,11 @@ class Doc : public CharObject, public TimelineNode {
   void ApplyTime();
   void ResetChildren();
 
+  TopLevel& GetTopLevel();
   ClockState& GetClock();
-  std::optional<double> LastFrameTime() const { return clock_ ? clock_->lastFrameTime : std::nullopt; }
+  std::optional<double> LastFrameTime() const {
+    return topLevel_ ? topLevel_->clock.lastFrameTime : std::nullopt;
+  }
   Queues& GetQueues();
   void QueueJump();
   void ShowJump(Doc& doc, double time);
@@ -372,9 +380,7 @@ class Doc : public CharObject, public TimelineNode {
   std::unique_ptr<Queues> queues_;
   std::unique_ptr<InputTracker> input_;
 
-  // Both made on first use, which a sprite's document does not come to.
-  std::unique_ptr<ClockState> clock_;
-  std::unique_ptr<Backdrop> backdrop_;
+  std::unique_ptr<TopLevel> topLevel_;  ///< Made on first use, which a sprite's document does not come to.
 };
 
 /// The document of a movie, a sprite or a drawing.

@@ -17,13 +17,7 @@ constexpr double kMaxCatchUpTime = 5;
 
 }  // namespace
 
-Doc::ClockState& Doc::GetClock() {
-  if (!clock_) {
-    clock_ = std::make_unique<ClockState>();
-    root_->GetAllowance().Book(sizeof(ClockState));
-  }
-  return *clock_;
-}
+Doc::ClockState& Doc::GetClock() { return GetTopLevel().clock; }
 
 void Doc::SetClock(double seconds) {
   if (std::isfinite(seconds)) GetClock().now = seconds - GetClock().base;
@@ -36,7 +30,7 @@ void Doc::AdvanceClock(double seconds) {
 
 void Doc::Rewind() {
   GetClock().base = 0;
-  clock_->lastFrameTime.reset();
+  topLevel_->clock.lastFrameTime.reset();
   SetClock(0);
 }
 
@@ -55,10 +49,10 @@ void Doc::Reset() {
   if (!visit) return;
   docTime_ = externalTime_ = timeOffset_ = 0;
   stopped_ = false;
-  if (clock_) {
-    clock_->base = 0;
-    clock_->lastFrameTime.reset();
-    clock_->now.reset();
+  if (topLevel_) {
+    topLevel_->clock.base = 0;
+    topLevel_->clock.lastFrameTime.reset();
+    topLevel_->clock.now.reset();
   }
   loopCount_ = 0;
   ResetChildren();
@@ -81,25 +75,25 @@ void Doc::SetChildMode(PlayMode mode) {
 
 void Doc::FrameLoaded(int32_t frame) {
   const double time = frame * frameDuration_;
-  if (!clock_ || !clock_->lastFrameTime || time > *clock_->lastFrameTime) return;
-  clock_->frameBacklog = -1;
-  clock_->lastFrameTime = time - frameDuration_;
+  if (!topLevel_ || !topLevel_->clock.lastFrameTime || time > *topLevel_->clock.lastFrameTime) return;
+  topLevel_->clock.frameBacklog = -1;
+  topLevel_->clock.lastFrameTime = time - frameDuration_;
 }
 
 void Doc::Tick(bool readTimer) {
-  if (clock_ && clock_->inTick) return;
+  if (topLevel_ && topLevel_->clock.inTick) return;
   const WorkBudget::Scope budget;
   const CountedPtr<Doc> held(this);
   if (readTimer) SetClock(Time::Milliseconds() * 0.001);
-  if (!clock_) return;
-  clock_->inTick = true;
-  if (clock_->now) StepClock();
-  clock_->inTick = false;
+  if (!topLevel_) return;
+  topLevel_->clock.inTick = true;
+  if (topLevel_->clock.now) StepClock();
+  topLevel_->clock.inTick = false;
 }
 
 // Any step may run a script that has the host rewind this document, and so unset its clock.
 void Doc::StepClock() {
-  ClockState& clock = *clock_;
+  ClockState& clock = topLevel_->clock;
   if (!clock.lastFrameTime) {
     clock.base = std::exchange(*clock.now, 0);
     clock.lastFrameTime = -frameDuration_;
@@ -123,7 +117,7 @@ void Doc::StepClock() {
 }
 
 bool Doc::StepDueFrames() {
-  ClockState& clock = *clock_;
+  ClockState& clock = topLevel_->clock;
   if (const double lag = *clock.now - *clock.lastFrameTime; lag > kMaxLag) {
     clock.base += lag;
     clock.now = clock.lastFrameTime;
@@ -149,7 +143,7 @@ bool Doc::StepDueFrames() {
 }
 
 void Doc::StepFrame() {
-  ClockState& clock = *clock_;
+  ClockState& clock = topLevel_->clock;
   const double time = QuantizeTime(*clock.lastFrameTime + frameDuration_);
   StepTo(time, *clock.lastFrameTime, false, true);
   if (clock.lastFrameTime) clock.lastFrameTime = time;

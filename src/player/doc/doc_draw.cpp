@@ -17,16 +17,10 @@ constexpr int32_t kProbeCentre = kProbeSize / 2;
 
 const Doc::Backdrop& Doc::GetBackdrop() const {
   static const Backdrop kNone;
-  return backdrop_ ? *backdrop_ : kNone;
+  return topLevel_ ? topLevel_->backdrop : kNone;
 }
 
-Doc::Backdrop& Doc::MakeBackdrop() {
-  if (!backdrop_) {
-    backdrop_ = std::make_unique<Backdrop>();
-    root_->GetAllowance().Book(sizeof(Backdrop));
-  }
-  return *backdrop_;
-}
+Doc::Backdrop& Doc::MakeBackdrop() { return GetTopLevel().backdrop; }
 
 void Doc::SetDocBounds(const IntRect& bounds) {
   MakeBackdrop().docBounds = bounds;

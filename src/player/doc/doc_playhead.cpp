@@ -14,7 +14,9 @@ constexpr double kFrameTolerance = 1e-6;
 void Doc::SetFrameRate(double framesPerSecond) {
   if (!std::isnormal(framesPerSecond) || framesPerSecond < 0) return;
   // A clock that was started before the movie's header arrived still has frame 0 to come.
-  if (clock_ && clock_->lastFrameTime == -frameDuration_) clock_->lastFrameTime = -1 / framesPerSecond;
+  if (topLevel_ && topLevel_->clock.lastFrameTime == -frameDuration_) {
+    topLevel_->clock.lastFrameTime = -1 / framesPerSecond;
+  }
   frameRate_ = framesPerSecond;
   frameDuration_ = 1 / framesPerSecond;
 }
