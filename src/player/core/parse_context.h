@@ -13,12 +13,12 @@ class MovieLoader;
 struct ParseContext {
   enum class Kind : uint8_t { kNone, kPlacement, kSprite, kButton, kEditText };
 
-  Kind kind = Kind::kNone;  ///< kNone only names the loader.
   WeakPtr<MovieLoader> loader;
   WeakPtr<Doc> doc;
   uint32_t position = 0;  ///< Of the tag's body.
   uint32_t tagEnd = 0;
   int32_t frameNumber = 0;
+  Kind kind = Kind::kNone;  ///< kNone only names the loader.
 };
 
 }  // namespace reelpane

@@ -190,7 +190,7 @@ class DisplayInstance : public CharObject, public TimelineNode {
   void ClearColorTransform();
   /// Replaces the timeline's colours for good.
   void SetColorTransformByScript(const ColorTransform& transform);
-  /// Sets the children's alpha too.
+  /// Sets the children's alpha too. Below 0 counts as 0.
   void SetAlpha(double percent);
   double GetAlphaPercent() const;
 
@@ -304,16 +304,21 @@ class DisplayInstance : public CharObject, public TimelineNode {
   struct Extras {
     static void* operator new(size_t size) { return ExtrasPool().Allocate(size); }
     static void operator delete(void* extras, size_t size) { ExtrasPool().Free(extras, size); }
+    static constexpr int32_t kNoAlpha = -1;
+
     ParseContext parseContext;
     ScriptValue propertyValue;
     ActionListRef previousClipActions;
-    std::optional<int32_t> alphaOverride;
+    int32_t alphaOverride = kNoAlpha;  ///< An alpha of 0 or more that a script has set.
     uint32_t seenButtonRevision = 0;
   };
 
   static ObjectPool& ExtrasPool();
   Extras& GetExtras();
-  std::optional<int32_t> GetAlphaOverride() const { return extras_ ? extras_->alphaOverride : std::nullopt; }
+  std::optional<int32_t> GetAlphaOverride() const {
+    if (!extras_ || extras_->alphaOverride == Extras::kNoAlpha) return std::nullopt;
+    return extras_->alphaOverride;
+  }
   InstanceTracks& MakeTracks();
   /// The tracks, or none at all when no key was ever added.
   InstanceTracks& KeysInForce();

@@ -166,7 +166,7 @@ void DisplayInstance::SetColorTransformByScript(const ColorTransform& transform)
 void DisplayInstance::SetAlpha(double percent) {
   const TreeVisit visit;
   if (!visit) return;
-  const int32_t alpha = TruncToInt(percent * kFullAlpha / 100);
+  const int32_t alpha = std::max(TruncToInt(percent * kFullAlpha / 100), 0);
   GetExtras().alphaOverride = alpha;
   if (alpha != GetColorTransformOrIdentity().alpha.multiplier) SetChanged();
   ApplyAlphaOverride();

@@ -33,7 +33,7 @@ bool MovieLoader::Detour::GoTo(const ParseContext& context) {
 }
 
 ParseContext MovieLoader::CaptureContext(DefinitionKind kind) {
-  return {kind, this, doc_.Get(), stream_.Position(), stream_.Limit(), frameNumber_};
+  return {this, doc_.Get(), stream_.Position(), stream_.Limit(), frameNumber_, kind};
 }
 
 const ScriptString& MovieLoader::MemberName(ScriptString& kept, std::string_view text) {
