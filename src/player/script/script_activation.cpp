@@ -61,7 +61,8 @@ ScriptActivation::~ScriptActivation() {
   if (!IsCall() || !variables_.GetObject()) return;
   PropertyHashTable& locals = variables_.GetObject()->Properties();
   if (IsInDefinitionOrder(locals.Properties())) {
-    for (const PropertyHashTable::Property& local : locals.Properties()) *locals.Find(local.key) = {};
+    for (size_t position = 0; position < locals.Properties().size(); ++position)
+      locals.ValueAt(position) = {};
   } else {
     locals.Clear();
   }
@@ -71,7 +72,7 @@ ScriptActivation::~ScriptActivation() {
 void ScriptActivation::DefineParameters(std::span<const ScriptString> names, const Arguments& args) {
   ScriptObject* locals = variables_.GetObject();
   if (locals && HoldsJust(locals->Properties().Properties(), names)) {
-    for (size_t index = 0; index < names.size(); ++index) *locals->FindProperty(names[index]) = args[index];
+    for (size_t index = 0; index < names.size(); ++index) locals->Properties().ValueAt(index) = args[index];
     return;
   }
   if (locals) locals->Properties().Clear();

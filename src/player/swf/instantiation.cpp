@@ -41,17 +41,58 @@ const ScriptString& MovieLoader::MemberName(ScriptString& kept, std::string_view
   return kept;
 }
 
+size_t MovieLoader::CommonStepHash::operator()(const CommonStep& step) const {
+  uint64_t hash = reinterpret_cast<uintptr_t>(step.base);
+  for (const uint64_t part : {uint64_t{reinterpret_cast<uintptr_t>(step.name)}, uint64_t{step.word},
+                              uint64_t{step.length} << 8 | static_cast<uint8_t>(step.kind)}) {
+    hash = (hash ^ part) * kHashMultiplier;
+    hash ^= hash >> 32;
+  }
+  return hash;
+}
+
+void MovieLoader::GiveCommonMember(DisplayInstance& clip, const ScriptString& name,
+                                   const ScriptValue& value) {
+  ScriptObject* const members = clip.GetSelfValue().GetObject();
+  if (!members) return;
+  PropertyHashTable& table = members->Properties();
+  PropertyHashTable::Shared* const base = table.GetShared();
+  // The movie's own root is one of a kind, and soon has members of its own.
+  const bool isRoot = rootDoc_ && &clip == rootDoc_->GetRoot();
+  if (isRoot || name.IsEmpty() || !(value.IsInteger() || value.IsString()) || !(base || table.IsFresh())) {
+    members->SetProperty(value, name);
+    return;
+  }
+  const ScriptString text = value.IsString() ? value.ToString() : ScriptString();
+  const auto word = value.IsInteger() ? static_cast<uint32_t>(value.ToInteger())
+                                      : reinterpret_cast<uintptr_t>(text.Text().data());
+  const CommonStep step{base, name.GetKey(), value.Kind(), word, text.Length()};
+  auto found = commonMembers_.find(step);
+  if (found == commonMembers_.end()) {
+    CountedPtr<PropertyHashTable::Shared> extended = PropertyHashTable::Shared::Extend(base, name, value);
+    if (!extended) {
+      members->SetProperty(value, name);
+      return;
+    }
+    found = commonMembers_
+                .emplace(step, CommonMembers{CountedPtr<PropertyHashTable::Shared>(base), value,
+                                             std::move(extended)})
+                .first;
+  }
+  table.Share(found->second.members);
+}
+
 void MovieLoader::SaveParseContext(DisplayInstance& instance, const ParseContext& context) {
   instance.SetParseContext(context);
-  ScriptObject* members = instance.GetSelfValue().GetObject();
-  if (members) members->SetProperty(ScriptValue::Integer(handle_), MemberName(loaderMember_, kLoaderMember));
+  GiveCommonMember(instance, MemberName(loaderMember_, kLoaderMember), ScriptValue::Integer(handle_));
 }
 
 MovieLoader* MovieLoader::Of(DisplayInstance& clip) {
   MovieLoader* loader = clip.GetParseContext().loader.Get();
   ScriptObject* members = loader ? clip.GetSelfValue().GetObject() : nullptr;
   const ScriptValue* handle =
-      members ? members->FindProperty(MemberName(loader->loaderMember_, kLoaderMember)) : nullptr;
+      members ? members->Properties().Peek(MemberName(loader->loaderMember_, kLoaderMember).GetKey())
+              : nullptr;
   return handle && handle->IsInteger() && handle->ToInteger() == loader->handle_ ? loader : nullptr;
 }
 
@@ -71,8 +112,8 @@ void MovieLoader::DefineSprite(GeneratedId generatedId) {
   sprite->SetHidden(!generatedId);
   root.SetName(sprite->GetName());
   root.SetFrameDuration(secondsPerFrame_);
-  root.GetSelfValue().SetOwnMember(ScriptValue::Integer(stream_.Available()),
-                                   MemberName(bytesLoadedMember_, "getBytesLoaded"));
+  GiveCommonMember(root, MemberName(bytesLoadedMember_, "getBytesLoaded"),
+                   ScriptValue::Integer(stream_.Available()));
   SaveParseContext(root, context);
   Dictionary().AddCharacter(sprite.Get());
 

@@ -72,8 +72,8 @@ void MovieLoader::PublishUrl(DisplayInstance& clip) {
   ScriptObject* members = url_.IsEmpty() ? nullptr : clip.GetSelfValue().GetObject();
   if (!members) return;
   const ScriptString& name = MemberName(urlMember_, "_url");
-  const ScriptValue* url = members->FindProperty(name);
-  if (!url || url->ToString().IsEmpty()) members->SetProperty(ScriptValue::String(url_), name);
+  const ScriptValue* url = members->Properties().Peek(name.GetKey());
+  if (!url || url->ToString().IsEmpty()) GiveCommonMember(clip, name, ScriptValue::String(url_));
 }
 
 bool MovieLoader::AppendData(std::span<const uint8_t> bytes) {

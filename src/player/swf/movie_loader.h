@@ -5,11 +5,13 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "player/core/allowance.h"
 #include "player/core/parse_context.h"
 #include "player/doc/doc.h"
+#include "player/script/values/property_hash_table.h"
 #include "player/swf/swf_stream.h"
 
 namespace reelpane {
@@ -146,6 +148,9 @@ class MovieLoader final : public RefCounted {
   void SaveParseContext(DisplayInstance& instance, const ParseContext& context);
   /// `kept`, made from `text` unless it already holds it. It is made again while script memory refuses it.
   static const ScriptString& MemberName(ScriptString& kept, std::string_view text);
+  /// Sets a member that many of the loader's clips are given alike, an integer or a string. A clip that has
+  /// no members but such ones shares them with the clips that were given the same.
+  void GiveCommonMember(DisplayInstance& clip, const ScriptString& name, const ScriptValue& value);
   const ParseContext* FindDefinition(int32_t id) const;
   DefinitionKind ClassifyCharacter(int32_t id) const;
   int32_t ReparseDefinition(DisplayInstance* target, int32_t id, double time);
@@ -203,6 +208,24 @@ class MovieLoader final : public RefCounted {
   ScriptString loaderMember_;
   ScriptString bytesLoadedMember_;
   ScriptString urlMember_;
+  /// The members that the loader's clips share: by what a set extends and the member that it adds.
+  struct CommonStep {
+    PropertyHashTable::Shared* base;
+    ScriptString::Key name;
+    ValueKind kind;
+    uintptr_t word;  ///< The integer, or where the characters of a string are.
+    size_t length;
+    bool operator==(const CommonStep&) const = default;
+  };
+  struct CommonStepHash {
+    size_t operator()(const CommonStep& step) const;
+  };
+  struct CommonMembers {
+    CountedPtr<PropertyHashTable::Shared> base;  ///< So that no other set takes its address.
+    ScriptValue value;                           ///< So that no other string takes its characters.
+    CountedPtr<PropertyHashTable::Shared> members;
+  };
+  std::unordered_map<CommonStep, CommonMembers, CommonStepHash> commonMembers_;
 
   /// The timeline that the tags go to, and its frame: the movie's own, or a sprite's.
   CountedPtr<Doc> doc_;

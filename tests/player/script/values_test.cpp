@@ -1,4 +1,7 @@
+#include <array>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <random>
 
 #include "player/script/script_tools.h"
@@ -118,31 +121,81 @@ class ChainedTable {
   size_t count_ = 0;
 };
 
-// With slots of its own, a table first keeps its members there, then moves them out as it grows. Early
-// steps remove often, so that the members go in and out of the slots before they are outgrown.
-TEST(PropertyHashTable, EnumeratesLikeAChainedTableThroughGrowthAndRemoval) {
-  for (uint8_t slots : {0, 2}) {
-    alignas(PropertyHashTable::Property) std::byte storage[2 * sizeof(PropertyHashTable::Property)];
-    PropertyHashTable table(reinterpret_cast<PropertyHashTable::Property*>(storage), slots);
-    ChainedTable model;
-    std::minstd_rand random;
-    for (int step = 0; step < 1500; ++step) {
-      const auto number = random() % (step < 100 ? 3 : 500);
-      const std::string name =
-          number % 2 ? "item" + std::to_string(number) : std::to_string(number) + "_th\xE9_same";
-      if (random() % (step < 100 ? 2 : 4) == 0) {
-        table.Remove(ScriptString(name).GetKey());
-        model.Remove(name);
-      } else {
-        table.Set(name, ScriptValue::String(name));
-        model.Add(name);
-      }
-      std::vector<std::string> names;
-      for (const ScriptString& listed : table.Names())
-        names.emplace_back(table.Find(listed.GetKey())->ToString().Text());
-      ASSERT_EQ(names, model.Names()) << "slots " << int{slots} << ", step " << step;
-    }
+/// The values of a table's members, in the order of enumeration; each value is its member's name.
+std::vector<std::string> ListValues(PropertyHashTable& table) {
+  std::vector<std::string> values;
+  for (const ScriptString& listed : table.Names()) {
+    const ScriptValue* value = table.Peek(listed.GetKey());
+    values.emplace_back(value ? value->ToString().Text() : "?");
   }
+  return values;
+}
+
+TEST(PropertyHashTable, EnumeratesLikeAChainedTableThroughGrowthAndRemoval) {
+  PropertyHashTable table;
+  ChainedTable model;
+  std::minstd_rand random;
+  for (int step = 0; step < 1500; ++step) {
+    const auto number = random() % 500;
+    const std::string name =
+        number % 2 ? "item" + std::to_string(number) : std::to_string(number) + "_th\xE9_same";
+    if (random() % 4 == 0) {
+      table.Remove(ScriptString(name).GetKey());
+      model.Remove(name);
+    } else {
+      table.Set(name, ScriptValue::String(name));
+      model.Add(name);
+    }
+    ASSERT_EQ(ListValues(table), model.Names()) << "step " << step;
+  }
+}
+
+// Tables that share members answer as tables given them one by one, and each change stays with its table.
+TEST(PropertyHashTable, TablesThatShareMembersKeepTheirChangesToThemselves) {
+  const ScriptString names[] = {"b", "A", "item7", "0x"};
+  std::vector<CountedPtr<PropertyHashTable::Shared>> steps;
+  for (const ScriptString& name : names) {
+    steps.push_back(PropertyHashTable::Shared::Extend(steps.empty() ? nullptr : steps.back().Get(), name,
+                                                      ScriptValue::String(name)));
+  }
+  const auto sharing = [&] {
+    auto table = std::make_unique<PropertyHashTable>();
+    for (const auto& step : steps) table->Share(step);
+    return table;
+  };
+  PropertyHashTable plain;
+  for (const ScriptString& name : names) plain.Set(name, ScriptValue::String(name));
+
+  const std::vector<std::string> expected = ListValues(plain);
+  const auto changes = std::to_array<std::pair<const char*, std::function<void(PropertyHashTable&)>>>({
+      {"a write through Find", [](PropertyHashTable& t) { *t.Find(ScriptString("a").GetKey()) = {}; }},
+      {"a new member", [](PropertyHashTable& t) { t.Set("new", ScriptValue::Integer(1)); }},
+      {"a member set again", [](PropertyHashTable& t) { t.Set("ITEM7", ScriptValue::Integer(2)); }},
+      {"a removal", [](PropertyHashTable& t) { t.Remove(ScriptString("b").GetKey()); }},
+      {"a clear", [](PropertyHashTable& t) { t.Clear(); }},
+  });
+  for (const auto& [what, change] : changes) {
+    auto changed = sharing();
+    auto other = sharing();
+    ASSERT_EQ(ListValues(*changed), expected) << what;
+    EXPECT_NE(changed->Peek(ScriptString("B").GetKey()), nullptr) << what;
+    EXPECT_EQ(changed->Peek(ScriptString("c").GetKey()), nullptr) << what;
+    change(*changed);
+    PropertyHashTable model;
+    for (const ScriptString& name : names) model.Set(name, ScriptValue::String(name));
+    change(model);
+    EXPECT_EQ(ListValues(*changed), ListValues(model)) << what;
+    EXPECT_EQ(ListValues(*other), expected) << what;
+    changed.reset();
+    EXPECT_EQ(ListValues(*other), expected) << what;
+  }
+
+  // A table may hold the last reference to what it shares.
+  auto last = sharing();
+  steps.clear();
+  EXPECT_EQ(ListValues(*last), expected);
+  last->Set("new", ScriptValue::String("new"));
+  EXPECT_EQ(ListValues(*last).size(), expected.size() + 1);
 }
 
 TEST(ScriptObjects, ALongChainIsFreedWithoutRecursion) {

@@ -162,14 +162,17 @@ TEST(MovieLoader, AnUnknownOrShortTagCostsOnlyItself) {
 TEST(MovieLoader, TellsScriptsItsUrlAndItsInflatedSize) {
   MovieBuilder movie;
   movie.Tag(777, Bytes(1000)).DefineSprite(1, MovieBuilder().ShowFrame()).Place({.id = 1, .name = "a"});
-  movie.Do(Actions().Trace(Var("a._url"))).Do(Actions().Trace(MethodOf(Var("_root"), "getBytesLoaded")));
+  movie.Place({.depth = 2, .id = 1, .name = "b"}).Do(Actions().SetMember(Var("a"), "_url", "changed"));
+  movie.Do(Actions().Trace(Var("a._url")).Trace(Var("b._url")));
+  movie.Do(Actions().Trace(MethodOf(Var("b"), "getBytesLoaded")));
+  movie.Do(Actions().Trace(MethodOf(Var("_root"), "getBytesLoaded")));
   movie.Do(Actions().Trace(MethodOf(Var("_root"), "getBytesTotal"))).ShowFrame();
   const std::string size = std::to_string(movie.Bytes().size());
 
   MoviePlayer player;
   player.Loader().SetUrl("file.swf");
   player.Feed(movie.Compressed().Bytes());
-  EXPECT_THAT(player.Step().traces, ElementsAre("file.swf", size, size));
+  EXPECT_THAT(player.Step().traces, ElementsAre("changed", "file.swf", "4", size, size));
 }
 
 }  // namespace

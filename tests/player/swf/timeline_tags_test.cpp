@@ -136,6 +136,18 @@ TEST_F(Instantiation, AClipWithManyMembersOfItsOwnCanStillBeDuplicated) {
   EXPECT_EQ(player.Get("a.m11"), "11");
 }
 
+TEST_F(Instantiation, AClipThatOverwritesItsLoaderMemberLeavesTheOtherClipsTheirs) {
+  const auto duplicate = [](const char* source, const char* name, int depth) {
+    return Actions().Run(MethodOf(Var(source), "duplicateMovieClip", {name, depth}));
+  };
+  MoviePlayer& player = PlayWith(Actions(duplicate_)
+                                     .SetMember(Var("b"), "~GlintPlayer~", 0x7FFFFFFF)
+                                     .Then(duplicate("b", "c", 6))
+                                     .Then(duplicate("a", "d", 7)));
+  EXPECT_EQ(player.Clip("_root.c"), nullptr);
+  EXPECT_NE(player.Clip("_root.d"), nullptr);
+}
+
 TEST_F(Instantiation, AMovieLoadedIntoAClipLeavesTheRootItsOwnLoader) {
   MoviePlayer& player = PlayWith({});
   const auto inner = MakeCounted<MovieLoader>();

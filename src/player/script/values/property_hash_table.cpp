@@ -2,14 +2,19 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <memory>
 #include <tuple>
+
+#include "player/script/values/script_object.h"
 
 namespace reelpane {
 namespace {
 
 constexpr size_t kLargestScanned = 8;
 constexpr uint32_t kEndOfChain = UINT32_MAX;
+/// What a table that shares has in place of an index. It is never read.
+uint32_t sharingMark[1] = {kEndOfChain};
 
 /// The largest prime below each power of two, as far as script memory can fill them.
 constexpr uint32_t kBucketCounts[] = {13,     31,     61,      127,     251,    509,   1021,
@@ -30,27 +35,28 @@ uint32_t EnumerationHash(std::string_view name) {
 
 PropertyHashTable::~PropertyHashTable() {
   Clear();
-  if (!OwnsStorage()) return;
+  if (!properties_) return;
   ScriptMemory::Return(capacity_ * sizeof(Property));
   ::operator delete(properties_);
 }
 
+void PropertyHashTable::Allocate() {
+  // What a table that shares stands for was charged as it was shared, and the clips that were given the
+  // members bound it.
+  ScriptMemory::Add(capacity_ * sizeof(Property));
+  properties_ = static_cast<Property*>(::operator new(capacity_ * sizeof(Property)));
+}
+
 bool PropertyHashTable::MakeRoom(size_t count) {
+  if (!properties_ && capacity_) Allocate();
   if (count <= capacity_) return true;
   const size_t capacity = count > 2 * capacity_ ? count : 2 * capacity_;
-  if (capacity <= slotCount_) {
-    // Slots are charged when first taken, as the room that they stand for would be.
-    ScriptMemory::ChargeAllocation();
-    capacity_ = slotCount_;
-    return true;
-  }
-  const size_t allocated = OwnsStorage() ? capacity_ : 0;
-  if (capacity > UINT32_MAX || !ScriptMemory::Reserve((capacity - allocated) * sizeof(Property)))
+  if (capacity > UINT32_MAX || !ScriptMemory::Reserve((capacity - capacity_) * sizeof(Property)))
     return false;
   auto* const moved = static_cast<Property*>(::operator new(capacity * sizeof(Property)));
   std::uninitialized_move_n(properties_, count_, moved);
   std::destroy_n(properties_, count_);
-  if (allocated) ::operator delete(properties_);
+  ::operator delete(properties_);
   properties_ = moved;
   capacity_ = static_cast<uint32_t>(capacity);
   return true;
@@ -61,7 +67,9 @@ bool PropertyHashTable::Set(const ScriptString& name, ScriptValue&& value) {
     *existing = std::move(value);
     return true;
   }
-  if (name.IsEmpty() || !MakeRoom(std::max<size_t>(count_ + 1, 2))) return false;
+  if (name.IsEmpty()) return false;
+  if (shared_) Unshare();
+  if (!MakeRoom(std::max<size_t>(count_ + 1, 2))) return false;
   if (count_ >= 2 * BucketCount()) GrowBuckets();
   std::construct_at(properties_ + count_++,
                     Property{name.GetKey(), std::move(value), name, nextRank_++, kEndOfChain});
@@ -90,11 +98,81 @@ void PropertyHashTable::Remove(ScriptString::Key key) {
 
 void PropertyHashTable::Clear() {
   std::destroy_n(properties_, std::exchange(count_, 0));
-  index_.reset();
+  shared_ = nullptr;
+  DropIndex();
   nextRank_ = indexBits_ = sizeStep_ = 0;
 }
 
+void PropertyHashTable::DropIndex() {
+  if (index_.get() == sharingMark) {
+    (void)index_.release();
+  } else {
+    index_.reset();
+  }
+}
+
+const ScriptValue* PropertyHashTable::Peek(ScriptString::Key key) const {
+  for (const Property& property : Properties()) {
+    if (property.key == key) return &property.value;
+  }
+  return nullptr;
+}
+
+// Setting a member charges for room when the room runs out; sharing charges as that would, so that the
+// budget does not depend on whether members are shared.
+void PropertyHashTable::Share(CountedPtr<Shared> shared) {
+  assert(IsFresh() || shared_);
+  const size_t count = std::max<size_t>(shared->Members().count_, 2);
+  if (count > capacity_) {
+    ScriptMemory::ChargeAllocation();
+    capacity_ = static_cast<uint32_t>(std::max<size_t>(count, 2 * capacity_));
+  }
+  if (!shared_) index_.reset(sharingMark);
+  shared_ = std::move(shared);
+}
+
+PropertyHashTable::Property* PropertyHashTable::FindShared(ScriptString::Key key) {
+  if (!shared_->Members().Peek(key)) return nullptr;
+  Unshare();
+  return FindProperty(key);
+}
+
+void PropertyHashTable::Unshare() {
+  const CountedPtr<Shared> shared = std::move(shared_);
+  DropIndex();
+  if (!properties_) Allocate();
+  CopyMembers(shared->Members());
+}
+
+void PropertyHashTable::CopyMembers(const PropertyHashTable& other) {
+  assert(count_ == 0 && capacity_ >= other.count_);
+  std::uninitialized_copy_n(other.properties_, other.count_, properties_);
+  count_ = other.count_;
+  nextRank_ = other.nextRank_;
+  sizeStep_ = other.sizeStep_;
+  indexBits_ = other.indexBits_;
+  if (other.index_) {
+    index_ = std::make_unique_for_overwrite<uint32_t[]>(size_t{1} << indexBits_);
+    std::copy_n(other.index_.get(), size_t{1} << indexBits_, index_.get());
+  }
+}
+
+CountedPtr<PropertyHashTable::Shared> PropertyHashTable::Shared::Extend(const Shared* base,
+                                                                        const ScriptString& name,
+                                                                        const ScriptValue& value) {
+  if (value.GetObject()) return nullptr;
+  const auto shared = MakeCounted<Shared>();
+  PropertyHashTable& members = shared->members_;
+  if (base) {
+    if (!members.MakeRoom(base->members_.count_)) return nullptr;
+    members.CopyMembers(base->members_);
+  }
+  return members.Set(name, ScriptValue(value)) ? shared : nullptr;
+}
+
 PropertyHashTable::Property* PropertyHashTable::FindIndexed(ScriptString::Key key) {
+  if (shared_) [[unlikely]]
+    return FindShared(key);
   for (uint32_t position = ChainOf(key); position != kEndOfChain; position = properties_[position].next) {
     if (properties_[position].key == key) return &properties_[position];
   }
@@ -149,6 +227,7 @@ void PropertyHashTable::GrowBuckets() {
 }
 
 std::vector<ScriptString> PropertyHashTable::Names() const {
+  if (shared_) return shared_->Members().Names();
   std::vector<ScriptString> names;
   names.reserve(count_);
   for (uint32_t position : EnumerationOrder(false)) names.push_back(properties_[position].name);

@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "player/core/ref_counted.h"
 #include "player/script/values/script_value.h"
 
 namespace reelpane {
@@ -13,6 +14,9 @@ namespace reelpane {
 ///
 /// Scripts enumerate members in the order of a chained hash table with prime sizes and a weak hash.
 /// That order is kept as a rank for each member, so that look-ups do not depend on the weak hash.
+///
+/// Tables that are given the same first members may share them (see Share), until one of them adds,
+/// removes or hands out a member: it then takes a copy of its own first.
 class PropertyHashTable {
  public:
   struct Property {
@@ -23,10 +27,9 @@ class PropertyHashTable {
     uint32_t next;  ///< The next member in the same chain of the index.
   };
 
+  class Shared;
+
   PropertyHashTable() = default;
-  /// A table that keeps its first `count` members in `slots`, storage that outlives it and that it leaves
-  /// empty when it dies. The slots are booked by their owner, and the table books only what it allocates.
-  PropertyHashTable(Property* slots, uint8_t count) : properties_(slots), slotCount_(count) {}
   PropertyHashTable(const PropertyHashTable&) = delete;
   ~PropertyHashTable();
 
@@ -44,17 +47,30 @@ class PropertyHashTable {
     hint = static_cast<uint32_t>(property - properties_);
     return &property->value;
   }
+  /// The value of the member at `position` among Properties().
+  ScriptValue& ValueAt(size_t position) {
+    if (shared_) [[unlikely]]
+      Unshare();
+    return properties_[position].value;
+  }
+  /// The member, for reading only: unlike Find, it leaves a table that shares sharing.
+  const ScriptValue* Peek(ScriptString::Key key) const;
   /// False for the empty name and when script memory has run out.
   bool Set(const ScriptString& name, ScriptValue&& value);
   void Remove(ScriptString::Key key);
   /// Keeps the room, for a table that is used again.
   void Clear();
 
-  /// How many members fit in the slots given at construction.
-  uint8_t SlotCount() const { return slotCount_; }
+  /// Makes the table hold the members of `shared` as though they had been set on it one by one: a table
+  /// that is fresh (IsFresh), or that shares what `shared` extends by one member.
+  void Share(CountedPtr<Shared> shared);
+  /// What the table shares; null once it has members of its own.
+  Shared* GetShared() const { return shared_.Get(); }
+  /// True for a table that has held no members since it was made or cleared.
+  bool IsFresh() const { return count_ == 0 && nextRank_ == 0 && !shared_; }
 
   /// In no particular order.
-  std::span<const Property> Properties() const { return {properties_, count_}; }
+  inline std::span<const Property> Properties() const;
   /// In the order of enumeration.
   std::vector<ScriptString> Names() const;
 
@@ -66,10 +82,18 @@ class PropertyHashTable {
     }
     return nullptr;
   }
+  /// The member, in a copy of the shared members that the table takes first; null without one.
+  Property* FindShared(ScriptString::Key key);
+  /// Lets go of the index, or of the mark of a table that shares.
+  void DropIndex();
+  /// Trades the shared members for a copy of them.
+  void Unshare();
+  /// Copies the members of `other` and their order into room for them.
+  void CopyMembers(const PropertyHashTable& other);
   /// Room for `count` members, grown as a vector grows and booked.
   bool MakeRoom(size_t count);
-  /// True once the members have outgrown the slots.
-  bool OwnsStorage() const { return capacity_ > slotCount_; }
+  /// Allocates the room that a table that shares stands for.
+  void Allocate();
   Property* FindIndexed(ScriptString::Key key);
   uint32_t& ChainOf(ScriptString::Key key);
   uint32_t& LinkTo(uint32_t position);
@@ -80,14 +104,38 @@ class PropertyHashTable {
   std::vector<uint32_t> EnumerationOrder(bool lastBucketFirst) const;
   void GrowBuckets();
 
-  Property* properties_ = nullptr;  ///< The slots, until the members outgrow them.
+  Property* properties_ = nullptr;
   uint32_t count_ = 0;
-  uint32_t capacity_ = 0;              ///< 0 until the first member, even with slots.
-  std::unique_ptr<uint32_t[]> index_;  ///< Chain heads; a small table has none and is scanned.
+  /// What the room holds; in a table that shares, what it would hold had the members been set on it, though
+  /// none is allocated.
+  uint32_t capacity_ = 0;
+  /// Chain heads; a small table has none and is scanned. A table that shares has a mark in place of one,
+  /// so that its searches take the path of an index.
+  std::unique_ptr<uint32_t[]> index_;
   uint32_t nextRank_ = 0;
   uint8_t indexBits_ = 0;
   uint8_t sizeStep_ = 0;  ///< Which prime is the bucket count of the enumeration.
-  uint8_t slotCount_ = 0;
+  CountedPtr<Shared> shared_;
 };
+
+/// Members that tables hold in common. They never change, and hold no objects, which the cycle collector
+/// finds only through the objects that hold them.
+class PropertyHashTable::Shared final : public RefCounted {
+ public:
+  /// The members of `base`, or none, with `value` set under `name`. Null for an object value or when script
+  /// memory has run out.
+  static CountedPtr<Shared> Extend(const Shared* base, const ScriptString& name, const ScriptValue& value);
+
+  const PropertyHashTable& Members() const { return members_; }
+
+ private:
+  PropertyHashTable members_;
+};
+
+std::span<const PropertyHashTable::Property> PropertyHashTable::Properties() const {
+  if (!shared_) [[likely]]
+    return {properties_, count_};
+  return shared_->Members().Properties();
+}
 
 }  // namespace reelpane

@@ -1,7 +1,6 @@
 #include "player/script/values/script_object.h"
 
 #include <algorithm>
-#include <new>
 
 #include "foundation/limit_report.h"
 
@@ -23,20 +22,13 @@ void ChargeMoves(size_t count) { ChargeBulk(count * sizeof(ScriptValue)); }
 
 }  // namespace
 
-ScriptObject* ScriptObject::Make(uint8_t slots) {
-  return new (::operator new(SizeWith(slots))) ScriptObject(slots);
-}
-
-ScriptObject::ScriptObject(uint8_t slots)
-    : ScriptCell{1},
-      properties_(reinterpret_cast<PropertyHashTable::Property*>(this + 1), slots),
-      next_(std::exchange(newestObject, this)) {
+ScriptObject::ScriptObject() : ScriptCell{1}, next_(std::exchange(newestObject, this)) {
   if (next_) next_->previous_ = this;
   ++liveCount;
 }
 
 ScriptObject::~ScriptObject() {
-  ScriptMemory::Return(SizeWith(properties_.SlotCount()) + elements_.capacity() * sizeof(ScriptValue));
+  ScriptMemory::Return(sizeof(ScriptObject) + elements_.capacity() * sizeof(ScriptValue));
   --liveCount;
 }
 

@@ -43,18 +43,8 @@ class ScriptObject : public ScriptCell {
  private:
   friend class ScriptValue;
 
-  /// Room for the members that the loader gives every clip, inside the clip's object.
-  static constexpr uint8_t kClipSlots = 2;
-
-  /// A new object with room for `slots` members after it, in one allocation of SizeWith(slots) bytes
-  /// that the caller books.
-  static ScriptObject* Make(uint8_t slots);
-  static constexpr size_t SizeWith(size_t slots) {
-    return sizeof(ScriptObject) + slots * sizeof(PropertyHashTable::Property);
-  }
-  explicit ScriptObject(uint8_t slots);
+  ScriptObject();
   ~ScriptObject();
-  static void operator delete(void* memory) { ::operator delete(memory); }
   /// Frees a chain of any length without recursion.
   static void Destroy(ScriptObject* object);
 

@@ -44,8 +44,7 @@ bool AppendElements(ScriptObject& array, std::string_view separator, std::vector
 
 ScriptValue ScriptValue::NewObject(ValueKind kind, int32_t word) {
   WorkBudget::Spend(kWorkPerAllocation);
-  return ScriptValue(kind, word,
-                     ScriptMemory::Reserve(ScriptObject::SizeWith(0)) ? ScriptObject::Make(0) : nullptr);
+  return ScriptValue(kind, word, ScriptMemory::Reserve(sizeof(ScriptObject)) ? new ScriptObject : nullptr);
 }
 
 void ScriptValue::Destroy(ValueKind kind, ScriptCell* cell) {
@@ -65,8 +64,8 @@ ScriptObject* ScriptValue::EnsureObject() {
 }
 
 void ScriptValue::MakeInstanceRef(DisplayInstance* instance) {
-  ScriptMemory::Add(ScriptObject::SizeWith(ScriptObject::kClipSlots));
-  *this = ScriptValue(ValueKind::kMovieClip, kNamesInstance, ScriptObject::Make(ScriptObject::kClipSlots));
+  ScriptMemory::Add(sizeof(ScriptObject));
+  *this = ScriptValue(ValueKind::kMovieClip, kNamesInstance, new ScriptObject);
   GetObject()->instance_ = instance;
   ++livingClips;
 }
