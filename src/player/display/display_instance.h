@@ -54,6 +54,7 @@ struct InstanceTracks {
   KeyframeTrack<ActionListRef> clipActions;
   KeyframeTrack<int32_t> name;  ///< An index into `names`, or -1 for no name of its own.
   std::vector<std::string> names;
+  std::string savedName;  ///< What the name track renamed.
 };
 
 /// A placed item: one character, the tracks that animate it, and the items above it that it contains.
@@ -424,7 +425,6 @@ class DisplayInstance : public CharObject, public TimelineNode {
   std::unique_ptr<ActionList> frameActions_;
   double lastFrameTime_ = 0;  ///< Of the last SetFrameTime since the timeline began.
   ScriptValue selfValue_;
-  std::unique_ptr<std::string> savedName_;  ///< What the name track renamed; made with the first rename.
 
   double frameDuration_ = 0;  ///< Of the tracks, also of those yet to be made.
   Allowance allowance_;

@@ -157,8 +157,9 @@ bool DisplayInstance::Unload() {
   const int32_t id = GetCharacterId();
   const std::string name = GetName();
   if (characterChanged_) SetCharacterId(lastCharacterId_);
+  // Only the name track renames, so there are tracks.
   if (TestFlags(CharFlag::kRenamedByTimeline))
-    SetName(savedName_ ? std::string_view(*savedName_) : std::string_view());
+    SetName(tracks_ ? std::string_view(tracks_->savedName) : std::string_view());
 
   bool ran = VisitTimelineChildren([](TimelineNode& child) { return child.GetInstance()->Unload(); });
   ran |= RunClipActions(ClipEvent::kUnload, !TestFlags(CharFlag::kClipActionsReplaced) ? clipActions_

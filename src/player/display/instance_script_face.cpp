@@ -239,9 +239,11 @@ bool DisplayInstance::SetProperty(ClipProperty property, const ScriptValue& valu
       focusRect_ = value.ToBoolean();
       break;
     case kName:
-      if (tracks_) tracks_->name.Clear();
+      if (tracks_) {
+        tracks_->name.Clear();
+        tracks_->savedName.clear();
+      }
       SetFlag(CharFlag::kRenamedByTimeline, false);
-      savedName_.reset();
       SetName(value.ToString().Text());
       break;
     default:

@@ -215,11 +215,7 @@ void DisplayInstance::UpdateName(double trackTime) {
   const bool isNamed = *index >= 0 && *index < std::ssize(tracks.names);
   const std::string_view name = (isNamed ? tracks.names[*index] : kNoName).substr(0, kMaxNameLength);
   if (EqualsNoCase(name, GetName())) return;
-  if (savedName_) {
-    *savedName_ = GetName();
-  } else {
-    savedName_ = std::make_unique<std::string>(GetName());
-  }
+  tracks.savedName = GetName();
   SetName(name);
   SetFlag(CharFlag::kRenamedByTimeline);
 }
@@ -261,7 +257,7 @@ void DisplayInstance::ResetPlaybackState() {
   trackCharacterId_ = kNoCharacter;
   visibilityState_.reset();
   ExpectNews();
-  savedName_.reset();
+  if (tracks_) tracks_->savedName.clear();
   RestartTimeline(0);
   InvalidateBounds();
   for (DisplayInstance* child : GetChildren()) child->ResetPlaybackState();
