@@ -21,6 +21,14 @@ constexpr uint32_t kRunLength = 4;
 /// The size of a large page; tables of at least this many bytes are mapped on their own.
 constexpr size_t kLargeTableBytes = size_t{2} << 20;
 
+/// How many objects ahead Clear asks for the one it will reach.
+constexpr size_t kObjectsFetchedAhead = 8;
+
+void Fetch(const void* address) {
+  __builtin_prefetch(address);
+  asm volatile("");  // Or GCC drops the calls of a function that only prefetches.
+}
+
 }  // namespace
 
 CharacterDictionary::SlotTable::SlotTable(size_t count) : count_(count) {
@@ -129,8 +137,17 @@ void CharacterDictionary::Clear() {
   const std::span<Slot> held(slots.begin(), std::remove_if(slots.begin(), slots.end(),
                                                            [](const Slot& slot) { return !slot.object; }));
   std::ranges::sort(held, {}, &Slot::id);
-  for (const Slot& slot : held) {
-    if (auto* instance = As<DisplayInstance>(slot.object.Get())) instance->RemoveAllChildren();
+  // The objects lie anywhere in memory, so each is fetched some steps before it is reached.
+  const auto fetchAhead = [&](size_t index) {
+    if (index + kObjectsFetchedAhead < held.size()) Fetch(held[index + kObjectsFetchedAhead].object.Get());
+  };
+  for (size_t index = 0; index < held.size(); ++index) {
+    fetchAhead(index);
+    if (auto* instance = As<DisplayInstance>(held[index].object.Get())) instance->RemoveAllChildren();
+  }
+  for (size_t index = 0; index < held.size(); ++index) {
+    fetchAhead(index);
+    held[index].object = nullptr;
   }
 }
 
