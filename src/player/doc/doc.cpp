@@ -9,7 +9,6 @@ namespace {
 
 uint32_t docsMade = 0;
 uint32_t labelIdsMade = 0;
-uint64_t childDocsAdded = 0;
 
 }  // namespace
 
@@ -55,10 +54,35 @@ bool Doc::AddChildDoc(Doc* doc) {
   const CountedPtr<Doc> held(doc);
   doc->LeaveParentDoc();
   doc->parentDoc_ = this;
-  doc->childKey_ = ++childDocsAdded;
-  if (!childDocs_) childDocs_ = std::make_unique<std::map<uint64_t, CountedPtr<Doc>>>();
-  childDocs_->emplace_hint(childDocs_->end(), doc->childKey_, doc);
+  if (!childDocs_) childDocs_ = std::make_unique<ChildDocs>();
+  doc->childKey_ = childDocs_->docs.size();
+  childDocs_->docs.emplace_back(doc);
   return true;
+}
+
+void Doc::DropChildDoc(Doc& child) {
+  ChildDocs* const children = childDocs_.get();
+  if (!children || child.childKey_ >= children->docs.size() || children->docs[child.childKey_] != &child)
+    return;
+  children->docs[child.childKey_] = nullptr;
+  ++children->gaps;
+  std::vector<CountedPtr<Doc>>& docs = children->docs;
+  while (!docs.empty() && !docs.back()) {
+    docs.pop_back();
+    --children->gaps;
+  }
+  if (children->walks || children->gaps * 2 <= docs.size()) return;
+  // Closing the gaps costs the length of the list, which at least as many removals have paid for.
+  size_t kept = 0;
+  for (CountedPtr<Doc>& doc : docs) {
+    if (!doc) continue;
+    doc->childKey_ = kept;
+    if (&docs[kept] != &doc) docs[kept] = std::move(doc);
+    ++kept;
+  }
+  docs.resize(kept);
+  children->gaps = 0;
+  if (docs.capacity() > 4 * kept) docs.shrink_to_fit();
 }
 
 void Doc::LeaveParentDoc() {
@@ -66,7 +90,7 @@ void Doc::LeaveParentDoc() {
   if (!parent) return;
   CharacterDictionary* const characters = parent->characters_.Get();
   if (characters && characters->Find(GetId()) == this) characters->Remove(GetId());
-  if (parent->childDocs_) parent->childDocs_->extract(childKey_);
+  parent->DropChildDoc(*this);
 }
 
 void Doc::SetScriptContext(ScriptContext* context) { scriptContext_ = context; }

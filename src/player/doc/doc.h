@@ -332,13 +332,29 @@ class Doc : public CharObject, public TimelineNode {
   void ProcessLoads();
   void ProcessRemovals();
   static void ForgetGeneratedCharacters(DisplayInstance& item);
-  /// The documents of the sprites and movies that this one keeps.
+  /// The documents of the sprites and movies that this one keeps, in the order of addition. Each knows
+  /// its slot (childKey_); one that leaves empties its slot, and the gaps close once they are half the
+  /// list, never during a walk.
+  struct ChildDocs {
+    std::vector<CountedPtr<Doc>> docs;
+    size_t gaps = 0;
+    uint32_t walks = 0;
+  };
+  /// A visit may add or drop documents: those added are visited too, and those dropped are not.
   template <typename Visit>
   void ForEachChildDoc(Visit visit) const {
-    if (childDocs_) {
-      for (const auto& [key, child] : *childDocs_) visit(*child);
+    if (!childDocs_) return;
+    ChildDocs& children = *childDocs_;
+    struct Walk {
+      ChildDocs& children;
+      explicit Walk(ChildDocs& list) : children(list) { ++children.walks; }
+      ~Walk() { --children.walks; }
+    } const walk(children);
+    for (size_t i = 0; i < children.docs.size(); ++i) {
+      if (Doc* const child = children.docs[i].Get()) visit(*child);
     }
   }
+  void DropChildDoc(Doc& child);
 
   const Backdrop& GetBackdrop() const;
   Backdrop& MakeBackdrop();
@@ -372,9 +388,9 @@ class Doc : public CharObject, public TimelineNode {
   CountedPtr<CharacterDictionary> instancesById_;
   /// Both made on first use; few sprites have labels or sprites of their own.
   std::unique_ptr<std::map<std::string, LabelRecord, std::less<>>> labels_;
-  std::unique_ptr<std::map<uint64_t, CountedPtr<Doc>>> childDocs_;  ///< By childKey_, which grows with each.
+  std::unique_ptr<ChildDocs> childDocs_;
   WeakPtr<Doc> parentDoc_;
-  uint64_t childKey_ = 0;
+  size_t childKey_ = 0;  ///< The slot in the parent's childDocs_.
   CountedPtr<ScriptContext> scriptContext_;
   HostCallback* hostCallback_ = nullptr;
   std::unique_ptr<Queues> queues_;

@@ -140,5 +140,31 @@ TEST_F(DocClock, LabelsAreFoundInChildDocumentsAfterItsOwn) {
   EXPECT_FALSE(doc_->GotoLabelId(Doc::NewLabelId()));
 }
 
+TEST_F(DocClock, ChildDocumentsKeepTheirOrderOfAdditionThroughRemovalsAndMoves) {
+  std::vector<CountedPtr<Doc>> children;
+  for (int i = 0; i < 40; ++i) {
+    children.push_back(MakeCounted<SpriteDoc>());
+    children.back()->AddLabel("any").frame = i;
+    doc_->AddChildDoc(children.back().Get());
+  }
+  for (int i = 0; i < 40; ++i) {
+    if (i % 5) children[i]->LeaveParentDoc();
+  }
+  doc_->AddChildDoc(children[10].Get());  // Back to the end.
+  const auto other = MakeCounted<SpriteDoc>();
+  other->AddChildDoc(children[25].Get());
+  EXPECT_EQ(other->FindLabel("any"), children[25]->FindLabel("any"));
+
+  // The first label found names the first child; taking it away shows the next.
+  std::vector<int> order;
+  while (const LabelRecord* first = doc_->FindLabel("any")) {
+    order.push_back(first->frame);
+    first->doc->LeaveParentDoc();
+    ASSERT_LE(order.size(), 8u);
+  }
+  EXPECT_THAT(order, testing::ElementsAre(0, 5, 15, 20, 30, 35, 10));
+  EXPECT_EQ(other->FindLabel("any"), children[25]->FindLabel("any"));
+}
+
 }  // namespace
 }  // namespace reelpane
