@@ -477,6 +477,13 @@ inline bool Interpreter::GetElement() {
 #define REELPANE_COMBINED(shortcut) \
   REELPANE_COMBINED_IF(shortcut)    \
   REELPANE_COMBINED_END()
+// A variable set to what `read` finds from the instruction after the code. Neither finding the variable nor
+// reading the value changes anything.
+#define REELPANE_SET_VARIABLE_TO(code, read)                                         \
+  REELPANE_COMBINED_IF((target = Target(instruction, &LastOf<code>(instruction))) && \
+                       (source = read(instruction + 1)))                             \
+  AssignRead(*target, *source);                                                      \
+  REELPANE_COMBINED_END()
 
   REELPANE_NEXT_ACTION();
 
@@ -599,22 +606,12 @@ decrementVariableAndJump:
   REELPANE_COMBINED_IF(StepVariable(instruction, -1))
   next = first + LastOf<kDecrementVariableAndJump>(instruction).operand;
   REELPANE_COMBINED_END()
-// Neither finding the variable nor reading the value changes anything.
 setVariableToVariable:
-  REELPANE_COMBINED_IF((target = Target(instruction, &LastOf<kSetVariableToVariable>(instruction))) &&
-                       (source = NearbyVariable(instruction + 1)))
-  AssignRead(*target, *source);
-  REELPANE_COMBINED_END()
+  REELPANE_SET_VARIABLE_TO(kSetVariableToVariable, NearbyVariable);
 setVariableToMember:
-  REELPANE_COMBINED_IF((target = Target(instruction, &LastOf<kSetVariableToMember>(instruction))) &&
-                       (source = VariableMember(instruction + 1)))
-  AssignRead(*target, *source);
-  REELPANE_COMBINED_END()
+  REELPANE_SET_VARIABLE_TO(kSetVariableToMember, VariableMember);
 setVariableToElement:
-  REELPANE_COMBINED_IF((target = Target(instruction, &LastOf<kSetVariableToElement>(instruction))) &&
-                       (source = VariableElement(instruction + 1)))
-  AssignRead(*target, *source);
-  REELPANE_COMBINED_END()
+  REELPANE_SET_VARIABLE_TO(kSetVariableToElement, VariableElement);
 pushVariableThenMember:
   REELPANE_COMBINED(PushVariableThenMember(instruction));
 setVariable:
@@ -647,6 +644,7 @@ handler:
   REELPANE_NEXT_ACTION();
 
 #undef REELPANE_UNLESS
+#undef REELPANE_SET_VARIABLE_TO
 #undef REELPANE_COMBINED
 #undef REELPANE_COMBINED_END
 #undef REELPANE_COMBINED_IF
