@@ -74,6 +74,17 @@ TEST(StillTimelines, ShowWhatIsAttachedToThemAfterALongRest) {
   EXPECT_EQ(player.Get("_root.s.b._name"), "b");
 }
 
+/// A red box at (0, 0) in a sprite called `inner`, in a clip called `outer` on the stage, all still for a
+/// long while.
+MovieBuilder NestedAndStill(const char* outer, const char* inner) {
+  return MovieBuilder(60, 20)
+      .DefineBox(kBox, {0, 0, 10, 10}, kRed)
+      .DefineSprite(kSprite, MovieBuilder().Place({.id = kBox}).ShowFrame())
+      .DefineSprite(kHolder, MovieBuilder().Place({.id = kSprite, .name = inner}).ShowFrame())
+      .Place({.id = kHolder, .name = outer})
+      .ShowFrame(kStillFrames);
+}
+
 TEST(StillTimelines, FollowTheirPlacementWhenItMovesAfterALongRest) {
   const struct {
     const char* what;
@@ -83,17 +94,7 @@ TEST(StillTimelines, FollowTheirPlacementWhenItMovesAfterALongRest) {
       {"its parent", Actions().SetMember(Var("c"), "_x", 40)},
   };
   for (const auto& c : cases) {
-    MoviePlayer player(
-        MovieBuilder(60, 20)
-            .DefineBox(kBox, {0, 0, 10, 10}, kRed)
-            .DefineSprite(kSprite, MovieBuilder().Place({.id = kBox}).ShowFrame())
-            .DefineSprite(kHolder, MovieBuilder().Place({.id = kSprite, .name = "s"}).ShowFrame())
-            .Place({.id = kHolder, .name = "c"})
-            .ShowFrame(kStillFrames)
-            .Do(c.move)
-            .ShowFrame()
-            .Do(Actions().Stop())
-            .ShowFrame());
+    MoviePlayer player(NestedAndStill("c", "s").Do(c.move).ShowFrame().Do(Actions().Stop()).ShowFrame());
     EXPECT_EQ(player.Step(kStillFrames).ColorAt(5, 5), kRed) << c.what;
     player.Step(2);
     EXPECT_EQ(player.ColorAt(5, 5), kWhite) << c.what;
@@ -105,19 +106,13 @@ TEST(StillTimelines, FollowTheirPlacementWhenItMovesAfterALongRest) {
 // The actions of a frame run after its update, and see the clip where the timeline has just put it.
 TEST(StillTimelines, AreWhereTheTimelineMovesThemAfterALongRest) {
   const Actions inner = MemberOf(Var("p"), "inner");
-  MoviePlayer player(
-      MovieBuilder(60, 20)
-          .DefineBox(kBox, {0, 0, 10, 10}, kRed)
-          .DefineSprite(kSprite, MovieBuilder().Place({.id = kBox}).ShowFrame())
-          .DefineSprite(kHolder, MovieBuilder().Place({.id = kSprite, .name = "inner"}).ShowFrame())
-          .Place({.id = kHolder, .name = "p"})
-          .ShowFrame(kStillFrames)
-          .Place({.matrix = At(40, 0)})
-          .Do(Actions()
-                  .Trace(MethodOf(inner, "hitTest", {45, 5}))
-                  .Trace(MethodOf(inner, "hitTest", {5, 5}))
-                  .Stop())
-          .ShowFrame());
+  MoviePlayer player(NestedAndStill("p", "inner")
+                         .Place({.matrix = At(40, 0)})
+                         .Do(Actions()
+                                 .Trace(MethodOf(inner, "hitTest", {45, 5}))
+                                 .Trace(MethodOf(inner, "hitTest", {5, 5}))
+                                 .Stop())
+                         .ShowFrame());
   EXPECT_THAT(player.Step(kStillFrames + 1).TakeTraces(), ElementsAre("true", "false"));
 }
 
