@@ -34,7 +34,8 @@ FontInterface* FindSystemFont(const FontChar* font) {
 /// Compares ignoring letter case, and charges the WorkBudget for it.
 bool ReadsAlike(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  return a.data() == b.data() || (WorkBudget::Spend(a.size() / 8) && EqualsNoCase(a, b));
+  return a.data() == b.data() ||
+         (WorkBudget::Spend(static_cast<int64_t>(a.size()) / kNameBytesPerWorkUnit) && EqualsNoCase(a, b));
 }
 
 }  // namespace

@@ -33,6 +33,8 @@ inline constexpr size_t kMaxQueuedLoads = 1'000;
 inline constexpr size_t kMaxQueuedUrlLength = 16'384;
 /// What scripts are charged for searching and for rearranging the children of a clip.
 inline constexpr int64_t kWorkPerChildSearched = 4;
+/// Comparing names costs a unit for so many of their bytes.
+inline constexpr int64_t kNameBytesPerWorkUnit = 8;
 inline constexpr int64_t kChildrenShiftedPerWorkUnit = 32;
 
 // Work over many calls; see WorkReserve.

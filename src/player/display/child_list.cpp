@@ -208,8 +208,9 @@ ScriptValue* ChildList::FindClip(std::string_view name) const {
   // The children with that key, in the order in which they came, up to the first that `matches`.
   const auto firstWith = [&](uint32_t nameKey, auto matches) -> DisplayInstance* {
     const auto visit = [&](DisplayInstance& child) {
-      return WorkBudget::Spend(kWorkPerChildSearched + std::ssize(name) / 8) ? matches(child)
-                                                                             : std::optional<bool>();
+      return WorkBudget::Spend(kWorkPerChildSearched + std::ssize(name) / kNameBytesPerWorkUnit)
+                 ? matches(child)
+                 : std::optional<bool>();
     };
     if (!byName) {
       if (word_->entry_.nameKey == nameKey && visit(*word_).value_or(false)) return word_;
