@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <functional>
@@ -207,6 +208,60 @@ TEST(ScriptObjects, ALongChainIsFreedWithoutRecursion) {
   }
   head = {};
   EXPECT_EQ(ScriptObject::LiveCount(), objects);
+}
+
+// Objects linked at random, some held from outside: a collection keeps exactly what those lead to, and
+// the objects can still be dropped and collected in any order afterwards.
+TEST(ScriptObjects, ACollectionKeepsWhatIsHeldAndNothingElseOfAnyGraph) {
+  constexpr int kCount = 3000;
+  const size_t before = ScriptObject::LiveCount();
+  std::mt19937 random(16);
+  for (int round = 0; round < 3; ++round) {
+    std::vector<ScriptValue> objects;
+    for (int i = 0; i < kCount; ++i) objects.push_back(ScriptValue::NewObject());
+    std::vector<std::vector<int>> links(kCount);
+    for (int i = 0; i < kCount; ++i) {
+      for (int edge = 0; edge < 2; ++edge) {
+        const int to = static_cast<int>(random() % kCount);
+        links[i].push_back(to);
+        objects[i].GetObject()->AppendElement(objects[to]);
+      }
+      objects[i].GetObject()->SetProperty(ScriptValue::Integer(i), "n");
+    }
+    std::vector<char> held(kCount), reached(kCount);
+    std::vector<int> open;
+    for (int i = 0; i < kCount; i += 97) {
+      held[i] = reached[i] = 1;
+      open.push_back(i);
+    }
+    while (!open.empty()) {
+      const int next = open.back();
+      open.pop_back();
+      for (const int to : links[next]) {
+        if (!std::exchange(reached[to], char{1})) open.push_back(to);
+      }
+    }
+    std::vector<ScriptValue> kept;
+    for (int i = 0; i < kCount; ++i) {
+      if (held[i]) kept.push_back(objects[i]);
+    }
+    std::shuffle(objects.begin(), objects.end(), random);
+    objects.clear();
+    ScriptObject::CollectCycles();
+    EXPECT_EQ(ScriptObject::LiveCount() - before, static_cast<size_t>(std::ranges::count(reached, 1)));
+    for (const ScriptValue& value : kept) {
+      const int n = value.GetObject()->FindProperty("n")->ToInteger();
+      ASSERT_EQ(value.GetObject()->Elements().size(), 2u);
+      for (int edge = 0; edge < 2; ++edge) {
+        EXPECT_EQ(value.GetObject()->Elements()[edge].GetObject()->FindProperty("n")->ToInteger(),
+                  links[n][edge]);
+      }
+    }
+    std::shuffle(kept.begin(), kept.end(), random);
+    kept.clear();
+    ScriptObject::CollectCycles();
+    EXPECT_EQ(ScriptObject::LiveCount(), before);
+  }
 }
 
 TEST(ScriptObjects, CyclesGoWithTheirMovieAndSpareThoseOfAnother) {

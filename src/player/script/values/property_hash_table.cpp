@@ -13,8 +13,6 @@ namespace {
 
 constexpr size_t kLargestScanned = 8;
 constexpr uint32_t kEndOfChain = UINT32_MAX;
-/// What a table that shares has in place of an index. It is never read.
-uint32_t sharingMark[1] = {kEndOfChain};
 
 /// The largest prime below each power of two, as far as script memory can fill them.
 constexpr uint32_t kBucketCounts[] = {13,     31,     61,      127,     251,    509,   1021,
@@ -68,7 +66,7 @@ bool PropertyHashTable::Set(const ScriptString& name, ScriptValue&& value) {
     return true;
   }
   if (name.IsEmpty()) return false;
-  if (shared_) Unshare();
+  if (Shares()) Unshare();
   if (!MakeRoom(std::max<size_t>(count_ + 1, 2))) return false;
   if (count_ >= 2 * BucketCount()) GrowBuckets();
   std::construct_at(properties_ + count_++,
@@ -98,17 +96,23 @@ void PropertyHashTable::Remove(ScriptString::Key key) {
 
 void PropertyHashTable::Clear() {
   std::destroy_n(properties_, std::exchange(count_, 0));
-  shared_ = nullptr;
   DropIndex();
   nextRank_ = indexBits_ = sizeStep_ = 0;
 }
 
 void PropertyHashTable::DropIndex() {
-  if (index_.get() == sharingMark) {
-    (void)index_.release();
+  if (Shared* const shared = GetShared()) {
+    index_ = 0;
+    shared->Release();
   } else {
-    index_.reset();
+    delete[] Index();
+    index_ = 0;
   }
+}
+
+void PropertyHashTable::NewIndex() {
+  delete[] Index();
+  index_ = reinterpret_cast<uintptr_t>(new uint32_t[size_t{1} << indexBits_]);
 }
 
 const ScriptValue* PropertyHashTable::Peek(ScriptString::Key key) const {
@@ -121,25 +125,26 @@ const ScriptValue* PropertyHashTable::Peek(ScriptString::Key key) const {
 // Setting a member charges for room when the room runs out; sharing charges as that would, so that the
 // budget does not depend on whether members are shared.
 void PropertyHashTable::Share(CountedPtr<Shared> shared) {
-  assert(IsFresh() || shared_);
+  assert(IsFresh() || Shares());
   const size_t count = std::max<size_t>(shared->Members().count_, 2);
   if (count > capacity_) {
     ScriptMemory::ChargeAllocation();
     capacity_ = static_cast<uint32_t>(std::max<size_t>(count, 2 * capacity_));
   }
-  if (!shared_) index_.reset(sharingMark);
-  shared_ = std::move(shared);
+  const uintptr_t before = index_;
+  index_ = reinterpret_cast<uintptr_t>(shared.Detach()) | kSharesMark;
+  if (before & kSharesMark) reinterpret_cast<Shared*>(before & ~kSharesMark)->Release();
 }
 
 PropertyHashTable::Property* PropertyHashTable::FindShared(ScriptString::Key key) {
-  if (!shared_->Members().Peek(key)) return nullptr;
+  if (!GetShared()->Members().Peek(key)) return nullptr;
   Unshare();
   return FindProperty(key);
 }
 
 void PropertyHashTable::Unshare() {
-  const CountedPtr<Shared> shared = std::move(shared_);
-  DropIndex();
+  const CountedPtr<Shared> shared = CountedPtr<Shared>::Adopt(GetShared());
+  index_ = 0;
   if (!properties_) Allocate();
   CopyMembers(shared->Members());
 }
@@ -152,8 +157,8 @@ void PropertyHashTable::CopyMembers(const PropertyHashTable& other) {
   sizeStep_ = other.sizeStep_;
   indexBits_ = other.indexBits_;
   if (other.index_) {
-    index_ = std::make_unique_for_overwrite<uint32_t[]>(size_t{1} << indexBits_);
-    std::copy_n(other.index_.get(), size_t{1} << indexBits_, index_.get());
+    NewIndex();
+    std::copy_n(other.Index(), size_t{1} << indexBits_, Index());
   }
 }
 
@@ -170,8 +175,15 @@ CountedPtr<PropertyHashTable::Shared> PropertyHashTable::Shared::Extend(const Sh
   return members.Set(name, ScriptValue(value)) ? shared : nullptr;
 }
 
+ScriptValue* PropertyHashTable::FindMissed(ScriptString::Key key, uint32_t& hint) {
+  Property* property = FindProperty(key);
+  if (!property) return nullptr;
+  hint = static_cast<uint32_t>(property - properties_);
+  return &property->value;
+}
+
 PropertyHashTable::Property* PropertyHashTable::FindIndexed(ScriptString::Key key) {
-  if (shared_) [[unlikely]]
+  if (Shares()) [[unlikely]]
     return FindShared(key);
   for (uint32_t position = ChainOf(key); position != kEndOfChain; position = properties_[position].next) {
     if (properties_[position].key == key) return &properties_[position];
@@ -180,7 +192,7 @@ PropertyHashTable::Property* PropertyHashTable::FindIndexed(ScriptString::Key ke
 }
 
 uint32_t& PropertyHashTable::ChainOf(ScriptString::Key key) {
-  return index_[reinterpret_cast<uintptr_t>(key) * kHashMultiplier >> (64 - indexBits_)];
+  return Index()[reinterpret_cast<uintptr_t>(key) * kHashMultiplier >> (64 - indexBits_)];
 }
 
 uint32_t& PropertyHashTable::LinkTo(uint32_t position) {
@@ -195,8 +207,8 @@ void PropertyHashTable::Link(uint32_t position) {
 
 void PropertyHashTable::RebuildIndex() {
   indexBits_ = static_cast<uint8_t>(std::bit_width(count_));
-  index_ = std::make_unique_for_overwrite<uint32_t[]>(size_t{1} << indexBits_);
-  std::fill_n(index_.get(), size_t{1} << indexBits_, kEndOfChain);
+  NewIndex();
+  std::fill_n(Index(), size_t{1} << indexBits_, kEndOfChain);
   for (uint32_t position = 0; position < count_; ++position) Link(position);
 }
 
@@ -227,7 +239,7 @@ void PropertyHashTable::GrowBuckets() {
 }
 
 std::vector<ScriptString> PropertyHashTable::Names() const {
-  if (shared_) return shared_->Members().Names();
+  if (Shares()) return GetShared()->Members().Names();
   std::vector<ScriptString> names;
   names.reserve(count_);
   for (uint32_t position : EnumerationOrder(false)) names.push_back(properties_[position].name);

@@ -42,14 +42,11 @@ class PropertyHashTable {
   [[gnu::always_inline]] ScriptValue* Find(ScriptString::Key key, uint32_t& hint) {
     if (hint < count_ && properties_[hint].key == key) [[likely]]
       return &properties_[hint].value;
-    Property* property = FindProperty(key);
-    if (!property) return nullptr;
-    hint = static_cast<uint32_t>(property - properties_);
-    return &property->value;
+    return FindMissed(key, hint);
   }
   /// The value of the member at `position` among Properties().
   ScriptValue& ValueAt(size_t position) {
-    if (shared_) [[unlikely]]
+    if (Shares()) [[unlikely]]
       Unshare();
     return properties_[position].value;
   }
@@ -65,9 +62,9 @@ class PropertyHashTable {
   /// that is fresh (IsFresh), or that shares what `shared` extends by one member.
   void Share(CountedPtr<Shared> shared);
   /// What the table shares; null once it has members of its own.
-  Shared* GetShared() const { return shared_.Get(); }
+  Shared* GetShared() const { return Shares() ? reinterpret_cast<Shared*>(index_ & ~kSharesMark) : nullptr; }
   /// True for a table that has held no members since it was made or cleared.
-  bool IsFresh() const { return count_ == 0 && nextRank_ == 0 && !shared_; }
+  bool IsFresh() const { return count_ == 0 && nextRank_ == 0 && !Shares(); }
 
   /// In no particular order.
   inline std::span<const Property> Properties() const;
@@ -75,6 +72,11 @@ class PropertyHashTable {
   std::vector<ScriptString> Names() const;
 
  private:
+  /// Marks the index word of a table that shares.
+  static constexpr uintptr_t kSharesMark = 1;
+
+  bool Shares() const { return index_ & kSharesMark; }
+  uint32_t* Index() const { return reinterpret_cast<uint32_t*>(index_); }
   Property* FindProperty(ScriptString::Key key) {
     if (index_) return FindIndexed(key);
     for (Property& property : std::span(properties_, count_)) {
@@ -82,10 +84,15 @@ class PropertyHashTable {
     }
     return nullptr;
   }
+  /// Find for a hint that missed. It is kept out of line, as the searches with hints are in the
+  /// interpreter's loop, and most of them hit.
+  [[gnu::noinline]] ScriptValue* FindMissed(ScriptString::Key key, uint32_t& hint);
   /// The member, in a copy of the shared members that the table takes first; null without one.
   Property* FindShared(ScriptString::Key key);
-  /// Lets go of the index, or of the mark of a table that shares.
+  /// Lets go of the index, or of what the table shares.
   void DropIndex();
+  /// Replaces the index with room for 2 ^ indexBits_ chain heads, not filled in.
+  void NewIndex();
   /// Trades the shared members for a copy of them.
   void Unshare();
   /// Copies the members of `other` and their order into room for them.
@@ -109,13 +116,12 @@ class PropertyHashTable {
   /// What the room holds; in a table that shares, what it would hold had the members been set on it, though
   /// none is allocated.
   uint32_t capacity_ = 0;
-  /// Chain heads; a small table has none and is scanned. A table that shares has a mark in place of one,
-  /// so that its searches take the path of an index.
-  std::unique_ptr<uint32_t[]> index_;
+  /// The chain heads, owned; a small table has none and is scanned. A table that shares holds a reference
+  /// to the Shared members here instead, with kSharesMark, so that its searches take the path of an index.
+  uintptr_t index_ = 0;
   uint32_t nextRank_ = 0;
   uint8_t indexBits_ = 0;
   uint8_t sizeStep_ = 0;  ///< Which prime is the bucket count of the enumeration.
-  CountedPtr<Shared> shared_;
 };
 
 /// Members that tables hold in common. They never change, and hold no objects, which the cycle collector
@@ -133,9 +139,9 @@ class PropertyHashTable::Shared final : public RefCounted {
 };
 
 std::span<const PropertyHashTable::Property> PropertyHashTable::Properties() const {
-  if (!shared_) [[likely]]
+  if (!Shares()) [[likely]]
     return {properties_, count_};
-  return shared_->Members().Properties();
+  return GetShared()->Members().Properties();
 }
 
 }  // namespace reelpane

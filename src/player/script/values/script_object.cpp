@@ -1,16 +1,27 @@
 #include "player/script/values/script_object.h"
 
 #include <algorithm>
+#include <cassert>
+#include <span>
 
 #include "foundation/limit_report.h"
 
 namespace reelpane {
 namespace {
 
-ScriptObject* newestObject = nullptr;  ///< The head of the list of all living objects.
-ScriptObject* doomedObjects = nullptr;
+/// Holds a value that is never destroyed, for objects that may outlive the other static ones.
+template <typename T>
+union Lasting {
+  constexpr Lasting() : value() {}
+  ~Lasting() {}
+  T value;
+};
+
+/// Every object that lives, each at its place, and after them those that are being destroyed.
+Lasting<std::vector<ScriptObject*>> allObjects;
+std::vector<ScriptObject*>& objects = allObjects.value;
+size_t livingCount = 0;  ///< Of `objects`, those that are not being destroyed.
 bool destroying = false;
-size_t liveCount = 0;
 size_t bytesAfterCollection = 0;
 
 /// Marks an object that CollectCycles has followed. No count comes near it, as script memory could not
@@ -22,27 +33,56 @@ void ChargeMoves(size_t count) { ChargeBulk(count * sizeof(ScriptValue)); }
 
 }  // namespace
 
-ScriptObject::ScriptObject() : ScriptCell{1}, next_(std::exchange(newestObject, this)) {
-  if (next_) next_->previous_ = this;
-  ++liveCount;
+ScriptObject::ScriptObject() : ScriptCell{1}, place_(static_cast<uint32_t>(livingCount)) {
+  if (livingCount < objects.size()) {
+    // One that is being destroyed makes way.
+    ScriptObject* const doomed = objects[livingCount];
+    doomed->place_ = static_cast<uint32_t>(objects.size());
+    objects.push_back(doomed);
+    objects[livingCount] = this;
+  } else {
+    objects.push_back(this);
+  }
+  ++livingCount;
 }
 
 ScriptObject::~ScriptObject() {
-  ScriptMemory::Return(sizeof(ScriptObject) + elements_.capacity() * sizeof(ScriptValue));
-  --liveCount;
+  ScriptMemory::Return(kBytesPerObject + elements_.capacity() * sizeof(ScriptValue));
+  if (link_ & kHoldsCode) GetCode()->Release();
 }
 
+void ScriptObject::SetCode(RefCounted* code) {
+  assert(!GetInstance());
+  if (code) code->AddRef();
+  if (RefCounted* const before = GetCode()) before->Release();
+  link_ = code ? reinterpret_cast<uintptr_t>(code) | kHoldsCode : 0;
+}
+
+// The object changes places with the last living one, and so is the first of those being destroyed, which
+// are deleted from the last, each of which may add others.
 void ScriptObject::Destroy(ScriptObject* object) {
-  (object->previous_ ? object->previous_->next_ : newestObject) = object->next_;
-  if (object->next_) object->next_->previous_ = object->previous_;
+  constexpr size_t kLeastRoom = 1024;
 
-  object->next_ = std::exchange(doomedObjects, object);
+  ScriptObject* const last = objects[--livingCount];
+  objects[object->place_] = last;
+  last->place_ = std::exchange(object->place_, static_cast<uint32_t>(livingCount));
+  objects[livingCount] = object;
   if (std::exchange(destroying, true)) return;
-  while (doomedObjects) delete std::exchange(doomedObjects, doomedObjects->next_);
+  while (objects.size() > livingCount) {
+    ScriptObject* const doomed = objects.back();
+    objects.pop_back();
+    delete doomed;
+  }
   destroying = false;
+  // The room goes back with the last object, so that a plug-in that is unloaded leaves nothing behind.
+  if (objects.empty()) {
+    std::vector<ScriptObject*>().swap(objects);
+  } else if (objects.capacity() > kLeastRoom && objects.size() < objects.capacity() / 4) {
+    objects.shrink_to_fit();
+  }
 }
 
-size_t ScriptObject::LiveCount() { return liveCount; }
+size_t ScriptObject::LiveCount() { return objects.size(); }
 
 void ScriptObject::Clear() {
   properties_.Clear();
@@ -106,53 +146,50 @@ void ScriptObject::ForEachChild(Visit visit) {
 // An object with more references than other objects account for is held from outside. So is all that it
 // leads to, and the rest is garbage.
 void ScriptObject::CollectCycles() {
-  // The list is followed once, since each step waits for the one before it. The other passes read an array
-  // and have the objects ahead of them fetched meanwhile.
+  // Each pass reads the array and has the objects ahead of it fetched meanwhile. The places of the objects
+  // hold their counts until the last pass puts them back.
   constexpr size_t kFetchAhead = 16;
-  std::vector<ScriptObject*> all;
-  all.reserve(liveCount);
-  for (ScriptObject* object = newestObject; object; object = object->next_) {
-    object->outsideReferences_ = object->references;
-    all.push_back(object);
-  }
+  const std::span<ScriptObject* const> all(objects.data(), livingCount);
   const auto forEachObject = [&](auto visit) {
     for (size_t i = 0; i < all.size(); ++i) {
       if (i + kFetchAhead < all.size()) __builtin_prefetch(all[i + kFetchAhead]);
-      visit(*all[i]);
+      visit(*all[i], static_cast<uint32_t>(i));
     }
   };
-  forEachObject([&](ScriptObject& object) {
-    object.ForEachChild([](ScriptObject* child) { --child->outsideReferences_; });
+  forEachObject([](ScriptObject& object, uint32_t) { object.place_ = object.references; });
+  forEachObject([](ScriptObject& object, uint32_t) {
+    object.ForEachChild([](ScriptObject* child) { --child->place_; });
   });
 
   // Each object held from outside is followed at once to all that it leads to, so that the stack holds no
   // more than one of them leads to, rather than every object there is. Each is followed once.
-  std::vector<ScriptObject*> objects;
+  std::vector<ScriptObject*> found;
   const auto follow = [&](ScriptObject& held) {
-    held.outsideReferences_ = kFollowed;
-    objects.push_back(&held);
-    while (!objects.empty()) {
-      ScriptObject* const next = objects.back();
-      objects.pop_back();
+    held.place_ = kFollowed;
+    found.push_back(&held);
+    while (!found.empty()) {
+      ScriptObject* const next = found.back();
+      found.pop_back();
       next->ForEachChild([&](ScriptObject* child) {
-        if (child->outsideReferences_ > 0) return;
-        child->outsideReferences_ = kFollowed;
-        objects.push_back(child);
+        if (child->place_ > 0) return;
+        child->place_ = kFollowed;
+        found.push_back(child);
       });
     }
   };
-  forEachObject([&](ScriptObject& object) {
-    if (object.outsideReferences_ > 0 && object.outsideReferences_ != kFollowed) follow(object);
+  forEachObject([&](ScriptObject& object, uint32_t) {
+    if (object.place_ > 0 && object.place_ != kFollowed) follow(object);
   });
 
-  forEachObject([&](ScriptObject& object) {
-    if (object.outsideReferences_ > 0) return;
+  forEachObject([&](ScriptObject& object, uint32_t place) {
+    const bool garbage = object.place_ == 0;
+    object.place_ = place;
+    if (!garbage) return;
     ++object.references;
-    objects.push_back(&object);
+    found.push_back(&object);
   });
-  all = {};
-  for (ScriptObject* garbage : objects) garbage->Clear();
-  for (ScriptObject* garbage : objects) Destroy(garbage);
+  for (ScriptObject* garbage : found) garbage->Clear();
+  for (ScriptObject* garbage : found) Destroy(garbage);
   bytesAfterCollection = ScriptMemory::Used();
 }
 

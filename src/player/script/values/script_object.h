@@ -29,10 +29,15 @@ class ScriptObject : public ScriptCell {
   void RemoveElements(size_t position, size_t count);
 
   /// The clip whose variables these are, while it lives.
-  DisplayInstance* GetInstance() const { return instance_; }
+  DisplayInstance* GetInstance() const {
+    return link_ & kHoldsCode ? nullptr : reinterpret_cast<DisplayInstance*>(link_);
+  }
   /// The decoded body, when this is the object of a function.
-  RefCounted* GetCode() const { return code_.Get(); }
-  void SetCode(RefCounted* code) { code_ = code; }
+  RefCounted* GetCode() const {
+    return link_ & kHoldsCode ? reinterpret_cast<RefCounted*>(link_ & ~kHoldsCode) : nullptr;
+  }
+  /// For the object of a function, which names no clip.
+  void SetCode(RefCounted* code);
 
   /// Frees the objects that only other such objects refer to.
   static void CollectCycles();
@@ -43,24 +48,33 @@ class ScriptObject : public ScriptCell {
  private:
   friend class ScriptValue;
 
+  /// Marks a link that holds a reference to a function's body rather than naming a clip.
+  static constexpr uintptr_t kHoldsCode = 1;
+
   ScriptObject();
   ~ScriptObject();
   /// Frees a chain of any length without recursion.
   static void Destroy(ScriptObject* object);
 
+  void SetInstance(DisplayInstance* instance) { link_ = reinterpret_cast<uintptr_t>(instance); }
   bool MakeRoom(size_t count);
   void Clear();
   template <typename Visit>
   void ForEachChild(Visit visit);
 
-  uint32_t outsideReferences_ = 0;  ///< Scratch of CollectCycles.
+  /// Where the object is among all living objects; while CollectCycles runs, the references that other
+  /// objects do not account for.
+  uint32_t place_ = 0;
   PropertyHashTable properties_;
-  DisplayInstance* instance_ = nullptr;
+  /// The clip's instance, or the body of a function with kHoldsCode, or 0.
+  uintptr_t link_ = 0;
   ValueArray elements_;
-  CountedPtr<RefCounted> code_;
-  ScriptObject* previous_ = nullptr;
-  ScriptObject* next_ = nullptr;
 };
+
+/// What an object takes of script memory: itself, and its place in the list of all of them.
+inline constexpr size_t kBytesPerObject = sizeof(ScriptObject) + sizeof(ScriptObject*);
+/// One line of the cache.
+static_assert(sizeof(ScriptObject) == 64);
 
 inline ScriptObject* ScriptValue::GetObject() const {
   return IsCounted() && !IsString() ? static_cast<ScriptObject*>(payload_.cell) : nullptr;

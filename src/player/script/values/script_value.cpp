@@ -44,7 +44,7 @@ bool AppendElements(ScriptObject& array, std::string_view separator, std::vector
 
 ScriptValue ScriptValue::NewObject(ValueKind kind, int32_t word) {
   WorkBudget::Spend(kWorkPerAllocation);
-  return ScriptValue(kind, word, ScriptMemory::Reserve(sizeof(ScriptObject)) ? new ScriptObject : nullptr);
+  return ScriptValue(kind, word, ScriptMemory::Reserve(kBytesPerObject) ? new ScriptObject : nullptr);
 }
 
 void ScriptValue::Destroy(ValueKind kind, ScriptCell* cell) {
@@ -64,14 +64,14 @@ ScriptObject* ScriptValue::EnsureObject() {
 }
 
 void ScriptValue::MakeInstanceRef(DisplayInstance* instance) {
-  ScriptMemory::Add(sizeof(ScriptObject));
+  ScriptMemory::Add(kBytesPerObject);
   *this = ScriptValue(ValueKind::kMovieClip, kNamesInstance, new ScriptObject);
-  GetObject()->instance_ = instance;
+  GetObject()->SetInstance(instance);
   ++livingClips;
 }
 
 void ScriptValue::RevokeInstance() {
-  if (GetInstance()) GetObject()->instance_ = nullptr;
+  if (GetInstance()) GetObject()->SetInstance(nullptr);
 }
 
 void ScriptValue::DropInstanceRef() {
