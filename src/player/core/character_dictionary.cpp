@@ -31,7 +31,7 @@ void Fetch(const void* address) {
 
 }  // namespace
 
-CharacterDictionary::SlotTable::SlotTable(size_t count) : count_(count) {
+CharacterTable::SlotTable::SlotTable(size_t count) : count_(static_cast<uint32_t>(count)) {
   static_assert(sizeof(Slot) * kRunLength == static_cast<size_t>(kCacheLine));
   const size_t bytes = count * sizeof(Slot);
   void* memory = bytes >= kLargeTableBytes ? Pages::MapBlock(bytes) : nullptr;
@@ -42,7 +42,7 @@ CharacterDictionary::SlotTable::SlotTable(size_t count) : count_(count) {
   std::uninitialized_value_construct_n(slots_, count_);
 }
 
-CharacterDictionary::SlotTable::~SlotTable() {
+CharacterTable::SlotTable::~SlotTable() {
   if (!slots_) return;
   std::destroy_n(slots_, count_);
   if (mapped_) {
@@ -54,19 +54,19 @@ CharacterDictionary::SlotTable::~SlotTable() {
 
 // Runs of kRunLength neighbouring numbers, such as the ids generated for copies one after another, keep
 // neighbouring slots, and so share cache lines; the runs are spread.
-size_t CharacterDictionary::Home(int32_t id) const {
+size_t CharacterTable::Home(int32_t id) const {
   const auto number = static_cast<uint32_t>(id);
   const uint64_t hash = static_cast<uint64_t>(number / kRunLength) * kSpread;
   return (static_cast<size_t>(hash >> 32) * kRunLength + number % kRunLength) & (slots_.size() - 1);
 }
 
-size_t CharacterDictionary::SlotOf(int32_t id) const {
+size_t CharacterTable::SlotOf(int32_t id) const {
   size_t slot = Home(id);
   while (slots_[slot].object && slots_[slot].id != id) slot = (slot + 1) & (slots_.size() - 1);
   return slot;
 }
 
-bool CharacterDictionary::Add(CharObject* object, int32_t id) {
+bool CharacterTable::Add(CharObject* object, int32_t id) {
   if (!object) return false;
   if (2 * (count_ + 1) > slots_.size()) Grow();
   Slot& slot = slots_[SlotOf(id)];
@@ -77,27 +77,22 @@ bool CharacterDictionary::Add(CharObject* object, int32_t id) {
   return true;
 }
 
-CharObject* CharacterDictionary::Find(int32_t id) const {
-  if (lastSlot_ < slots_.size() && lastId_ == id && slots_[lastSlot_].id == id) {
-    return slots_[lastSlot_].object.Get();
-  }
+CharObject* CharacterTable::Find(int32_t id) const {
+  if (lastSlot_ < slots_.size() && slots_[lastSlot_].id == id) return slots_[lastSlot_].object.Get();
   if (slots_.empty()) return nullptr;
   const size_t slot = SlotOf(id);
-  if (slots_[slot].object) {
-    lastId_ = id;
-    lastSlot_ = slot;
-  }
+  if (slots_[slot].object) lastSlot_ = static_cast<uint32_t>(slot);
   return slots_[slot].object.Get();
 }
 
-void CharacterDictionary::Remove(int32_t id) {
+void CharacterTable::Remove(int32_t id) {
   if (slots_.empty()) return;
   const size_t mask = slots_.size() - 1;
   size_t hole = SlotOf(id);
   if (!slots_[hole].object) return;
   CountedPtr<CharObject> removed = std::move(slots_[hole].object);
   --count_;
-  lastSlot_ = SIZE_MAX;  // The slots after the hole move.
+  lastSlot_ = kNoSlot;  // The slots after the hole move.
   // Moves back the slots after the hole that could not have their home, so that no search stops short.
   for (size_t slot = (hole + 1) & mask; slots_[slot].object; slot = (slot + 1) & mask) {
     const size_t home = Home(slots_[slot].id);
@@ -108,16 +103,16 @@ void CharacterDictionary::Remove(int32_t id) {
   }
 }
 
-void CharacterDictionary::Grow() {
+void CharacterTable::Grow() {
   const size_t size = std::max(kFirstSlotCount, 2 * slots_.size());
   const SlotTable old = std::exchange(slots_, SlotTable(size));
-  lastSlot_ = SIZE_MAX;
+  lastSlot_ = kNoSlot;
   for (Slot& slot : old) {
     if (slot.object) slots_[SlotOf(slot.id)] = std::move(slot);
   }
 }
 
-CharObject* CharacterDictionary::Next(int64_t& cursor) const {
+CharObject* CharacterTable::Next(int64_t& cursor) const {
   // The cursor is the last id, counted from the least there is, so that no id collides with -1.
   const Slot* next = nullptr;
   for (const Slot& slot : slots_) {
@@ -128,10 +123,10 @@ CharObject* CharacterDictionary::Next(int64_t& cursor) const {
   return next ? next->object.Get() : nullptr;
 }
 
-void CharacterDictionary::Clear() {
+void CharacterTable::Clear() {
   const SlotTable slots = std::exchange(slots_, {});
   count_ = 0;
-  lastSlot_ = SIZE_MAX;
+  lastSlot_ = kNoSlot;
   // Half the slots or more are free; they are moved behind the others and left out of the sort. The table
   // then lets go of the objects in the order of the slots.
   const std::span<Slot> held(slots.begin(), std::remove_if(slots.begin(), slots.end(),

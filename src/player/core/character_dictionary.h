@@ -11,10 +11,14 @@ namespace reelpane {
 /// Maps numbers (character ids or depths) to objects, and holds a reference to each.
 ///
 /// Movies define and place tens of thousands in any order, so the numbers are hashed into one flat table:
-/// finding one touches a slot or two wherever it lies, and the order of the numbers costs nothing.
-class CharacterDictionary final : public RefCounted {
+/// finding one touches a slot or two wherever it lies, and the order of the numbers costs nothing. A table
+/// without a count of its own is what a document keeps inside itself.
+class CharacterTable {
  public:
-  ~CharacterDictionary() override { Clear(); }
+  CharacterTable() = default;
+  CharacterTable(const CharacterTable&) = delete;
+  CharacterTable& operator=(const CharacterTable&) = delete;
+  ~CharacterTable() { Clear(); }
 
   /// Replaces what `id` named before. False for null.
   bool Add(CharObject* object, int32_t id);
@@ -37,6 +41,7 @@ class CharacterDictionary final : public RefCounted {
     CountedPtr<CharObject> object;  ///< Null in a free slot.
   };
   /// Slots that are all made free. A large table lies on large pages, since each search lands anywhere.
+  /// Two billion slots would take 32 GiB, so their count fits in 32 bits.
   class SlotTable {
    public:
     SlotTable() = default;
@@ -65,9 +70,10 @@ class CharacterDictionary final : public RefCounted {
     }
 
     Slot* slots_ = nullptr;
-    size_t count_ = 0;
+    uint32_t count_ = 0;
     bool mapped_ = false;  ///< Straight from the system, else from the heap.
   };
+  static constexpr uint32_t kNoSlot = UINT32_MAX;
 
   size_t Home(int32_t id) const;
   /// The slot that holds `id`, or the free one where it would go.
@@ -75,10 +81,13 @@ class CharacterDictionary final : public RefCounted {
   void Grow();
 
   SlotTable slots_;  ///< A power of two of them, at most half full.
-  size_t count_ = 0;
-  /// The last that Find found, since a loader looks up the same character for each of its placements.
-  mutable int32_t lastId_ = 0;
-  mutable size_t lastSlot_ = SIZE_MAX;
+  uint32_t count_ = 0;
+  /// The slot that Find found last, since a loader looks up the same character for each of its placements.
+  /// Every change that moves an object out of its slot forgets it.
+  mutable uint32_t lastSlot_ = kNoSlot;
 };
+
+/// A table that others may hold, and hold weakly: the characters of a document, which placements keep.
+class CharacterDictionary final : public RefCounted, public CharacterTable {};
 
 }  // namespace reelpane

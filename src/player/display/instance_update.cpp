@@ -75,7 +75,11 @@ void DisplayInstance::Update(double time, UpdateMode mode) {
     timeline_->SetLocalMatrix(GetWorldMatrix());
     if (placed) placed->SetHoldsHandedMatrix(true);
   }
-  timeline_->Update(characterKind_ == CharacterKind::kOtherInstance ? trackTime : localTime, mode);
+  if (placed) {
+    placed->Update(localTime, mode);  // A virtual call would read another cache line of the document.
+  } else {
+    timeline_->Update(characterKind_ == CharacterKind::kOtherInstance ? trackTime : localTime, mode);
+  }
   if (!placed || !placed->IsRootIdle()) hasStageChange_ |= timeline_->GetInstance()->hasStageChange_;
 }
 

@@ -48,7 +48,7 @@ void ReadAhead::FetchContents(Rest rest, IsEntered isEntered, IsDeep isDeep) {
     return isWanted(*rest[stage]) ? DocOf(*rest[stage]) : nullptr;
   };
   if (const Doc* doc = docAt(kDoc, isEntered)) {
-    Fetch(doc, &doc->characters_);
+    Fetch(doc, &doc->rootIdle_ + 1);
     Fetch(rest[kDoc]->GetWeakTarget());
     if (const auto* transform = rest[kDoc]->scriptTransform_.get()) Fetch(transform, transform + 1);
   }
@@ -67,14 +67,14 @@ void ReadAhead::FetchContents(Rest rest, IsEntered isEntered, IsDeep isDeep) {
   }
 }
 
-// A document whose root item is idle is updated through its clock alone, and its root item needs the
+// A document whose root item is idle is updated through its clock line alone, and its root item needs the
 // placement's world matrix only when it no longer holds it.
 void ReadAhead::FetchForUpdating(Rest rest) {
   FetchState(*rest[kItem]);
   FetchGeometry(*rest[kItem]);
   if (const InstanceTracks* tracks = rest[kDoc]->tracks_.get()) Fetch(tracks, &tracks->matrix + 1);
   if (const Doc* doc = DocOf(*rest[kDoc])) {
-    Fetch(static_cast<const TimelineNode*>(doc), &doc->rootIdle_ + 1);
+    Fetch(&doc->frameRate_, &doc->rootIdle_ + 1);
     Fetch(rest[kDoc]->GetWeakTarget());
     if (const auto* transform = rest[kDoc]->scriptTransform_.get()) Fetch(transform, transform + 1);
   }
@@ -93,7 +93,7 @@ void ReadAhead::FetchForUpdating(Rest rest) {
   };
   if (isBusy(*rest[kRoot])) {
     const Doc* const doc = DocOf(*rest[kRoot]);
-    Fetch(doc, &doc->characters_);
+    Fetch(doc, &doc->rootIdle_ + 1);
     FetchState(*doc->root_);
     FetchGeometry(*doc->root_);
     Fetch(doc->GetWeakTarget());

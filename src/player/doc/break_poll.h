@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "foundation/int_rect.h"
@@ -18,7 +19,8 @@ class BreakHook : public RefCounted {
   virtual bool Poll() = 0;
 };
 
-/// Watches, during one drawing, for the user to act.
+/// Watches, during one drawing, for the user to act. Every document that draws has one, and few have a hook
+/// or watch the cursor, so those two are kept apart.
 class BreakPoll {
  public:
   /// Begins a drawing.
@@ -31,14 +33,20 @@ class BreakPoll {
   bool WasDetected() const { return detected_; }
 
   BreakMode GetMode() const { return mode_; }
-  void SetMode(BreakMode mode) { mode_ = mode; }
-  void SetHook(BreakHook* hook) { hook_ = hook; }
+  void SetMode(BreakMode mode);
+  void SetHook(BreakHook* hook);
 
  private:
-  void Look();
+  struct Watch {
+    CountedPtr<BreakHook> hook;
+    IntPoint cursor;  ///< Where it was at the last reset in kCursorMove.
+  };
 
-  CountedPtr<BreakHook> hook_;
-  IntPoint cursor_;
+  void Look();
+  /// Made when there is a hook or the mode watches the cursor.
+  Watch& GetWatch();
+
+  std::unique_ptr<Watch> watch_;
   BreakMode mode_ = BreakMode::kPressOrKey;
   uint8_t pollCount_ = 0;
   bool detected_ = false;

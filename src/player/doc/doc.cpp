@@ -12,6 +12,11 @@ uint32_t labelIdsMade = 0;
 
 }  // namespace
 
+// The default rate gives frames of 12 ms exactly, as the duration of a frame is worked out from the rate.
+static_assert(1 / (1000.0 / 12) == 0.012);
+// Four cache lines, one of them the clock's.
+static_assert(sizeof(SpriteDoc) <= 256);
+
 ObjectPool& SpriteDoc::Pool() {
   static constinit ObjectPool pool(sizeof(SpriteDoc));
   return pool;
@@ -26,9 +31,9 @@ Doc::Doc() : root_(MakeCounted<CharacterInstance>()) {
 Doc::~Doc() = default;
 
 void Doc::Clear() {
-  if (characters_) characters_->Clear();
+  if (CharacterDictionary* const characters = GetCharactersIfAny()) characters->Clear();
   root_->RemoveAllChildren();
-  queues_.reset();
+  if (topLevel_) topLevel_->queues.reset();
 }
 
 Doc::TopLevel& Doc::GetTopLevel() {
@@ -39,14 +44,21 @@ Doc::TopLevel& Doc::GetTopLevel() {
   return *topLevel_;
 }
 
+Doc::Links& Doc::GetLinks() {
+  if (!links_) links_ = std::make_unique<Links>();
+  return *links_;
+}
+
 CharacterDictionary& Doc::GetCharacters() {
-  if (!characters_) characters_ = MakeCounted<CharacterDictionary>();
-  return *characters_;
+  Links& links = GetLinks();
+  if (!links.characters) links.characters = MakeCounted<CharacterDictionary>();
+  return *links.characters;
 }
 
 CharacterDictionary& Doc::InstancesById() {
-  if (!instancesById_) instancesById_ = MakeCounted<CharacterDictionary>();
-  return *instancesById_;
+  Links& links = GetLinks();
+  if (!links.instancesById) links.instancesById = MakeCounted<CharacterDictionary>();
+  return *links.instancesById;
 }
 
 bool Doc::AddChildDoc(Doc* doc) {
@@ -54,14 +66,14 @@ bool Doc::AddChildDoc(Doc* doc) {
   const CountedPtr<Doc> held(doc);
   doc->LeaveParentDoc();
   doc->parentDoc_ = this;
-  if (!childDocs_) childDocs_ = std::make_unique<ChildDocs>();
-  doc->childKey_ = childDocs_->docs.size();
-  childDocs_->docs.emplace_back(doc);
+  ChildDocs& children = GetLinks().childDocs;
+  doc->childKey_ = static_cast<uint32_t>(children.docs.size());
+  children.docs.emplace_back(doc);
   return true;
 }
 
 void Doc::DropChildDoc(Doc& child) {
-  ChildDocs* const children = childDocs_.get();
+  ChildDocs* const children = links_ ? &links_->childDocs : nullptr;
   if (!children || child.childKey_ >= children->docs.size() || children->docs[child.childKey_] != &child)
     return;
   children->docs[child.childKey_] = nullptr;
@@ -76,7 +88,7 @@ void Doc::DropChildDoc(Doc& child) {
   size_t kept = 0;
   for (CountedPtr<Doc>& doc : docs) {
     if (!doc) continue;
-    doc->childKey_ = kept;
+    doc->childKey_ = static_cast<uint32_t>(kept);
     if (&docs[kept] != &doc) docs[kept] = std::move(doc);
     ++kept;
   }
@@ -88,27 +100,32 @@ void Doc::DropChildDoc(Doc& child) {
 void Doc::LeaveParentDoc() {
   Doc* const parent = std::exchange(parentDoc_, nullptr).Get();
   if (!parent) return;
-  CharacterDictionary* const characters = parent->characters_.Get();
+  CharacterDictionary* const characters = parent->GetCharactersIfAny();
   if (characters && characters->Find(GetId()) == this) characters->Remove(GetId());
   parent->DropChildDoc(*this);
 }
 
 void Doc::SetScriptContext(ScriptContext* context) { scriptContext_ = context; }
 
+void Doc::SetHostCallback(HostCallback* callback) {
+  if (callback || topLevel_) GetTopLevel().hostCallback = callback;
+}
+
 // Labels.
 
 int32_t Doc::NewLabelId() { return kFirstLabelId + static_cast<int32_t>(labelIdsMade++ % kFirstLabelId); }
 
 LabelRecord& Doc::AddLabel(std::string_view name) {
-  if (!labels_) labels_ = std::make_unique<std::map<std::string, LabelRecord, std::less<>>>();
-  const auto [label, isNew] = labels_->try_emplace(std::string(name));
+  auto& labels = GetLinks().labels;
+  if (!labels) labels = std::make_unique<std::map<std::string, LabelRecord, std::less<>>>();
+  const auto [label, isNew] = labels->try_emplace(std::string(name));
   if (isNew) label->second = {.id = NewLabelId(), .doc = this};
   return label->second;
 }
 
 const LabelRecord* Doc::FindLabel(std::string_view name) const {
-  if (labels_) {
-    if (const auto own = labels_->find(name); own != labels_->end()) return &own->second;
+  if (const auto* labels = GetLabels()) {
+    if (const auto own = labels->find(name); own != labels->end()) return &own->second;
   }
   const TreeVisit visit;
   if (!visit) return nullptr;
@@ -120,10 +137,11 @@ const LabelRecord* Doc::FindLabel(std::string_view name) const {
 }
 
 const LabelRecord* Doc::FindLabelById(int32_t id) const {
-  const TreeVisit visit(1 + (labels_ ? std::ssize(*labels_) : 0));
+  const auto* const labels = GetLabels();
+  const TreeVisit visit(1 + (labels ? std::ssize(*labels) : 0));
   if (!visit) return nullptr;
-  if (labels_) {
-    for (const auto& [name, label] : *labels_) {
+  if (labels) {
+    for (const auto& [name, label] : *labels) {
       if (label.id == id) return &label;
     }
   }
@@ -143,8 +161,9 @@ bool Doc::GotoLabelId(int32_t id) {
 // Input.
 
 InputTracker& Doc::GetInput() {
-  if (!input_) input_ = std::make_unique<InputTracker>(*this);
-  return *input_;
+  TopLevel& topLevel = GetTopLevel();
+  if (!topLevel.input) topLevel.input = std::make_unique<InputTracker>(*this);
+  return *topLevel.input;
 }
 
 InputResult Doc::HandleInput(RenderDriver* driver, InputCode code, int32_t x, int32_t y) {
@@ -154,7 +173,10 @@ InputResult Doc::HandleInput(RenderDriver* driver, InputCode code, int32_t x, in
   return visit ? GetInput().Handle(driver, code, x, y) : InputResult::kNo;
 }
 
-DisplayInstance* Doc::GetLastHitInstance() const { return input_ ? input_->GetLastHitInstance() : nullptr; }
+DisplayInstance* Doc::GetLastHitInstance() const {
+  const InputTracker* const input = GetInputIfAny();
+  return input ? input->GetLastHitInstance() : nullptr;
+}
 
 bool Doc::FocusByIndex(RenderDriver* driver, int32_t index) {
   return HandleInput(driver, InputCode::kTabToIndex, index, 0) != InputResult::kNo;

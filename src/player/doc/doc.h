@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "player/core/character_dictionary.h"
 #include "player/core/host_callback.h"
 #include "player/display/display_instance.h"
 #include "player/doc/break_poll.h"
@@ -58,7 +59,7 @@ class Doc : public CharObject, public TimelineNode {
   DisplayInstance* GetRoot() const { return root_.Get(); }
   size_t GetRootChildCount() const { return root_->GetChildCount(); }
   CharacterDictionary& GetCharacters();
-  CharacterDictionary& InstancesByDepth() { return instancesByDepth_; }
+  CharacterTable& InstancesByDepth() { return instancesByDepth_; }
   /// Made on first use, as most documents place nothing by id.
   CharacterDictionary& InstancesById();
   /// Keeps the document of a sprite or a loaded movie. False for null.
@@ -68,9 +69,9 @@ class Doc : public CharObject, public TimelineNode {
 
   ScriptContext* GetScriptContext() const { return scriptContext_.Get(); }
   void SetScriptContext(ScriptContext* context);
-  HostCallback* GetHostCallback() const { return hostCallback_; }
+  HostCallback* GetHostCallback() const { return topLevel_ ? topLevel_->hostCallback : nullptr; }
   /// Borrows the callback: its owner sets null before it goes.
-  void SetHostCallback(HostCallback* callback) { hostCallback_ = callback; }
+  void SetHostCallback(HostCallback* callback);
   /// Says that the content has handlers, so that the document takes input.
   void NotifyFlags() { root_->MarkChanged(); }
 
@@ -89,14 +90,15 @@ class Doc : public CharObject, public TimelineNode {
   /// Puts the times back to the start, in the child documents too.
   void Reset();
 
-  PlayMode GetPlayMode() const { return playMode_; }
+  PlayMode GetPlayMode() const { return static_cast<PlayMode>(playMode_); }
   /// For the child documents too. Ignores kUnset and numbers that name no mode.
   void SetChildMode(PlayMode mode);
 
   // The playhead.
 
   double FrameRate() const { return frameRate_; }
-  double GetFrameDuration() const { return frameDuration_; }
+  /// Worked out from the rate at each call, which gives the same number every time.
+  double GetFrameDuration() const { return 1 / frameRate_; }
   /// Ignores a rate that is not a positive number.
   void SetFrameRate(double framesPerSecond);
   double GetDuration() const { return duration_; }
@@ -109,7 +111,7 @@ class Doc : public CharObject, public TimelineNode {
   int32_t CurrentFrame() const { return FrameAt(docTime_); }
   int32_t FrameCount() const { return FrameAt(duration_); }
   /// The start of the nearest frame.
-  double QuantizeTime(double time) const { return std::floor(time * frameRate_ + 0.5) * frameDuration_; }
+  double QuantizeTime(double time) const { return std::floor(time * frameRate_ + 0.5) * GetFrameDuration(); }
 
   /// Has the next update go through the root item, which may no longer be idle.
   void ExpectRootNews() { rootIdle_ = {}; }
@@ -144,7 +146,7 @@ class Doc : public CharObject, public TimelineNode {
 
   float GetTimeF() const { return static_cast<float>(docTime_); }
   float GetDurationF() const { return static_cast<float>(duration_); }
-  float GetFrameDurationF() const { return static_cast<float>(frameDuration_); }
+  float GetFrameDurationF() const { return static_cast<float>(GetFrameDuration()); }
   void SetExternalTimeF(float time) { SetExternalTime(time); }
   void SetDurationF(float seconds) { SetDuration(seconds); }
   void SetFrameDurationF(float seconds) { SetFrameRate(1.0 / seconds); }
@@ -217,7 +219,7 @@ class Doc : public CharObject, public TimelineNode {
   void SetBreakHook(BreakHook* hook) { breakPoll_.SetHook(hook); }
   void CountDrawnPath(size_t points) {
     ++drawnPathCount_;
-    drawnPointCount_ += points;
+    drawnPointCount_ += static_cast<uint32_t>(points);
   }
   /// The paths, or else the points, that were drawn in this period.
   size_t GetBreakValue(bool paths) const { return paths ? drawnPathCount_ : drawnPointCount_; }
@@ -299,21 +301,24 @@ class Doc : public CharObject, public TimelineNode {
     bool opaque = false;
     bool fullRedraw = false;
   };
-  /// What only a document that a host ticks and draws uses.
-  struct TopLevel {
-    ClockState clock;
-    Backdrop backdrop;
-  };
-  /// Only a top-level document has these.
+  /// What a top-level document carries out at the end of a frame.
   struct Queues {
     std::deque<JumpRecord> jumps;
     std::vector<LoadRecord> loads;
     std::vector<CountedPtr<DisplayInstance>> removals;
   };
+  /// What only a document that a host ticks, draws and gives input uses.
+  struct TopLevel {
+    ClockState clock;
+    Backdrop backdrop;
+    HostCallback* hostCallback = nullptr;
+    std::unique_ptr<Queues> queues;  ///< Made on first use, and let go of by Clear.
+    std::unique_ptr<InputTracker> input;
+  };
 
   double FrameTime() const { return QuantizeTime(docTime_); }
-  bool IsContinuous() const { return playMode_ >= PlayMode::kContinuous; }
-  bool HasWholeFrames() const { return playMode_ < PlayMode::kBetweenFrames; }
+  bool IsContinuous() const { return GetPlayMode() >= PlayMode::kContinuous; }
+  bool HasWholeFrames() const { return GetPlayMode() < PlayMode::kBetweenFrames; }
   void StepClock();
   bool StepDueFrames();
   void StepFrame();
@@ -327,6 +332,8 @@ class Doc : public CharObject, public TimelineNode {
     return topLevel_ ? topLevel_->clock.lastFrameTime : std::nullopt;
   }
   Queues& GetQueues();
+  Queues* GetQueuesIfAny() const { return topLevel_ ? topLevel_->queues.get() : nullptr; }
+  InputTracker* GetInputIfAny() const { return topLevel_ ? topLevel_->input.get() : nullptr; }
   void QueueJump();
   void ShowJump(Doc& doc, double time);
   void ProcessLoads();
@@ -340,11 +347,23 @@ class Doc : public CharObject, public TimelineNode {
     size_t gaps = 0;
     uint32_t walks = 0;
   };
+  /// What only a document that keeps characters, other documents, labels or placements by id uses.
+  struct Links {
+    CountedPtr<CharacterDictionary> characters;
+    CountedPtr<CharacterDictionary> instancesById;
+    std::unique_ptr<std::map<std::string, LabelRecord, std::less<>>> labels;
+    ChildDocs childDocs;
+  };
+  Links& GetLinks();
+  CharacterDictionary* GetCharactersIfAny() const { return links_ ? links_->characters.Get() : nullptr; }
+  const std::map<std::string, LabelRecord, std::less<>>* GetLabels() const {
+    return links_ ? links_->labels.get() : nullptr;
+  }
   /// A visit may add or drop documents: those added are visited too, and those dropped are not.
   template <typename Visit>
   void ForEachChildDoc(Visit visit) const {
-    if (!childDocs_) return;
-    ChildDocs& children = *childDocs_;
+    if (!links_) return;
+    ChildDocs& children = links_->childDocs;
     struct Walk {
       ChildDocs& children;
       explicit Walk(ChildDocs& list) : children(list) { ++children.walks; }
@@ -361,41 +380,35 @@ class Doc : public CharObject, public TimelineNode {
   void DrawBackground(RenderDriver& driver);
   InputTracker& GetInput();
 
-  // What every frame looks at comes first, up to the characters; see ReadAhead.
+  // What drawing and repainting look at come first.
   CountedPtr<DisplayInstance> root_;
-  double frameRate_ = 1000.0 / 12;
-  double frameDuration_ = 0.012;
+  IntRect invalidRect_;
+  uint32_t drawnPathCount_ = 0;
+  uint32_t drawnPointCount_ = 0;
+  BreakPoll breakPoll_;
+
+  // The clock, and all that the update of a still clip reads, in a cache line of its own; see ReadAhead.
+  alignas(64) double frameRate_ = 1000.0 / 12;
   double duration_ = 0;
   double externalTime_ = 0;
   double timeOffset_ = 0;  ///< The external time less the document's.
   double docTime_ = 0;
-  PlayMode playMode_ = PlayMode::kUnset;
-  int32_t frameLimit_ = 0;
-  uint32_t loopCount_ = 0;
-  bool loop_ = true;
-  bool stopped_ = false;
-  bool startsAtNextUpdate_ = false;
-  bool holdsHandedMatrix_ = false;
   /// While the root item is idle at these times, an update only moves the clock; see IdleSpan.
   TimeSpan rootIdle_;
-  IntRect invalidRect_;
-  BreakPoll breakPoll_;
-  size_t drawnPathCount_ = 0;
-  size_t drawnPointCount_ = 0;
+  int32_t frameLimit_ = 0;
+  int8_t playMode_ = static_cast<int8_t>(PlayMode::kUnset);  ///< A PlayMode.
+  bool loop_ : 1 = true;
+  bool stopped_ : 1 = false;
+  bool startsAtNextUpdate_ : 1 = false;
+  bool holdsHandedMatrix_ : 1 = false;
 
-  CountedPtr<CharacterDictionary> characters_;  ///< Made on first use.
-  CharacterDictionary instancesByDepth_;
-  CountedPtr<CharacterDictionary> instancesById_;
-  /// Both made on first use; few sprites have labels or sprites of their own.
-  std::unique_ptr<std::map<std::string, LabelRecord, std::less<>>> labels_;
-  std::unique_ptr<ChildDocs> childDocs_;
-  WeakPtr<Doc> parentDoc_;
-  size_t childKey_ = 0;  ///< The slot in the parent's childDocs_.
+  CharacterTable instancesByDepth_;
   CountedPtr<ScriptContext> scriptContext_;
-  HostCallback* hostCallback_ = nullptr;
-  std::unique_ptr<Queues> queues_;
-  std::unique_ptr<InputTracker> input_;
-
+  WeakPtr<Doc> parentDoc_;
+  uint32_t childKey_ = 0;  ///< The slot in the parent's child documents.
+  uint32_t loopCount_ = 0;
+  /// Made on first use: the characters are the movie's, and few sprites have labels or sprites of their own.
+  std::unique_ptr<Links> links_;
   std::unique_ptr<TopLevel> topLevel_;  ///< Made on first use, which a sprite's document does not come to.
 };
 

@@ -40,7 +40,7 @@ void Doc::SetStartTime(double seconds) {
   ClockState& clock = GetClock();
   clock.base = timeOffset_ = 0;
   clock.now = docTime_ = seconds;
-  clock.lastFrameTime = seconds - frameDuration_;
+  clock.lastFrameTime = seconds - GetFrameDuration();
   if (CurrentFrame() != frame) QueueJump();
 }
 
@@ -67,17 +67,17 @@ void Doc::ResetChildren() {
 
 void Doc::SetChildMode(PlayMode mode) {
   const TreeVisit visit;
-  if (!visit || mode == playMode_ || mode < PlayMode::kCatchUp || mode > PlayMode::kContinuousUnforced)
+  if (!visit || mode == GetPlayMode() || mode < PlayMode::kCatchUp || mode > PlayMode::kContinuousUnforced)
     return;
-  playMode_ = mode;
+  playMode_ = static_cast<int8_t>(mode);
   ForEachChildDoc([&](Doc& child) { child.SetChildMode(mode); });
 }
 
 void Doc::FrameLoaded(int32_t frame) {
-  const double time = frame * frameDuration_;
+  const double time = frame * GetFrameDuration();
   if (!topLevel_ || !topLevel_->clock.lastFrameTime || time > *topLevel_->clock.lastFrameTime) return;
   topLevel_->clock.frameBacklog = -1;
-  topLevel_->clock.lastFrameTime = time - frameDuration_;
+  topLevel_->clock.lastFrameTime = time - GetFrameDuration();
 }
 
 void Doc::Tick(bool readTimer) {
@@ -96,7 +96,7 @@ void Doc::StepClock() {
   ClockState& clock = topLevel_->clock;
   if (!clock.lastFrameTime) {
     clock.base = std::exchange(*clock.now, 0);
-    clock.lastFrameTime = -frameDuration_;
+    clock.lastFrameTime = -GetFrameDuration();
   }
   const auto refresh = [&](double time) {
     Update(time, UpdateMode::kContinue);
@@ -111,7 +111,7 @@ void Doc::StepClock() {
   if (HasWholeFrames()) {
     if (force) refresh(*clock.lastFrameTime);
   } else if (*clock.lastFrameTime < now || IsContinuous()) {
-    const bool due = StepTo(now, *clock.lastFrameTime, playMode_ != PlayMode::kContinuousUnforced, force);
+    const bool due = StepTo(now, *clock.lastFrameTime, GetPlayMode() != PlayMode::kContinuousUnforced, force);
     if (due && clock.lastFrameTime) clock.lastFrameTime = now;
   }
 }
@@ -123,7 +123,7 @@ bool Doc::StepDueFrames() {
     clock.now = clock.lastFrameTime;
   }
   const auto isDue = [&] {
-    return clock.now && clock.lastFrameTime && *clock.lastFrameTime + frameDuration_ <= *clock.now;
+    return clock.now && clock.lastFrameTime && *clock.lastFrameTime + GetFrameDuration() <= *clock.now;
   };
   if (!isDue()) {
     clock.frameBacklog = 0;
@@ -131,7 +131,7 @@ bool Doc::StepDueFrames() {
   }
 
   const int32_t due = std::max(FloorToInt((*clock.now - *clock.lastFrameTime) * frameRate_), 1);
-  const bool catchesUp = playMode_ != PlayMode::kSingleFrames && clock.frameBacklog != 0 &&
+  const bool catchesUp = GetPlayMode() != PlayMode::kSingleFrames && clock.frameBacklog != 0 &&
                          due > clock.frameBacklog && due >= kMinFramesToCatchUp;
   const double deadline = Clock::NowSeconds() + kMaxCatchUpTime;
   clock.frameBacklog = due;
@@ -144,7 +144,7 @@ bool Doc::StepDueFrames() {
 
 void Doc::StepFrame() {
   ClockState& clock = topLevel_->clock;
-  const double time = QuantizeTime(*clock.lastFrameTime + frameDuration_);
+  const double time = QuantizeTime(*clock.lastFrameTime + GetFrameDuration());
   StepTo(time, *clock.lastFrameTime, false, true);
   if (clock.lastFrameTime) clock.lastFrameTime = time;
 }
@@ -152,7 +152,7 @@ void Doc::StepFrame() {
 /// Answers whether a frame was due.
 bool Doc::StepTo(double time, double previousTime, bool forceUpdate, bool forceFrame) {
   Update(time, previousTime < 0 ? UpdateMode::kRestart : UpdateMode::kContinue);
-  const bool due = forceFrame || previousTime + frameDuration_ <= time;
+  const bool due = forceFrame || previousTime + GetFrameDuration() <= time;
   if (due && root_->HasActions()) {
     Tick(time, TickMode::kWithEvents);
     ProcessJumps();

@@ -14,11 +14,10 @@ constexpr double kFrameTolerance = 1e-6;
 void Doc::SetFrameRate(double framesPerSecond) {
   if (!std::isnormal(framesPerSecond) || framesPerSecond < 0) return;
   // A clock that was started before the movie's header arrived still has frame 0 to come.
-  if (topLevel_ && topLevel_->clock.lastFrameTime == -frameDuration_) {
+  if (topLevel_ && topLevel_->clock.lastFrameTime == -GetFrameDuration()) {
     topLevel_->clock.lastFrameTime = -1 / framesPerSecond;
   }
   frameRate_ = framesPerSecond;
-  frameDuration_ = 1 / framesPerSecond;
 }
 
 void Doc::SetDuration(double seconds) {
@@ -33,10 +32,11 @@ void Doc::SetDuration(double seconds) {
 }
 
 void Doc::Update(double time, UpdateMode mode) {
-  const bool starts = std::exchange(startsAtNextUpdate_, false);
-  if ((starts || mode == UpdateMode::kRestart) && playMode_ == PlayMode::kUnset) {
+  const bool starts = startsAtNextUpdate_;
+  if (starts) startsAtNextUpdate_ = false;
+  if ((starts || mode == UpdateMode::kRestart) && GetPlayMode() == PlayMode::kUnset) {
     const Doc* const top = root_->GetTopOwner()->GetOwningDoc();
-    if (top) playMode_ = top == this ? PlayMode::kCatchUp : top->playMode_;
+    if (top) playMode_ = top == this ? static_cast<int8_t>(PlayMode::kCatchUp) : top->playMode_;
   }
   if (HasWholeFrames()) time = QuantizeTime(time);
   if (mode == UpdateMode::kRestart) {
@@ -105,7 +105,7 @@ void Doc::GotoFrame(int32_t frame) {
   const int64_t count = FrameCount();
   int64_t wrapped = 0;
   if (count > 0) wrapped = frame > 0 ? (frame - 1) % count + 1 : (frame % count + count) % count;
-  Seek(static_cast<double>(wrapped) * frameDuration_);
+  Seek(static_cast<double>(wrapped) * GetFrameDuration());
 }
 
 void Doc::NextFrame(int32_t from) { GotoFrame(WrapAdd(from == -1 ? CurrentFrame() : from, 1)); }

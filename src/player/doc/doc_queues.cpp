@@ -18,8 +18,9 @@ void Enqueue(Queue& queue, typename Queue::value_type request, size_t limit, con
 }  // namespace
 
 Doc::Queues& Doc::GetQueues() {
-  if (!queues_) queues_ = std::make_unique<Queues>();
-  return *queues_;
+  TopLevel& topLevel = GetTopLevel();
+  if (!topLevel.queues) topLevel.queues = std::make_unique<Queues>();
+  return *topLevel.queues;
 }
 
 void Doc::QueueJump() {
@@ -37,23 +38,26 @@ void Doc::QueueLoad(DisplayInstance& clip, std::string_view url) {
 }
 
 void Doc::ProcessJumps() {
-  if (!queues_) return;
-  size_t allowance = queues_->jumps.size() * kJumpsPerQueuedJump + kSpareJumps;
-  while (queues_ && !queues_->jumps.empty()) {
+  if (!GetQueuesIfAny()) return;
+  size_t allowance = GetQueuesIfAny()->jumps.size() * kJumpsPerQueuedJump + kSpareJumps;
+  // An action may let go of the queues at any step.
+  while (GetQueuesIfAny() && !GetQueuesIfAny()->jumps.empty()) {
     if (allowance-- == 0) return ReportLimit("jumps between frames");
     const TreeVisit visit;
     if (!visit) return;
-    const CountedPtr<Doc> doc = queues_->jumps.front().doc.Get();
-    const double time = queues_->jumps.front().time;
-    queues_->jumps.pop_front();
+    std::deque<JumpRecord>& jumps = GetQueuesIfAny()->jumps;
+    const CountedPtr<Doc> doc = jumps.front().doc.Get();
+    const double time = jumps.front().time;
+    jumps.pop_front();
     if (doc) doc->root_->SetFrameTime(time);
-    if (doc && queues_ && queues_->jumps.empty()) ShowJump(*doc, time);
+    if (doc && GetQueuesIfAny() && GetQueuesIfAny()->jumps.empty()) ShowJump(*doc, time);
   }
 }
 
 /// Brings the contents of `doc` to the frame that it has jumped to.
 void Doc::ShowJump(Doc& doc, double time) {
-  double localTime = LastFrameTime().value_or(-frameDuration_) + frameDuration_;
+  const double frameDuration = GetFrameDuration();
+  double localTime = LastFrameTime().value_or(-frameDuration) + frameDuration;
   for (const DisplayInstance* item = doc.root_->GetOwner(); item; item = item->GetOwner()) {
     localTime -= item->GetStartTime();
   }
@@ -63,20 +67,20 @@ void Doc::ShowJump(Doc& doc, double time) {
 }
 
 void Doc::ProcessPending() {
-  if (queues_) ProcessLoads();
-  if (queues_) ProcessRemovals();
+  if (GetQueuesIfAny()) ProcessLoads();
+  if (GetQueuesIfAny()) ProcessRemovals();
 }
 
 void Doc::ProcessLoads() {
-  for (const LoadRecord& load : std::exchange(queues_->loads, {})) {
+  for (const LoadRecord& load : std::exchange(GetQueuesIfAny()->loads, {})) {
     if (const CountedPtr<ScriptContext> context = scriptContext_)
       context->LoadLevel(load.target.Get(), load.url);
   }
 }
 
 void Doc::ProcessRemovals() {
-  for (const auto& clip : std::exchange(queues_->removals, {})) {
-    if (input_) input_->OnClipRemoved();
+  for (const auto& clip : std::exchange(GetQueuesIfAny()->removals, {})) {
+    if (InputTracker* const input = GetInputIfAny()) input->OnClipRemoved();
     if (clip != root_) ForgetGeneratedCharacters(*clip);
   }
 }

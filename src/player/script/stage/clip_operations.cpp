@@ -9,7 +9,7 @@ namespace reelpane {
 namespace {
 
 /// A dictionary entry may since have passed to another instance.
-void Forget(CharacterDictionary& dictionary, int32_t key, const DisplayInstance& clip) {
+void Forget(CharacterTable& dictionary, int32_t key, const DisplayInstance& clip) {
   if (dictionary.Find(key) == &clip) dictionary.Remove(key);
 }
 
