@@ -9,6 +9,12 @@ namespace {
 /// How far from a whole number rounding may take a count of frames.
 constexpr double kFrameTolerance = 1e-6;
 
+/// std::round, without a call: a number less its whole part is exact.
+double RoundHalfAway(double x) {
+  const double whole = std::trunc(x);
+  return std::abs(x - whole) >= 0.5 ? whole + std::copysign(1.0, x) : whole;
+}
+
 }  // namespace
 
 void Doc::SetFrameRate(double framesPerSecond) {
@@ -60,9 +66,10 @@ void Doc::SetTime(double time) {
     timeOffset_ = time - docTime_;
     return;
   }
+  if (frameLimit_ < 1) return ApplyTime();
   const int32_t frame = CurrentFrame();
   ApplyTime();
-  if (frameLimit_ >= 1 && CurrentFrame() == frameLimit_ - 1 && CurrentFrame() > frame) ++loopCount_;
+  if (CurrentFrame() == frameLimit_ - 1 && CurrentFrame() > frame) ++loopCount_;
 }
 
 void Doc::ApplyTime() {
@@ -73,11 +80,17 @@ void Doc::ApplyTime() {
     return;
   }
   // Counting in frames keeps a time that was rounded to just short of the end from missing frame 0.
-  const double frames = std::round(duration_ * frameRate_);
-  const bool inFrames =
-      HasWholeFrames() && frames >= 1 && std::abs(duration_ * frameRate_ - frames) < kFrameTolerance;
-  const double passes =
-      std::floor(inFrames ? std::floor(docTime_ * frameRate_ + 0.5) / frames : docTime_ / duration_);
+  const double frameCount = duration_ * frameRate_;
+  const double frames = RoundHalfAway(frameCount);
+  const bool inFrames = HasWholeFrames() && frames >= 1 && std::abs(frameCount - frames) < kFrameTolerance;
+  double passes = 0;
+  if (inFrames) {
+    // In frames; with one frame to the timeline the frame is itself the count of passes.
+    const double frame = std::floor(docTime_ * frameRate_ + 0.5);
+    passes = frames == 1 ? frame : std::floor(frame / frames);
+  } else {
+    passes = std::floor(docTime_ / duration_);
+  }
   docTime_ -= std::max(passes, -1.0) * duration_;
   if (!(docTime_ > 0)) docTime_ = 0;
 }

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <random>
+
 #include "platform/time.h"
 #include "player/doc/doc.h"
 
@@ -97,6 +100,37 @@ TEST_F(DocClock, TimeWrapsOnlyWhileLooping) {
   doc_->Reset();
   doc_->SetTime(5);
   EXPECT_EQ(doc_->CurrentTime(), 5);
+}
+
+// Where a looping timeline is a whole number of frames the wrap counts frames. Its result is that of the
+// plain formula at every rate, length and time: on frame boundaries and either side of them, and far from
+// zero.
+TEST_F(DocClock, WrapsAsThePlainFormulaSaysAtAnyRateLengthAndTime) {
+  const auto wrapped = [](double rate, double duration, double time) {
+    const double frames = std::round(duration * rate);
+    const bool inFrames = frames >= 1 && std::abs(duration * rate - frames) < 1e-6;
+    const double passes = std::floor(inFrames ? std::floor(time * rate + 0.5) / frames : time / duration);
+    const double left = time - std::max(passes, -1.0) * duration;
+    return left > 0 ? left : 0.0;
+  };
+  std::mt19937 random(16);
+  for (const double rate : {12.0, 1000.0 / 12, 29.97, 0.5}) {
+    doc_->SetFrameRate(rate);
+    for (const double frames :
+         {1.0, 1 + 1e-7, 1 - 1e-7, 0.5, 2.0, 2.5, 3 - 1e-7, 7.0, 1e6, 0x1p52 + 2, 0x1p60}) {
+      doc_->Reset();
+      doc_->SetDuration(frames / rate);
+      const double duration = doc_->GetDuration();
+      for (int i = 0; i < 300; ++i) {
+        const double boundary = std::floor(std::uniform_real_distribution(-40.0, 40.0)(random)) / rate;
+        const double nearBy[] = {boundary, std::nextafter(boundary, -1e300), std::nextafter(boundary, 1e300),
+                                 std::uniform_real_distribution(-1e9, 1e9)(random)};
+        const double time = nearBy[i % 4];
+        doc_->SetTime(time);
+        ASSERT_EQ(doc_->CurrentTime(), wrapped(rate, duration, time)) << rate << " " << frames << " " << time;
+      }
+    }
+  }
 }
 
 TEST_F(DocClock, PlayResumesWhereStopLeftOff) {
