@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/pages.h"
+#include "player/core/object_pool.h"
 #include "player/display/display_instance.h"
 
 namespace reelpane {
@@ -24,6 +25,16 @@ constexpr size_t kLargeTableBytes = size_t{2} << 20;
 /// How many objects ahead Clear asks for the one it will reach.
 constexpr size_t kObjectsFetchedAhead = 8;
 
+/// Tables of up to a cache line, which most documents have, are packed together without the heap's headers:
+/// those of two slots two to a line, and those of four one.
+constexpr size_t kSlotBytes = 16;
+constexpr size_t kSmallTableBytes = kRunLength * kSlotBytes;
+ObjectPool& SmallTables(size_t bytes) {
+  static constinit ObjectPool halfLines(kSmallTableBytes / 2, kSmallTableBytes / 2);
+  static constinit ObjectPool lines(kSmallTableBytes);
+  return bytes < kSmallTableBytes ? halfLines : lines;
+}
+
 void Fetch(const void* address) {
   __builtin_prefetch(address);
   asm volatile("");  // Or GCC drops the calls of a function that only prefetches.
@@ -32,12 +43,14 @@ void Fetch(const void* address) {
 }  // namespace
 
 CharacterTable::SlotTable::SlotTable(size_t count) : count_(static_cast<uint32_t>(count)) {
-  static_assert(sizeof(Slot) * kRunLength == static_cast<size_t>(kCacheLine));
+  static_assert(sizeof(Slot) == kSlotBytes && kSmallTableBytes == static_cast<size_t>(kCacheLine));
   const size_t bytes = count * sizeof(Slot);
   void* memory = bytes >= kLargeTableBytes ? Pages::MapBlock(bytes) : nullptr;
   mapped_ = memory != nullptr;
   if (mapped_) Pages::PreferLargePages(memory, bytes);  // Before the first touch, which settles the pages.
-  if (!mapped_) memory = ::operator new(bytes, kCacheLine);
+  if (!mapped_)
+    memory =
+        bytes <= kSmallTableBytes ? SmallTables(bytes).Allocate(bytes) : ::operator new(bytes, kCacheLine);
   slots_ = static_cast<Slot*>(memory);
   std::uninitialized_value_construct_n(slots_, count_);
 }
@@ -45,8 +58,11 @@ CharacterTable::SlotTable::SlotTable(size_t count) : count_(static_cast<uint32_t
 CharacterTable::SlotTable::~SlotTable() {
   if (!slots_) return;
   std::destroy_n(slots_, count_);
+  const size_t bytes = count_ * sizeof(Slot);
   if (mapped_) {
-    Pages::UnmapBlock(slots_, count_ * sizeof(Slot));
+    Pages::UnmapBlock(slots_, bytes);
+  } else if (bytes <= kSmallTableBytes) {
+    SmallTables(bytes).Free(slots_, bytes);
   } else {
     ::operator delete(slots_, kCacheLine);
   }
