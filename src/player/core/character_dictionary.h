@@ -12,7 +12,7 @@ namespace reelpane {
 ///
 /// Movies define and place tens of thousands in any order, so the numbers are hashed into one flat table:
 /// finding one touches a slot or two wherever it lies, and the order of the numbers costs nothing. A table
-/// without a count of its own is what a document keeps inside itself.
+/// lies inside its owner; a CharacterDictionary is one that others may hold.
 class CharacterTable {
  public:
   CharacterTable() = default;

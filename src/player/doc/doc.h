@@ -380,7 +380,7 @@ class Doc : public CharObject, public TimelineNode {
   void DrawBackground(RenderDriver& driver);
   InputTracker& GetInput();
 
-  // What drawing and repainting look at come first.
+  // What drawing and repainting look at comes first.
   CountedPtr<DisplayInstance> root_;
   IntRect invalidRect_;
   uint32_t drawnPathCount_ = 0;
@@ -396,7 +396,7 @@ class Doc : public CharObject, public TimelineNode {
   /// While the root item is idle at these times, an update only moves the clock; see IdleSpan.
   TimeSpan rootIdle_;
   int32_t frameLimit_ = 0;
-  int8_t playMode_ = static_cast<int8_t>(PlayMode::kUnset);  ///< A PlayMode.
+  int8_t playMode_ = static_cast<int8_t>(PlayMode::kUnset);  ///< A PlayMode, in a byte.
   bool loop_ : 1 = true;
   bool stopped_ : 1 = false;
   bool startsAtNextUpdate_ : 1 = false;
