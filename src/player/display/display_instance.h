@@ -269,6 +269,9 @@ class DisplayInstance : public CharObject, public TimelineNode {
     if (!hasSelfValue_) MakeSelfValue();
     return selfValue_;
   }
+  /// Until the value is made, what it is made from: undefined, or what the loader gives the clip in
+  /// advance (see ScriptValue::MakeInstanceRef). Null once it is made.
+  ScriptValue* GetUnmadeSelfValue() { return hasSelfValue_ ? nullptr : &selfValue_; }
   /// A property or a child clip, or null. A property's value is good until the next call.
   ScriptValue* ResolveMember(std::string_view name);
   /// False when `name` is not that of a property which can be set.

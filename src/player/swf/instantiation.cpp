@@ -51,18 +51,30 @@ size_t MovieLoader::CommonStepHash::operator()(const CommonStep& step) const {
   return hash;
 }
 
+const PropertyHashTable* MovieLoader::MembersOf(DisplayInstance& clip) {
+  ScriptValue* const unmade = clip.GetUnmadeSelfValue();
+  ScriptObject* const members = unmade ? unmade->GetObject() : clip.GetSelfValue().GetObject();
+  return members ? &members->Properties() : nullptr;
+}
+
+// A clip whose value is yet to be made is given members in advance: an object that many clips hold in
+// place of their values, whose members the value shares once it is made. It is charged as its own object
+// would have been, step by step.
 void MovieLoader::GiveCommonMember(DisplayInstance& clip, const ScriptString& name,
                                    const ScriptValue& value) {
-  ScriptObject* const members = clip.GetSelfValue().GetObject();
-  if (!members) return;
-  PropertyHashTable& table = members->Properties();
-  PropertyHashTable::Shared* const base = table.GetShared();
   // The movie's own root is one of a kind, and soon has members of its own.
   const bool isRoot = rootDoc_ && &clip == rootDoc_->GetRoot();
-  if (isRoot || name.IsEmpty() || !(value.IsInteger() || value.IsString()) || !(base || table.IsFresh())) {
-    members->SetProperty(value, name);
-    return;
-  }
+  const bool common = !isRoot && !name.IsEmpty() && (value.IsInteger() || value.IsString());
+  ScriptValue* const unmade = common ? clip.GetUnmadeSelfValue() : nullptr;
+  ScriptObject* const members = unmade ? unmade->GetObject() : clip.GetSelfValue().GetObject();
+  const auto giveOwn = [&] {
+    if (ScriptObject* const own = clip.GetSelfValue().GetObject()) own->SetProperty(value, name);
+  };
+  PropertyHashTable* const table = members ? &members->Properties() : nullptr;
+  PropertyHashTable::Shared* const base = table ? table->GetShared() : nullptr;
+  // Only a table without members of its own shares: one that shares already, a fresh one, or one to come.
+  if (!common || !(base || (table ? table->IsFresh() : unmade != nullptr))) return giveOwn();
+
   const ScriptString text = value.IsString() ? value.ToString() : ScriptString();
   const auto word = value.IsInteger() ? static_cast<uint32_t>(value.ToInteger())
                                       : reinterpret_cast<uintptr_t>(text.Text().data());
@@ -70,16 +82,23 @@ void MovieLoader::GiveCommonMember(DisplayInstance& clip, const ScriptString& na
   auto found = commonMembers_.find(step);
   if (found == commonMembers_.end()) {
     CountedPtr<PropertyHashTable::Shared> extended = PropertyHashTable::Shared::Extend(base, name, value);
-    if (!extended) {
-      members->SetProperty(value, name);
-      return;
-    }
+    if (!extended) return giveOwn();
     found = commonMembers_
                 .emplace(step, CommonMembers{CountedPtr<PropertyHashTable::Shared>(base), value,
                                              std::move(extended)})
                 .first;
   }
-  table.Share(found->second.members);
+  CommonMembers& given = found->second;
+  if (!unmade) return table->Share(given.members);
+  if (given.inAdvance.IsUndefined()) {
+    ScriptValue inAdvance = ScriptValue::NewUnchargedObject();
+    PropertyHashTable& shared = inAdvance.GetObject()->Properties();
+    if (base) shared.ShareAsIn(*table);
+    given.grows = shared.ShareUncharged(given.members);
+    given.inAdvance = std::move(inAdvance);
+  }
+  if (given.grows) ScriptMemory::ChargeAllocation();
+  *unmade = given.inAdvance;
 }
 
 void MovieLoader::SaveParseContext(DisplayInstance& instance, const ParseContext& context) {
@@ -89,10 +108,9 @@ void MovieLoader::SaveParseContext(DisplayInstance& instance, const ParseContext
 
 MovieLoader* MovieLoader::Of(DisplayInstance& clip) {
   MovieLoader* loader = clip.GetParseContext().loader.Get();
-  ScriptObject* members = loader ? clip.GetSelfValue().GetObject() : nullptr;
+  const PropertyHashTable* members = loader ? MembersOf(clip) : nullptr;
   const ScriptValue* handle =
-      members ? members->Properties().Peek(MemberName(loader->loaderMember_, kLoaderMember).GetKey())
-              : nullptr;
+      members ? members->Peek(MemberName(loader->loaderMember_, kLoaderMember).GetKey()) : nullptr;
   return handle && handle->IsInteger() && handle->ToInteger() == loader->handle_ ? loader : nullptr;
 }
 

@@ -69,10 +69,10 @@ void MovieLoader::SetUrl(std::string_view url) {
 }
 
 void MovieLoader::PublishUrl(DisplayInstance& clip) {
-  ScriptObject* members = url_.IsEmpty() ? nullptr : clip.GetSelfValue().GetObject();
-  if (!members) return;
+  if (url_.IsEmpty()) return;
+  const PropertyHashTable* members = MembersOf(clip);
   const ScriptString& name = MemberName(urlMember_, "_url");
-  const ScriptValue* url = members->Properties().Peek(name.GetKey());
+  const ScriptValue* url = members ? members->Peek(name.GetKey()) : nullptr;
   if (!url || url->ToString().IsEmpty()) GiveCommonMember(clip, name, ScriptValue::String(url_));
 }
 

@@ -151,6 +151,8 @@ class MovieLoader final : public RefCounted {
   /// Sets a member that many of the loader's clips are given alike, an integer or a string. A clip that has
   /// no members but such ones shares them with the clips that were given the same.
   void GiveCommonMember(DisplayInstance& clip, const ScriptString& name, const ScriptValue& value);
+  /// The members of `clip`, or those that it is to have once its value is made; null for none.
+  static const PropertyHashTable* MembersOf(DisplayInstance& clip);
   const ParseContext* FindDefinition(int32_t id) const;
   DefinitionKind ClassifyCharacter(int32_t id) const;
   int32_t ReparseDefinition(DisplayInstance* target, int32_t id, double time);
@@ -224,6 +226,9 @@ class MovieLoader final : public RefCounted {
     CountedPtr<PropertyHashTable::Shared> base;  ///< So that no other set takes its address.
     ScriptValue value;                           ///< So that no other string takes its characters.
     CountedPtr<PropertyHashTable::Shared> members;
+    /// What clips whose values are yet to be made hold in their place, once one needs it.
+    ScriptValue inAdvance;
+    bool grows = false;  ///< Whether a table that takes the step is charged for room.
   };
   std::unordered_map<CommonStep, CommonMembers, CommonStepHash> commonMembers_;
 

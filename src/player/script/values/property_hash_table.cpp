@@ -124,16 +124,22 @@ const ScriptValue* PropertyHashTable::Peek(ScriptString::Key key) const {
 
 // Setting a member charges for room when the room runs out; sharing charges as that would, so that the
 // budget does not depend on whether members are shared.
-void PropertyHashTable::Share(CountedPtr<Shared> shared) {
+bool PropertyHashTable::ShareUncharged(CountedPtr<Shared> shared) {
   assert(IsFresh() || Shares());
   const size_t count = std::max<size_t>(shared->Members().count_, 2);
-  if (count > capacity_) {
-    ScriptMemory::ChargeAllocation();
-    capacity_ = static_cast<uint32_t>(std::max<size_t>(count, 2 * capacity_));
-  }
+  const bool grows = count > capacity_;
+  if (grows) capacity_ = static_cast<uint32_t>(std::max<size_t>(count, 2 * capacity_));
   const uintptr_t before = index_;
   index_ = reinterpret_cast<uintptr_t>(shared.Detach()) | kSharesMark;
   if (before & kSharesMark) reinterpret_cast<Shared*>(before & ~kSharesMark)->Release();
+  return grows;
+}
+
+void PropertyHashTable::ShareAsIn(const PropertyHashTable& other) {
+  assert(IsFresh() && !properties_ && other.Shares());
+  capacity_ = other.capacity_;
+  other.GetShared()->AddRef();
+  index_ = other.index_;
 }
 
 PropertyHashTable::Property* PropertyHashTable::FindShared(ScriptString::Key key) {

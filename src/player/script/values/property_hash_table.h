@@ -60,7 +60,14 @@ class PropertyHashTable {
 
   /// Makes the table hold the members of `shared` as though they had been set on it one by one: a table
   /// that is fresh (IsFresh), or that shares what `shared` extends by one member.
-  void Share(CountedPtr<Shared> shared);
+  void Share(CountedPtr<Shared> shared) {
+    if (ShareUncharged(std::move(shared))) ScriptMemory::ChargeAllocation();
+  }
+  /// The same without the charge; true when Share would have charged.
+  bool ShareUncharged(CountedPtr<Shared> shared);
+  /// Makes a fresh table share what `other` shares, with the room that `other` stands for, and charges
+  /// nothing: as though it had been given the same members in the same steps.
+  void ShareAsIn(const PropertyHashTable& other);
   /// What the table shares; null once it has members of its own.
   Shared* GetShared() const { return Shares() ? reinterpret_cast<Shared*>(index_ & ~kSharesMark) : nullptr; }
   /// True for a table that has held no members since it was made or cleared.

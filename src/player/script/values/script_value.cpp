@@ -63,10 +63,18 @@ ScriptObject* ScriptValue::EnsureObject() {
   return GetObject();
 }
 
+ScriptValue ScriptValue::NewUnchargedObject() {
+  ScriptMemory::Add(kBytesPerObject);
+  return ScriptValue(ValueKind::kObject, 0, new ScriptObject);
+}
+
 void ScriptValue::MakeInstanceRef(DisplayInstance* instance) {
   ScriptMemory::Add(kBytesPerObject);
-  *this = ScriptValue(ValueKind::kMovieClip, kNamesInstance, new ScriptObject);
-  GetObject()->SetInstance(instance);
+  ScriptValue clip(ValueKind::kMovieClip, kNamesInstance, new ScriptObject);
+  if (const ScriptObject* given = GetObject(); given && given->properties_.GetShared())
+    clip.GetObject()->properties_.ShareAsIn(given->properties_);
+  clip.GetObject()->SetInstance(instance);
+  Swap(clip);
   ++livingClips;
 }
 

@@ -155,7 +155,11 @@ class ScriptValue {
   /// The value's object, made when it has none. Null when script memory has run out.
   ScriptObject* EnsureObject();
 
-  /// Makes this the value of a clip. The instance calls DropInstanceRef when it dies.
+  /// A value with a new, empty object that is booked but not charged for. The loader keeps its members
+  /// for clips whose values are yet to be made (see MakeInstanceRef).
+  static ScriptValue NewUnchargedObject();
+  /// Makes this the value of a clip. The instance calls DropInstanceRef when it dies. When this already
+  /// holds an object whose members are all shared, the clip's object is given them, at no charge.
   void MakeInstanceRef(DisplayInstance* instance);
   void DropInstanceRef();
   /// Makes every copy of this clip value read undefined.
