@@ -224,7 +224,9 @@ std::vector<Attack> ScriptAttacks() {
 std::vector<Attack> MovieAttacks() {
   return {
       {"TrillionSprites", "display instances", [] { return Nested(BoxMovie().DefineSprite(3, Boxes(40)), 40, 2, 3); }},
-      {"TrillionSpritesBesideBitmaps", "placement memory", [] { return Nested(WithBitmaps(5, 5'000), 40, 2); }},
+      {"TrillionSpritesBesideBitmaps", "placement memory", [] {
+         return Nested(WithJpegs(4, 4'900, 1), 40, 2);
+       }},
       {"TrillionButtons", "timeline work", [] { return NestedButtons(40, 2); }},
       {"DeepSprites", "definition nesting", [] { return Nested(BoxMovie(), 10'000, 1); }},
       {"DeepButtons", "display tree depth", [] { return NestedButtons(10'000, 1); }},
