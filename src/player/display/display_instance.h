@@ -38,6 +38,32 @@ enum class Presence : uint8_t { kAbsent, kPresent, kPlacedAnew };
 ObjectPool& TracksPool();
 ObjectPool& InstancePool();
 
+/// The names that a name track gives, in one block with its count and capacity. Content pays for each name
+/// through the allowance of its instance, so the block comes from the general heap, without a header of its
+/// own.
+class NameList {
+ public:
+  NameList() = default;
+  NameList(const NameList&) = delete;
+  NameList& operator=(const NameList&) = delete;
+  ~NameList();
+
+  size_t size() const { return block_ ? block_->count : 0; }
+  const std::string& operator[](size_t index) const { return block_->Names()[index]; }
+  /// False, and nothing changed, when there is no memory for it.
+  bool Add(std::string_view name);
+
+ private:
+  /// Room for `capacity` names follows.
+  struct Block {
+    uint32_t count = 0;
+    uint32_t capacity = 0;
+    std::string* Names() { return reinterpret_cast<std::string*>(this + 1); }
+  };
+
+  Block* block_ = nullptr;
+};
+
 /// How a placement changes with time. The loader and scripts add the keys.
 struct InstanceTracks {
   static void* operator new(size_t size) { return TracksPool().Allocate(size); }
@@ -53,7 +79,7 @@ struct InstanceTracks {
   KeyframeTrack<float> ratio;
   KeyframeTrack<ActionListRef> clipActions;
   KeyframeTrack<int32_t> name;  ///< An index into `names`, or -1 for no name of its own.
-  std::vector<std::string> names;
+  NameList names;
   std::string savedName;  ///< What the name track renamed.
 };
 

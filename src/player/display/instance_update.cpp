@@ -1,5 +1,7 @@
 // How a display instance follows its keyframe tracks.
 
+#include <new>
+
 #include "foundation/text.h"
 #include "player/core/tree_visit.h"
 #include "player/display/display_instance.h"
@@ -30,6 +32,33 @@ void ForEachTrack(InstanceTracks& tracks, Function function) {
 bool IsSameTrack(const auto& a, const auto& b) { return static_cast<const void*>(&a) == &b; }
 
 }  // namespace
+
+NameList::~NameList() {
+  if (!block_) return;
+  std::destroy_n(block_->Names(), block_->count);
+  ::operator delete(block_);
+}
+
+bool NameList::Add(std::string_view name) {
+  const uint32_t count = block_ ? block_->count : 0;
+  if (!block_ || block_->capacity == count) {
+    const uint32_t capacity = std::max<uint32_t>(1, count * 2);
+    if (capacity <= count) return false;
+    void* const memory =
+        ::operator new (sizeof(Block) + size_t{capacity} * sizeof(std::string), std::nothrow);
+    if (!memory) return false;
+    auto* const grown = new (memory) Block{count, capacity};
+    if (block_) {
+      std::uninitialized_move_n(block_->Names(), count, grown->Names());
+      std::destroy_n(block_->Names(), count);
+      ::operator delete(block_);
+    }
+    block_ = grown;
+  }
+  std::construct_at(block_->Names() + count, name);
+  ++block_->count;
+  return true;
+}
 
 void DisplayInstance::SetFrameDuration(double seconds) {
   frameDuration_ = seconds;

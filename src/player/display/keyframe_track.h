@@ -20,6 +20,14 @@ struct TrackKey {
   T value{};
 };
 
+/// A key of a value of four bytes or less leaves out the padding after it, so that a track of such keys
+/// holds one of them and its count in 16 bytes.
+template <typename T>
+requires(sizeof(T) <= 4) struct [[gnu::packed, gnu::aligned(4)]] TrackKey<T> {
+  double time = 0;
+  T value{};
+};
+
 /// The times from `from` up to, but without, `until`. Empty unless set.
 struct TimeSpan {
   static constexpr TimeSpan Always() { return {-HUGE_VAL, HUGE_VAL}; }
@@ -53,12 +61,13 @@ T BlendKeys(const T& from, const T&, double) {
 }
 
 /// The keys of one track, in order. Most tracks only ever have one, which is kept inside; two or more go to
-/// a block of their own, whose size says how many it has room for.
+/// a block of their own, whose size says how many it has room for, and the track keeps its search hint in
+/// place of the one key.
 template <typename Key>
 class KeyList {
  public:
-  KeyList() : many_(nullptr) {}
-  KeyList(KeyList&& other) noexcept : many_(nullptr) { Take(other); }
+  KeyList() : many_{} {}
+  KeyList(KeyList&& other) noexcept : many_{} { Take(other); }
   KeyList& operator=(KeyList&& other) noexcept {
     if (this != &other) {
       Clear();
@@ -68,21 +77,21 @@ class KeyList {
   }
   ~KeyList() { Clear(); }
 
-  Key* begin() { return IsMany() ? many_ : &one_; }
+  Key* begin() { return IsMany() ? many_.keys : &one_; }
   Key* end() { return begin() + count_; }
-  const Key* begin() const { return IsMany() ? many_ : &one_; }
+  const Key* begin() const { return IsMany() ? many_.keys : &one_; }
   const Key* end() const { return begin() + count_; }
   size_t size() const { return count_; }
   bool IsEmpty() const { return count_ == 0; }
-  /// Where a search keeps the index that it found last.
-  uint32_t& Hint() { return hint_; }
-  uint32_t Hint() const { return hint_; }
+  /// Where a search keeps the index that it found last; the first form only while there are two keys or more.
+  uint32_t& Hint() { return many_.hint; }
+  uint32_t Hint() const { return IsMany() ? many_.hint : 0; }
 
   void Clear() {
     std::destroy_n(begin(), count_);
-    if (IsMany()) Mem::Free(many_);
-    many_ = nullptr;
-    count_ = hint_ = 0;
+    if (IsMany()) Mem::Free(many_.keys);
+    many_ = {};
+    count_ = 0;
   }
   /// False, and nothing changed, when there is no memory for it.
   bool InsertAt(size_t index, Key key) {
@@ -92,7 +101,7 @@ class KeyList {
       return true;
     }
     if (!HasRoomForMore() && !MoveToBlock(count_ * 2)) return false;
-    Key* const keys = many_;
+    Key* const keys = many_.keys;
     if (index == count_) {
       std::construct_at(keys + count_, std::move(key));
     } else {
@@ -110,8 +119,14 @@ class KeyList {
  private:
   static constexpr uint32_t kMostKeys = uint32_t{1} << 30;
 
+  /// The block of two keys or more, on boundaries of four bytes like the smallest keys.
+  struct Many {
+    Key* keys [[gnu::packed]];
+    uint32_t hint;
+  };
+
   bool IsMany() const { return count_ > 1; }
-  size_t Capacity() const { return Mem::Size(many_) / sizeof(Key); }
+  size_t Capacity() const { return Mem::Size(many_.keys) / sizeof(Key); }
   bool HasRoomForMore() const { return IsMany() && Capacity() > count_; }
 
   /// Moves the keys, of which there is at least one, to a new block with room for `capacity` of them.
@@ -120,31 +135,30 @@ class KeyList {
     auto* const block = static_cast<Key*>(Mem::Alloc(Mem::ArraySize(capacity, sizeof(Key))));
     if (!block) return false;
     Key* const old = begin();
+    const uint32_t hint = IsMany() ? many_.hint : 0;
     std::uninitialized_move_n(old, count_, block);
     std::destroy_n(old, count_);
-    if (IsMany()) Mem::Free(many_);
-    many_ = block;
+    if (IsMany()) Mem::Free(old);
+    many_ = {block, hint};
     return true;
   }
 
   void Take(KeyList& other) {
     if (other.IsMany()) {
-      many_ = std::exchange(other.many_, nullptr);
+      many_ = std::exchange(other.many_, {});
     } else if (other.count_ == 1) {
       std::construct_at(&one_, std::move(other.one_));
       std::destroy_at(&other.one_);
-      other.many_ = nullptr;
+      other.many_ = {};
     }
     count_ = std::exchange(other.count_, 0);
-    hint_ = std::exchange(other.hint_, 0);
   }
 
   union {
     Key one_;
-    Key* many_;  ///< While there are two keys or more.
+    Many many_;  ///< While there are two keys or more.
   };
   uint32_t count_ = 0;
-  uint32_t hint_ = 0;
 };
 
 /// One attribute over time: each key's value holds from its time, in seconds, until the next key's.

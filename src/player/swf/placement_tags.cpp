@@ -219,8 +219,8 @@ void MovieLoader::KeyName(DisplayInstance& instance, std::string_view name) {
   }
   if (!instance.GetAllowance().Take(kBytesPerTimelineEntry + instance.GetName().size())) return;
   InstanceTracks& tracks = instance.Tracks();
-  tracks.name.Insert(FrameTime(), tracks.names.size(), tracks.frameDuration);
-  tracks.names.push_back(instance.GetName());
+  const auto index = static_cast<int32_t>(tracks.names.size());
+  if (tracks.names.Add(instance.GetName())) tracks.name.Insert(FrameTime(), index, tracks.frameDuration);
 }
 
 void MovieLoader::ReadClipActions(DisplayInstance& instance) {

@@ -15,7 +15,7 @@ KeyframeTrack<int> TrackOf(std::initializer_list<TrackKey<int>> keys) {
 
 std::vector<std::pair<double, int>> KeysOf(KeyframeTrack<int>& track) {
   std::vector<std::pair<double, int>> keys;
-  for (const auto& key : track.Keys()) keys.emplace_back(key.time, key.value);
+  for (const TrackKey<int> key : track.Keys()) keys.emplace_back(double{key.time}, int{key.value});
   return keys;
 }
 

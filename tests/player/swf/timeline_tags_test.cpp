@@ -54,6 +54,24 @@ TEST(Placement, EachSpriteIsACopyWithANameAndRestartsWhenPlacedAgain) {
   EXPECT_THAT(player.Step(2).TakeTraces(), ElementsAre("instance2"));
 }
 
+// The names are kept apart from the keys, in a block that grows; a jump back finds the earlier name again.
+TEST(Placement, AClipTakesTheNameOfEachFrameAndAgainAfterAJumpBack) {
+  constexpr int kFrames = 6;
+  const auto nameOf = [](int frame) { return "n" + std::to_string(frame); };
+  MovieBuilder movie;
+  movie.DefineSprite(1, MovieBuilder().ShowFrame()).Place({.id = 1, .name = nameOf(0)}).ShowFrame();
+  for (int frame = 1; frame < kFrames; ++frame) movie.Place({.name = nameOf(frame)}).ShowFrame();
+  MoviePlayer player(movie.Do(Actions().GotoFrame(2).Stop()).ShowFrame());
+  for (int frame = 0; frame < kFrames; ++frame) {
+    player.Step();
+    EXPECT_TRUE(player.Clip("_root." + nameOf(frame))) << frame;
+    EXPECT_FALSE(frame > 0 && player.Clip("_root." + nameOf(frame - 1))) << frame;
+  }
+  player.Step(2);
+  EXPECT_TRUE(player.Clip("_root." + nameOf(2)));
+  EXPECT_FALSE(player.Clip("_root." + nameOf(kFrames - 1)));
+}
+
 TEST(Placement, AClipEventRecordRunsForEachOfItsEventsInBothLayouts) {
   for (int version : {5, 6}) {
     MovieBuilder movie;
