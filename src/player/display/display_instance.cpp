@@ -18,6 +18,9 @@ ObjectPool& TracksPool() {
   return pool;
 }
 
+// Seven cache lines, of which every frame reads the first six; see ReadAhead.
+static_assert(sizeof(CharacterInstance) <= 7 * 64);
+
 ObjectPool& InstancePool() {
   static constinit ObjectPool pool(sizeof(CharacterInstance));
   return pool;

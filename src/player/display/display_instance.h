@@ -414,41 +414,42 @@ class DisplayInstance : public CharObject, public TimelineNode {
   WeakPtr<DisplayInstance> owner_;
   TimelineNode* timeline_ = nullptr;  ///< The character, which the placement keeps alive.
   std::unique_ptr<ScriptTransform> scriptTransform_;
-  std::unique_ptr<InstanceTracks> tracks_;          ///< Made with the first key.
-  std::optional<VisibilityState> visibilityState_;  ///< Of the latest update.
-  std::optional<bool> hiddenByScript_;
-  std::optional<ButtonState> buttonState_;
-  CharacterKind characterKind_ = CharacterKind::kDrawing;
-  bool changed_ = false;
-  bool settled_ = false;  ///< UpdateDirtyRect has nothing to do. When clear, it is clear in the owners too.
-  bool characterChanged_ = false;
-  bool wasUpdated_ = false;
-  bool stageChangeDue_ = false;  ///< It entered or left, and no tick has seen that yet.
-  bool hasStageChange_ = false;  ///< In the latest update, here or below.
-  bool hasActions_ = false;
-  bool worldMatrixDirty_ = false;
-  bool boundsDirty_ = true;  ///< When set, it is set in the owners too.
-  bool hasBounds_ = false;   ///< Whether `bounds_` holds any, as last computed.
-  bool screenRectDirty_ = true;
-  bool hasFrameTime_ = false;  ///< Whether `lastFrameTime_` holds one.
-  bool hasSelfValue_ = false;
-  bool focusRect_ = true;
+  std::unique_ptr<InstanceTracks> tracks_;  ///< Made with the first key.
+  bool changed_ : 1 = false;
+  bool settled_ : 1 =
+      false;  ///< UpdateDirtyRect has nothing to do. When clear, it is clear in the owners too.
+  bool characterChanged_ : 1 = false;
+  bool wasUpdated_ : 1 = false;
+  bool stageChangeDue_ : 1 = false;  ///< It entered or left, and no tick has seen that yet.
+  bool hasStageChange_ : 1 = false;  ///< In the latest update, here or below.
+  bool hasActions_ : 1 = false;
+  bool worldMatrixDirty_ : 1 = false;
+  bool boundsDirty_ : 1 = true;  ///< When set, it is set in the owners too.
+  bool hasBounds_ : 1 = false;   ///< Whether `bounds_` holds any, as last computed.
+  bool screenRectDirty_ : 1 = true;
+  bool hasFrameTime_ : 1 = false;  ///< Whether `lastFrameTime_` holds one.
+  bool hasSelfValue_ : 1 = false;
+  bool focusRect_ : 1 = true;
   uint16_t height_ = 1;  ///< No chain of owners from a leaf to here has more items.
   int32_t trackCharacterId_ = kNoCharacter;
   int32_t lastCharacterId_ = kNoCharacter;
-  TimeSpan matrixSteady_;      ///< While the matrix track has no news.
-  TimeSpan attributesSteady_;  ///< While the other tracks have none.
-  TimeSpan childrenSteady_;    ///< While updating the children would do nothing.
+  NarrowSpan matrixSteady_;      ///< While the matrix track has no news.
+  NarrowSpan attributesSteady_;  ///< While the other tracks have none.
+  NarrowSpan childrenSteady_;    ///< While updating the children would do nothing.
+  float ratio_ = 0;
   double startTime_ = 0;
   ChildList children_;
-  float ratio_ = 0;
-  int32_t clipDepth_ = kNoClipDepth;
-  PlacementRecord placement_;
+  [[no_unique_address]] PlacementRecord placement_;  // The fields up to the matrix fill the end of its room.
+  CharacterKind characterKind_ = CharacterKind::kDrawing;
+  std::optional<VisibilityState> visibilityState_;  ///< Of the latest update.
+  std::optional<bool> hiddenByScript_;
+  std::optional<ButtonState> buttonState_;
   Matrix34 worldMatrix_;
   Box bounds_;
   IntRect screenRect_;
   IntRect previousScreenRect_ = kWholeArea;
   int32_t strokeOverhang_ = 0;  ///< Pixels by which the strokes here and below may exceed the bounds.
+  int32_t clipDepth_ = kNoClipDepth;
   ChildList::Entry entry_;
   ActionListRef clipActions_;
   std::unique_ptr<ActionList> frameActions_;

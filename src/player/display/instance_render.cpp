@@ -135,7 +135,8 @@ bool DisplayInstance::CanSettle() const {
 bool DisplayInstance::UpdateDirtyRect(double time) {
   const TreeVisit visit;
   if (!visit || settled_) return false;
-  bool changed = std::exchange(changed_, false);
+  bool changed = changed_;
+  changed_ = false;
 
   // A drawing's nodes do their work in this pass, which may run scripts that change the tree.
   bool changedBelow = false;

@@ -103,7 +103,8 @@ void DisplayInstance::InvalidateWorldMatrix() {
   if (characterKind_ == CharacterKind::kDoc) static_cast<Doc*>(timeline_)->SetHoldsHandedMatrix(false);
   Unsettle();
   screenRectDirty_ = true;
-  if (std::exchange(worldMatrixDirty_, true)) return;
+  if (worldMatrixDirty_) return;
+  worldMatrixDirty_ = true;
   for (DisplayInstance* child : GetChildren()) child->InvalidateWorldMatrix();
 }
 

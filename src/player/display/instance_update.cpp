@@ -128,14 +128,15 @@ void DisplayInstance::UpdateChildren(double localTime, UpdateMode mode) {
 /// While an update would do nothing at all. A timeline or a handler needs every one.
 TimeSpan DisplayInstance::SteadySpan() const {
   if (timeline_ || hasActions_ || GetChildCount() > 0) return {};
-  return scriptTransform_ ? attributesSteady_ : attributesSteady_.Intersection(matrixSteady_);
+  const TimeSpan attributes = attributesSteady_.Wide();
+  return scriptTransform_ ? attributes : attributes.Intersection(matrixSteady_.Wide());
 }
 
 TimeSpan DisplayInstance::IdleSpan() const {
   if (timeline_ || TakesEvents() || TestFlags(kFlagsOfOneUpdate)) return {};
   if (visibilityState_ && IsStageChange(*visibilityState_)) return {};
-  const TimeSpan span = attributesSteady_.Intersection(childrenSteady_);
-  return scriptTransform_ ? span : span.Intersection(matrixSteady_);
+  const TimeSpan span = attributesSteady_.Wide().Intersection(childrenSteady_.Wide());
+  return scriptTransform_ ? span : span.Intersection(matrixSteady_.Wide());
 }
 
 /// Has the next update look at the tracks, whatever the time.
@@ -172,14 +173,16 @@ void DisplayInstance::UpdateAttributes(double trackTime) {
   // Entering, leaving and a new character last for one update, so the next has work in any case.
   attributesSteady_ = matrixSteady_ = {};
   if (characterChanged_ || IsStageChange(*visibilityState_)) return;
-  attributesSteady_ = TimeSpan::Always();
+  TimeSpan steady = TimeSpan::Always();
   ForEachTrack(tracks, [&](auto& track) {
-    if (!IsSameTrack(track, tracks.matrix)) track.NarrowToSteady(trackTime, frameDuration, attributesSteady_);
+    if (!IsSameTrack(track, tracks.matrix)) track.NarrowToSteady(trackTime, frameDuration, steady);
   });
+  attributesSteady_ = steady;
 }
 
 void DisplayInstance::UpdateCharacter(double trackTime) {
-  const bool first = !std::exchange(wasUpdated_, true);
+  const bool first = !wasUpdated_;
+  wasUpdated_ = true;
   lastCharacterId_ = first                               ? kNoCharacter
                      : trackCharacterId_ == kNoCharacter ? GetCharacterId()
                                                          : trackCharacterId_;
@@ -237,8 +240,9 @@ void DisplayInstance::UpdateMatrix(double trackTime) {
     NoteVisibleChange();
     SetLocalMatrix(key->Expand());
   }
-  matrixSteady_ = TimeSpan::Always();
-  track.NarrowToSteady(trackTime, tracks.frameDuration, matrixSteady_);
+  TimeSpan steady = TimeSpan::Always();
+  track.NarrowToSteady(trackTime, tracks.frameDuration, steady);
+  matrixSteady_ = steady;
 }
 
 void DisplayInstance::UpdateName(double trackTime) {

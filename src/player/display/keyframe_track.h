@@ -1,8 +1,10 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -39,6 +41,35 @@ struct TimeSpan {
 
   double from = 0;
   double until = 0;
+};
+
+/// A TimeSpan kept in half the room. Its ends are rounded inwards, so that it may leave out a time at either
+/// end, which costs an update that finds nothing new, but never takes in one that the span does not hold.
+class NarrowSpan {
+ public:
+  NarrowSpan() = default;
+  NarrowSpan(TimeSpan span) : from_(Rounded(span.from, 1)), until_(Rounded(span.until, -1)) {}
+  TimeSpan Wide() const { return {from_, until_}; }
+  bool Contains(double time) const { return time >= from_ && time < until_; }
+
+ private:
+  /// The float nearest `value` on the side of `direction`, +1 or -1; infinities stay as they are.
+  static float Rounded(double value, int direction) {
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    if (!(std::abs(value) <= kLargest)) {
+      if (std::isnan(value) || std::isinf(value)) return static_cast<float>(value);
+      return value * direction > 0 ? direction * kInfinity : static_cast<float>(direction * -kLargest);
+    }
+    const float nearest = static_cast<float>(value) + 0.0f;  // Never a negative zero.
+    if ((nearest - value) * direction >= 0) return nearest;
+    if (nearest == 0) return direction * std::numeric_limits<float>::denorm_min();
+    const auto bits = std::bit_cast<uint32_t>(nearest);
+    return std::bit_cast<float>((nearest > 0) == (direction > 0) ? bits + 1 : bits - 1);
+  }
+
+  float from_ = 0;
+  float until_ = 0;
 };
 
 /// A Matrix34 that leaves z alone, in half the room. A movie can have millions of these keys.

@@ -57,8 +57,6 @@ class PlacementRecord {
  public:
   Matrix34 matrix;
   SparseOptional<ColorTransform> colorTransform;  ///< Few placements have one.
-  int32_t depth = -1;
-  Flags<ButtonState> stateMask;  ///< The states in which a button shows the record.
 
   /// Each resolves the id anew when its argument is news. The dictionary is not kept alive.
   void SetDictionary(CharacterDictionary* dictionary);
@@ -73,9 +71,14 @@ class PlacementRecord {
  private:
   void Resolve();
 
-  int32_t characterId_ = kNoCharacter;
   CountedPtr<CharObject> character_;
   WeakPtr<CharacterDictionary> dictionary_;
+  int32_t characterId_ = kNoCharacter;
+
+ public:
+  // The smallest fields come last, so that a holder can use the bytes after them.
+  int32_t depth = -1;
+  Flags<ButtonState> stateMask;  ///< The states in which a button shows the record.
 };
 
 }  // namespace reelpane

@@ -74,5 +74,27 @@ TEST(KeyframeTrack, BlendsOnlyWhatCanBeBlended) {
   EXPECT_EQ(colors.Interpolate(1), (ColorTransform{.red = {127, -2}}));
 }
 
+// A span kept in floats may lose a time at either end, but never gains one. Beyond the range or the
+// precision of a float it may lose everything.
+TEST(NarrowSpan, HoldsNoTimeThatTheSpanDoesNotAndTheTimesWellInside) {
+  const struct {
+    TimeSpan span;
+    bool keepsTheMiddle;
+  } cases[] = {{TimeSpan::Always(), true}, {{0.1, 0.3}, true},    {{-0.3, -0.1}, true},
+               {{1.0 / 3, 1e6 / 3}, true}, {{-1e40, 1e40}, true}, {{1e40, 2e40}, false},
+               {{0, 1e-45}, false},        {{0.2, 0.2}, false},   {{}, false}};
+  for (const auto& [span, keepsTheMiddle] : cases) {
+    const NarrowSpan narrow = span;
+    for (double end : {span.from, span.until}) {
+      for (double time : {end, std::nextafter(end, -HUGE_VAL), std::nextafter(end, HUGE_VAL)})
+        EXPECT_FALSE(narrow.Contains(time) && !span.Contains(time))
+            << span.from << " " << span.until << " " << time;
+    }
+    const double middle = std::isinf(span.from) ? 0 : span.from + (span.until - span.from) / 2;
+    EXPECT_EQ(narrow.Contains(middle), keepsTheMiddle) << span.from << " " << span.until;
+    EXPECT_TRUE(narrow.Wide().from >= span.from && narrow.Wide().until <= span.until);
+  }
+}
+
 }  // namespace
 }  // namespace reelpane
