@@ -38,20 +38,29 @@ enum class Presence : uint8_t { kAbsent, kPresent, kPlacedAnew };
 ObjectPool& TracksPool();
 ObjectPool& InstancePool();
 
-/// The names that a name track gives, in one block with its count and capacity. Content pays for each name
-/// through the allowance of its instance, so the block comes from the general heap, without a header of its
-/// own.
-class NameList {
+/// The names that a name track gives, and the name that the track renamed. Most placements need only one of
+/// them, which is kept inside; the names go to a block, with its count and capacity, once there are two or
+/// the renamed name is kept too. Content pays for each name through the allowance of its instance.
+class TrackNames {
  public:
-  NameList() = default;
-  NameList(const NameList&) = delete;
-  NameList& operator=(const NameList&) = delete;
-  ~NameList();
+  TrackNames() = default;
+  TrackNames(const TrackNames&) = delete;
+  TrackNames& operator=(const TrackNames&) = delete;
+  ~TrackNames();
 
-  size_t size() const { return block_ ? block_->count : 0; }
-  const std::string& operator[](size_t index) const { return block_->Names()[index]; }
+  size_t size() const { return word_ == kFirstInside ? 1 : word_ ? GetBlock()->count : 0; }
+  const std::string& operator[](size_t index) const {
+    return word_ == kFirstInside ? inside_ : GetBlock()->Names()[index];
+  }
   /// False, and nothing changed, when there is no memory for it.
   bool Add(std::string_view name);
+  /// What the track renamed; empty when it renamed nothing.
+  std::string_view Saved() const { return word_ == kFirstInside ? std::string_view() : inside_; }
+  /// Keeps the name that the track renamed. Without the memory for it, it is not kept.
+  void Save(std::string_view name);
+  void ClearSaved() {
+    if (word_ != kFirstInside) inside_.clear();
+  }
 
  private:
   /// Room for `capacity` names follows.
@@ -60,8 +69,15 @@ class NameList {
     uint32_t capacity = 0;
     std::string* Names() { return reinterpret_cast<std::string*>(this + 1); }
   };
+  /// `word_` when `inside_` holds the only name and nothing was saved.
+  static constexpr uintptr_t kFirstInside = 1;
 
-  Block* block_ = nullptr;
+  Block* GetBlock() const { return reinterpret_cast<Block*>(word_); }
+  /// Room for one more name in a block, which takes the name inside first. False without the memory.
+  bool Reserve();
+
+  std::string inside_;  ///< The saved name, or the only name.
+  uintptr_t word_ = 0;  ///< Null, kFirstInside, or the block.
 };
 
 /// How a placement changes with time. The loader and scripts add the keys.
@@ -79,8 +95,7 @@ struct InstanceTracks {
   KeyframeTrack<float> ratio;
   KeyframeTrack<ActionListRef> clipActions;
   KeyframeTrack<int32_t> name;  ///< An index into `names`, or -1 for no name of its own.
-  NameList names;
-  std::string savedName;  ///< What the name track renamed.
+  TrackNames names;
 };
 
 /// A placed item: one character, the tracks that animate it, and the items above it that it contains.

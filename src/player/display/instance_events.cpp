@@ -158,8 +158,7 @@ bool DisplayInstance::Unload() {
   const std::string name = GetName();
   if (characterChanged_) SetCharacterId(lastCharacterId_);
   // Only the name track renames, so there are tracks.
-  if (TestFlags(CharFlag::kRenamedByTimeline))
-    SetName(tracks_ ? std::string_view(tracks_->savedName) : std::string_view());
+  if (TestFlags(CharFlag::kRenamedByTimeline)) SetName(tracks_ ? tracks_->names.Saved() : std::string_view());
 
   bool ran = VisitTimelineChildren([](TimelineNode& child) { return child.GetInstance()->Unload(); });
   ran |= RunClipActions(ClipEvent::kUnload, !TestFlags(CharFlag::kClipActionsReplaced) ? clipActions_

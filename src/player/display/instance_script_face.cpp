@@ -241,7 +241,7 @@ bool DisplayInstance::SetProperty(ClipProperty property, const ScriptValue& valu
     case kName:
       if (tracks_) {
         tracks_->name.Clear();
-        tracks_->savedName.clear();
+        tracks_->names.ClearSaved();
       }
       SetFlag(CharFlag::kRenamedByTimeline, false);
       SetName(value.ToString().Text());

@@ -33,31 +33,50 @@ bool IsSameTrack(const auto& a, const auto& b) { return static_cast<const void*>
 
 }  // namespace
 
-NameList::~NameList() {
-  if (!block_) return;
-  std::destroy_n(block_->Names(), block_->count);
-  ::operator delete(block_);
+TrackNames::~TrackNames() {
+  if (word_ == kFirstInside || !word_) return;
+  std::destroy_n(GetBlock()->Names(), GetBlock()->count);
+  ::operator delete(GetBlock());
 }
 
-bool NameList::Add(std::string_view name) {
-  const uint32_t count = block_ ? block_->count : 0;
-  if (!block_ || block_->capacity == count) {
-    const uint32_t capacity = std::max<uint32_t>(1, count * 2);
-    if (capacity <= count) return false;
-    void* const memory =
-        ::operator new (sizeof(Block) + size_t{capacity} * sizeof(std::string), std::nothrow);
-    if (!memory) return false;
-    auto* const grown = new (memory) Block{count, capacity};
-    if (block_) {
-      std::uninitialized_move_n(block_->Names(), count, grown->Names());
-      std::destroy_n(block_->Names(), count);
-      ::operator delete(block_);
-    }
-    block_ = grown;
+bool TrackNames::Reserve() {
+  const bool firstInside = word_ == kFirstInside;
+  Block* const old = firstInside ? nullptr : GetBlock();
+  const uint32_t count = firstInside ? 1 : old ? old->count : 0;
+  if (old && old->capacity > count) return true;
+  const uint32_t capacity = std::max<uint32_t>(2, count * 2);
+  if (capacity <= count) return false;
+  void* const memory = ::operator new (sizeof(Block) + size_t{capacity} * sizeof(std::string), std::nothrow);
+  if (!memory) return false;
+  auto* const grown = new (memory) Block{count, capacity};
+  if (firstInside) {
+    std::construct_at(grown->Names(), std::move(inside_));
+    inside_.clear();
+  } else if (old) {
+    std::uninitialized_move_n(old->Names(), count, grown->Names());
+    std::destroy_n(old->Names(), count);
+    ::operator delete(old);
   }
-  std::construct_at(block_->Names() + count, name);
-  ++block_->count;
+  word_ = reinterpret_cast<uintptr_t>(grown);
   return true;
+}
+
+bool TrackNames::Add(std::string_view name) {
+  if (!word_ && inside_.empty()) {
+    inside_ = name;
+    word_ = kFirstInside;
+    return true;
+  }
+  if (!Reserve()) return false;
+  Block* const block = GetBlock();
+  std::construct_at(block->Names() + block->count, name);
+  ++block->count;
+  return true;
+}
+
+void TrackNames::Save(std::string_view name) {
+  if (word_ == kFirstInside && !Reserve()) return;
+  inside_ = name;
 }
 
 void DisplayInstance::SetFrameDuration(double seconds) {
@@ -252,8 +271,10 @@ void DisplayInstance::UpdateName(double trackTime) {
   const bool isNamed = *index >= 0 && *index < std::ssize(tracks.names);
   const std::string_view name = (isNamed ? tracks.names[*index] : kNoName).substr(0, kMaxNameLength);
   if (EqualsNoCase(name, GetName())) return;
-  tracks.savedName = GetName();
+  // Keeping the old name may move the one that `name` shows.
+  std::string renamed = GetName();
   SetName(name);
+  tracks.names.Save(renamed);
   SetFlag(CharFlag::kRenamedByTimeline);
 }
 
@@ -294,7 +315,7 @@ void DisplayInstance::ResetPlaybackState() {
   trackCharacterId_ = kNoCharacter;
   visibilityState_.reset();
   ExpectNews();
-  if (tracks_) tracks_->savedName.clear();
+  if (tracks_) tracks_->names.ClearSaved();
   RestartTimeline(0);
   InvalidateBounds();
   for (DisplayInstance* child : GetChildren()) child->ResetPlaybackState();

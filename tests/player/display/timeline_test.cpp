@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "player/display/display_instance.h"
 #include "support/movie_player.h"
 
 namespace reelpane {
@@ -233,6 +234,34 @@ TEST(Timeline, AMovieInTheRootRunsItsFirstFrameBeforeItsClips) {
   loader->AppendData(WithSprite().Place({.id = 1, .events = Lifetime("a")}).Trace("0").ShowFrame(9).Bytes());
   loader->Parse();
   EXPECT_THAT(player.Step().traces, ElementsAre("0", "a load"));
+}
+
+// The only name, or the saved one, is kept inside and the rest in a block; whichever comes first, each stays.
+TEST(TrackNames, KeepsEachNameAndTheRenamedOneInEitherOrder) {
+  const std::string saved = "~a name longer than a string holds inside";
+  const std::string first = "first, also longer than a string holds inside";
+  for (bool savedFirst : {false, true}) {
+    TrackNames names;
+    EXPECT_EQ(names.size(), 0u);
+    if (savedFirst) names.Save(saved);
+    ASSERT_TRUE(names.Add(first));
+    EXPECT_EQ(names.Saved(), savedFirst ? saved : "") << savedFirst;
+    if (!savedFirst) names.Save(saved);
+    for (int more = 1; more < 5; ++more) ASSERT_TRUE(names.Add("n" + std::to_string(more)));
+    ASSERT_EQ(names.size(), 5u) << savedFirst;
+    EXPECT_EQ(names[0], first) << savedFirst;
+    EXPECT_EQ(names[4], "n4") << savedFirst;
+    EXPECT_EQ(names.Saved(), saved) << savedFirst;
+    names.ClearSaved();
+    EXPECT_EQ(names.Saved(), "") << savedFirst;
+    EXPECT_EQ(names[0], first) << savedFirst;
+  }
+  TrackNames only;
+  ASSERT_TRUE(only.Add(first));
+  only.ClearSaved();
+  EXPECT_EQ(only.size(), 1u);
+  EXPECT_EQ(only[0], first);
+  EXPECT_EQ(only.Saved(), "");
 }
 
 }  // namespace
