@@ -15,8 +15,7 @@ namespace {
 using namespace swf;
 
 /// The limits under which an allocation that is refused is reported.
-const char* const kMemoryLimits[] = {"memory", "definition memory", "placement memory", "script memory",
-                                     "display instances"};
+const char* const kMemoryLimits[] = {"memory", "definition memory", "placement memory", "script memory"};
 
 std::string AsText(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
 

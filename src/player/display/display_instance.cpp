@@ -58,9 +58,16 @@ const ParseContext& DisplayInstance::GetParseContext() const {
 }
 
 bool DisplayInstance::CanCreate() {
-  if (liveInstances < kMaxInstances && Heap::BytesInUse() < kMaxHeapForPlacements && Heap::Admits())
-    return true;
-  ReportLimit("display instances");
+  if (liveInstances >= kMaxInstances) {
+    ReportLimit("display instances");
+    return false;
+  }
+  return HasPlacementMemory();
+}
+
+bool DisplayInstance::HasPlacementMemory() {
+  if (Heap::BytesInUse() < kMaxHeapForPlacements && Heap::Admits()) return true;
+  ReportLimit("placement memory");
   return false;
 }
 

@@ -111,6 +111,8 @@ class DisplayInstance : public CharObject, public TimelineNode {
   ~DisplayInstance() override;
   /// Ask before making an instance for content: false, and reported, once there is no room.
   static bool CanCreate();
+  /// Ask before adding to what placements hold: false, and reported, once their memory is spent.
+  static bool HasPlacementMemory();
 
   FourCC GetType() const override { return kInstanceClass; }
   bool IsType(FourCC id) const override { return id == kInstanceClass || CharObject::IsType(id); }

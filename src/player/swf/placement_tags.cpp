@@ -20,12 +20,6 @@ enum class PlaceFlag : uint8_t {
 
 constexpr int32_t kNoName = -1;
 
-bool HasRoomForKeys() {
-  if (Heap::BytesInUse() < kMaxHeapForPlacements && Heap::Admits()) return true;
-  ReportLimit("placement memory");
-  return false;
-}
-
 }  // namespace
 
 DisplayInstance* MovieLoader::FindPlacement(std::optional<int32_t> id, int32_t depth) const {
@@ -46,7 +40,7 @@ CountedPtr<DisplayInstance> MovieLoader::NewPlacement(int32_t depth) {
 }
 
 void MovieLoader::PlaceObject() {
-  if (!HasRoomForKeys()) return;
+  if (!DisplayInstance::HasPlacementMemory()) return;
   const int32_t fileId = stream_.ReadU16();
   const int32_t depth = stream_.ReadU16();
   const int32_t id = CopyDefinition(fileId);
@@ -71,7 +65,7 @@ void MovieLoader::PlaceObject() {
 }
 
 void MovieLoader::PlaceObject2(const Duplicate* duplicate) {
-  if (!HasRoomForKeys()) return;
+  if (!DisplayInstance::HasPlacementMemory()) return;
   const ParseContext context = CaptureContext(DefinitionKind::kPlacement);
   const auto flags = Flags<PlaceFlag>::FromBits(stream_.ReadU8());
   const int32_t depth = stream_.ReadU16();
