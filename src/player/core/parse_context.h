@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "foundation/ref_ptr.h"
+#include "player/core/object_pool.h"
 #include "player/core/ref_counted.h"
 
 namespace reelpane {
@@ -20,5 +22,33 @@ struct ParseContext {
   int32_t frameNumber = 0;
   Kind kind = Kind::kNone;  ///< kNone only names the loader.
 };
+
+/// A context saved on instances. It never changes, so the instances that save the same one share it.
+class SavedParseContext {
+ public:
+  static void* operator new(size_t size) { return Pool().Allocate(size); }
+  static void operator delete(void* saved, size_t size) { Pool().Free(saved, size); }
+
+  explicit SavedParseContext(const ParseContext& context) : context_(context) {}
+  SavedParseContext(const SavedParseContext&) = delete;
+
+  const ParseContext& Get() const { return context_; }
+
+  void AddRef() const { ++count_; }
+  void Release() const {
+    if (--count_ == 0) delete this;
+  }
+
+ private:
+  static ObjectPool& Pool() {
+    static constinit ObjectPool pool(sizeof(SavedParseContext), 16);
+    return pool;
+  }
+
+  ParseContext context_;
+  mutable int32_t count_ = 0;
+};
+
+using SavedParseContextRef = RefPtr<const SavedParseContext>;
 
 }  // namespace reelpane

@@ -44,17 +44,45 @@ DisplayInstance::~DisplayInstance() {
   for (DisplayInstance* child : GetChildren()) child->parent_ = nullptr;
 }
 
-DisplayInstance::Extras& DisplayInstance::GetExtras() {
-  if (!extras_) {
-    extras_ = std::make_unique<Extras>();
-    allowance_.Book(sizeof(Extras));
+DisplayInstance::ExtrasWord::~ExtrasWord() {
+  if (*this) {
+    delete operator->();
+  } else if (const SavedParseContext* const context = Context()) {
+    context->Release();
   }
-  return *extras_;
+}
+
+DisplayInstance::Extras& DisplayInstance::ExtrasWord::Make() {
+  auto* const extras = new Extras;
+  // The context's reference passes to the record.
+  extras->parseContext.Assign(Context(), false);
+  word_ = reinterpret_cast<uintptr_t>(extras) + kExtrasTag;
+  return *extras;
+}
+
+void DisplayInstance::ExtrasWord::SetContext(SavedParseContextRef context) {
+  if (*this) {
+    (*this)->parseContext = std::move(context);
+    return;
+  }
+  if (const SavedParseContext* const old = Context()) old->Release();
+  word_ = reinterpret_cast<uintptr_t>(context.Detach());
+}
+
+DisplayInstance::Extras& DisplayInstance::MakeExtras() {
+  allowance_.Book(sizeof(Extras));
+  return extras_.Make();
 }
 
 const ParseContext& DisplayInstance::GetParseContext() const {
   static const ParseContext none;
-  return extras_ ? extras_->parseContext : none;
+  const SavedParseContext* const saved = extras_.Context();
+  return saved ? saved->Get() : none;
+}
+
+void DisplayInstance::SetParseContext(SavedParseContextRef context) {
+  if (!extras_.Context()) allowance_.Book(sizeof(SavedParseContext));
+  extras_.SetContext(std::move(context));
 }
 
 bool DisplayInstance::CanCreate() {

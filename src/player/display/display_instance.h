@@ -174,7 +174,8 @@ class DisplayInstance : public CharObject, public TimelineNode {
   int32_t InstantiateCharacter(int32_t id);
   /// Where the loader finds the tag that made this instance.
   const ParseContext& GetParseContext() const;
-  void SetParseContext(const ParseContext& context) { GetExtras().parseContext = context; }
+  const SavedParseContext* GetSavedParseContext() const { return extras_.Context(); }
+  void SetParseContext(SavedParseContextRef context);
   /// Pays for the instance, its keys and names, and its action records and labels.
   Allowance& GetAllowance() { return allowance_; }
 
@@ -347,21 +348,46 @@ class DisplayInstance : public CharObject, public TimelineNode {
     Matrix34 matrix;
     TransformParts parts;
   };
-  /// What few instances need: clips, buttons, and what scripts have changed.
+  /// What few instances need: buttons, replaced clip actions, and what scripts have changed. A saved
+  /// context moves in when it is made.
   struct Extras {
     static void* operator new(size_t size) { return ExtrasPool().Allocate(size); }
     static void operator delete(void* extras, size_t size) { ExtrasPool().Free(extras, size); }
     static constexpr int32_t kNoAlpha = -1;
 
-    ParseContext parseContext;
+    SavedParseContextRef parseContext;
     ScriptValue propertyValue;
     ActionListRef previousClipActions;
     int32_t alphaOverride = kNoAlpha;  ///< An alpha of 0 or more that a script has set.
     uint32_t seenButtonRevision = 0;
   };
 
+  /// The side record once it is made, and until then the saved parse context alone.
+  class ExtrasWord {
+   public:
+    ExtrasWord() = default;
+    ExtrasWord(const ExtrasWord&) = delete;
+    ~ExtrasWord();
+    /// Whether the side record is made.
+    explicit operator bool() const { return word_ & kExtrasTag; }
+    Extras* operator->() const { return reinterpret_cast<Extras*>(word_ - kExtrasTag); }
+    /// The side record, made with the saved context in it.
+    Extras& Make();
+    const SavedParseContext* Context() const {
+      if (*this) return (*this)->parseContext.Get();
+      return reinterpret_cast<const SavedParseContext*>(word_);
+    }
+    void SetContext(SavedParseContextRef context);
+
+   private:
+    static constexpr uintptr_t kExtrasTag = 1;
+    /// The side record, tagged, or a context with one reference to it, or 0.
+    uintptr_t word_ = 0;
+  };
+
   static ObjectPool& ExtrasPool();
-  Extras& GetExtras();
+  Extras& GetExtras() { return extras_ ? *extras_.operator->() : MakeExtras(); }
+  Extras& MakeExtras();
   std::optional<int32_t> GetAlphaOverride() const {
     if (!extras_ || extras_->alphaOverride == Extras::kNoAlpha) return std::nullopt;
     return extras_->alphaOverride;
@@ -475,7 +501,7 @@ class DisplayInstance : public CharObject, public TimelineNode {
 
   double frameDuration_ = 0;  ///< Of the tracks, also of those yet to be made.
   Allowance allowance_;
-  std::unique_ptr<Extras> extras_;
+  ExtrasWord extras_;
 };
 
 /// A document's root item, and the placement of any character.

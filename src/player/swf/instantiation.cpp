@@ -101,8 +101,19 @@ void MovieLoader::GiveCommonMember(DisplayInstance& clip, const ScriptString& na
   *unmade = given.inAdvance;
 }
 
-void MovieLoader::SaveParseContext(DisplayInstance& instance, const ParseContext& context) {
-  instance.SetParseContext(context);
+// Two contexts that read the same now always will: what a context names stays alive or reads null for good.
+SavedParseContextRef MovieLoader::Keep(const SavedParseContext* shared, const ParseContext& context) {
+  const ParseContext* const kept = shared ? &shared->Get() : nullptr;
+  if (kept && kept->loader.Get() == context.loader.Get() && kept->doc.Get() == context.doc.Get() &&
+      kept->position == context.position && kept->tagEnd == context.tagEnd &&
+      kept->frameNumber == context.frameNumber && kept->kind == context.kind)
+    return SavedParseContextRef(shared);
+  return SavedParseContextRef(new SavedParseContext(context));
+}
+
+void MovieLoader::SaveParseContext(DisplayInstance& instance, const ParseContext& context,
+                                   const SavedParseContext* shared) {
+  instance.SetParseContext(Keep(shared, context));
   GiveCommonMember(instance, MemberName(loaderMember_, kLoaderMember), ScriptValue::Integer(handle_));
 }
 
@@ -132,7 +143,9 @@ void MovieLoader::DefineSprite(GeneratedId generatedId) {
   root.SetFrameDuration(secondsPerFrame_);
   GiveCommonMember(root, MemberName(bytesLoadedMember_, "getBytesLoaded"),
                    ScriptValue::Integer(stream_.Available()));
-  SaveParseContext(root, context);
+  // A copy is read from where the definition was, and so shares its context.
+  const Doc* const definition = generatedId ? As<Doc>(Dictionary().Find(fileId)) : nullptr;
+  SaveParseContext(root, context, definition ? definition->GetRoot()->GetSavedParseContext() : nullptr);
   Dictionary().AddCharacter(sprite.Get());
 
   if (generatedId) {

@@ -145,7 +145,11 @@ class MovieLoader final : public RefCounted {
   // instantiation.cpp: sprites, and the copies of definitions.
   void DefineSprite(GeneratedId generatedId);
   ParseContext CaptureContext(DefinitionKind kind);
-  void SaveParseContext(DisplayInstance& instance, const ParseContext& context);
+  /// `shared` when it holds the same as `context`, else a new record of it.
+  static SavedParseContextRef Keep(const SavedParseContext* shared, const ParseContext& context);
+  /// Shares `shared` when it holds the same context.
+  void SaveParseContext(DisplayInstance& instance, const ParseContext& context,
+                        const SavedParseContext* shared = nullptr);
   /// `kept`, made from `text` unless it already holds it. It is made again while script memory refuses it.
   static const ScriptString& MemberName(ScriptString& kept, std::string_view text);
   /// Sets a member that many of the loader's clips are given alike, an integer or a string. A clip that has

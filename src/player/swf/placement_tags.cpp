@@ -116,7 +116,8 @@ int32_t MovieLoader::PlaceClip(DisplayInstance& instance, int32_t id, const Pars
   const int32_t copyId = ReparseDefinition(&instance, id, FrameTime());
   clipChain_.pop_back();
   Doc* const copy = copyId != id ? As<Doc>(Dictionary().Find(copyId)) : nullptr;
-  if (copy) copy->GetRoot()->SetParseContext(placement);
+  // Shared with the instance, which mostly saved the same.
+  if (copy) copy->GetRoot()->SetParseContext(Keep(instance.GetSavedParseContext(), placement));
   return copyId;
 }
 

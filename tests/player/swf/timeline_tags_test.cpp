@@ -140,6 +140,28 @@ TEST_F(Instantiation, ADuplicateIsOfTheClipThatItsDepthHoldsNowAndCanBeMovedAtOn
   }
 }
 
+// A clip and its copy's root item keep one record of the placement, which must outlive either of them
+// and move with the clip into the side record that scripts may make.
+TEST_F(Instantiation, ADuplicateReadsThePlacementBackThroughChangesToTheSource) {
+  const auto duplicate = [](const char* source, const char* name, int depth) {
+    return Actions().Run(MethodOf(Var(source), "duplicateMovieClip", {name, depth}));
+  };
+  const struct {
+    const char* what;
+    Actions actions;
+  } cases[] = {
+      {"after its alpha is set", Actions().SetMember(Var("a"), "_alpha", 100).Then(duplicate("a", "c", 6))},
+      {"from a duplicate whose source is gone",
+       Actions(duplicate_).Run(MethodOf(Var("a"), "removeMovieClip", {})).Then(duplicate("b", "c", 6))},
+  };
+  for (const auto& [what, actions] : cases) {
+    MoviePlayer& player = PlayWith(Actions(actions).SetMember(Var("c"), "_x", 60));
+    ASSERT_NE(player.Clip("_root.c"), nullptr) << what;
+    EXPECT_THAT(player.Step(1).ColorAt(65, 5), IsColor(kRed)) << what;
+    EXPECT_THAT(player.traces, Contains("c")) << what;
+  }
+}
+
 TEST_F(Instantiation, AnOverwrittenLoaderMemberCountsAsMissing) {
   MoviePlayer& player = PlayWith(Actions().SetMember(Var("a"), "~GlintPlayer~", 0x7FFFFFFF).Then(duplicate_));
   EXPECT_EQ(player.Clip("_root.b"), nullptr);
