@@ -27,7 +27,8 @@ ObjectPool& InstancePool() {
 }
 
 ObjectPool& DisplayInstance::ExtrasPool() {
-  static constinit ObjectPool pool(sizeof(DisplayInstance::Extras), alignof(std::max_align_t));
+  // A record in a cache line of its own, as a walk may read it for each instance that has one.
+  static constinit ObjectPool pool(sizeof(DisplayInstance::Extras));
   return pool;
 }
 
