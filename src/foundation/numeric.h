@@ -7,6 +7,10 @@
 
 namespace reelpane {
 
+/// 2^64 over the golden ratio: a product with it spreads similar words across its upper bits, which hashes
+/// that keep the upper bits, or fold them down, then use.
+inline constexpr uint64_t kHashMultiplier = 0x9E3779B97F4A7C15;
+
 /// The one conversion from floating point to integer. It drops the fraction, gives the nearest end of
 /// `Int`'s range for a value beyond it, and gives 0 for NaN. Never cast a float to an integer directly.
 template <std::integral Int>

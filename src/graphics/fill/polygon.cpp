@@ -5,6 +5,8 @@
 #include <bit>
 #include <cmath>
 
+#include "foundation/numeric.h"
+
 namespace reelpane {
 namespace {
 
@@ -16,8 +18,7 @@ float Clamped(double coordinate) {
 
 /// Spreads a height over 64 bits, so that different ones do not cancel out.
 uint64_t Scramble(float y) {
-  constexpr uint64_t kGoldenRatio = 0x9E3779B97F4A7C15;
-  const uint64_t product = std::bit_cast<uint32_t>(y) * kGoldenRatio;
+  const uint64_t product = std::bit_cast<uint32_t>(y) * kHashMultiplier;
   return product ^ product >> 29;
 }
 

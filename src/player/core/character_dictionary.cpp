@@ -6,6 +6,7 @@
 #include <span>
 #include <utility>
 
+#include "foundation/numeric.h"
 #include "platform/pages.h"
 #include "player/core/object_pool.h"
 #include "player/display/display_instance.h"
@@ -14,8 +15,6 @@ namespace reelpane {
 namespace {
 
 constexpr size_t kFirstSlotCount = 2;  // Most documents place only a few.
-/// 2^64 over the golden ratio, which spreads neighbouring numbers across the upper bits of a product.
-constexpr uint64_t kSpread = 0x9E3779B97F4A7C15;
 constexpr std::align_val_t kCacheLine{64};
 /// Slots in a cache line.
 constexpr uint32_t kRunLength = 4;
@@ -72,7 +71,7 @@ CharacterTable::SlotTable::~SlotTable() {
 // neighbouring slots, and so share cache lines; the runs are spread.
 size_t CharacterTable::Home(int32_t id) const {
   const auto number = static_cast<uint32_t>(id);
-  const uint64_t hash = static_cast<uint64_t>(number / kRunLength) * kSpread;
+  const uint64_t hash = static_cast<uint64_t>(number / kRunLength) * kHashMultiplier;
   return (static_cast<size_t>(hash >> 32) * kRunLength + number % kRunLength) & (slots_.size() - 1);
 }
 

@@ -459,8 +459,8 @@ class DisplayInstance : public CharObject, public TimelineNode {
   std::unique_ptr<ScriptTransform> scriptTransform_;
   std::unique_ptr<InstanceTracks> tracks_;  ///< Made with the first key.
   bool changed_ : 1 = false;
-  bool settled_ : 1 =
-      false;  ///< UpdateDirtyRect has nothing to do. When clear, it is clear in the owners too.
+  /// UpdateDirtyRect has nothing to do. When clear, it is clear in the owners too.
+  bool settled_ : 1 = false;
   bool characterChanged_ : 1 = false;
   bool wasUpdated_ : 1 = false;
   bool stageChangeDue_ : 1 = false;  ///< It entered or left, and no tick has seen that yet.

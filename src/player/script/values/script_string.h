@@ -5,12 +5,10 @@
 #include <string_view>
 #include <utility>
 
+#include "foundation/numeric.h"
 #include "player/script/values/script_memory.h"
 
 namespace reelpane {
-
-/// 2^64 over the golden ratio, which spreads similar words across the upper bits of a product.
-inline constexpr uint64_t kHashMultiplier = 0x9E3779B97F4A7C15;
 
 constexpr bool IsPathSeparator(char ch) { return ch == '.' || ch == ':' || ch == '/'; }
 
