@@ -133,12 +133,15 @@ fs::path Downloads::Locate(std::string_view url) const {
   };
   const std::optional<fs::path> spelled = PathOfUrl(url);
   if (!spelled) return refuse("only local files are opened");
+  // Where the path leads is settled before whether anything is there, so that a file outside the folder is
+  // refused as such whether or not it exists.
   std::error_code error;
-  const fs::path path = fs::canonical(folder_ / *spelled, error);
+  const fs::path path = fs::weakly_canonical(folder_ / *spelled, error);
   if (error) return refuse("no such file");
   if (folder_.empty() || std::ranges::mismatch(folder_, path).in1 != folder_.end()) {
     return refuse("outside the content's folder");
   }
+  if (!fs::exists(path, error)) return refuse("no such file");
   return fs::is_regular_file(path, error) ? path : refuse("not a regular file");
 }
 

@@ -215,6 +215,8 @@ std::vector<Attack> ScriptAttacks() {
       {"HugeUrl", "URL length", [] { return Once(Doubled("a/", 20).Run(CallOf("loadVariables", {Var("s")}))); }},
       {"LinkToADevice", "outside the content's folder",
        [] { return Once(Actions().Run(CallOf("loadVariables", {"file:///dev/zero"}))); }},
+      {"FileOutsideThatIsMissing", "outside the content's folder",
+       [] { return Once(Actions().Run(CallOf("loadVariables", {"file:///no-such-folder/no-such-file"}))); }},
       {"MovieThatLoadsItself", "loaded movies", [] {
          return Once(Actions().For("i", 30, AttachNext().Run(MethodOf(Var("c"), "loadMovie", {"self.swf"}))));
        }},
