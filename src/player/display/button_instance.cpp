@@ -41,7 +41,8 @@ bool ButtonInstance::SetState(ButtonState state) {
 
 bool ButtonInstance::RunButtonActions(ButtonCondition condition) {
   const CountedPtr<ButtonInstance> held(this);
-  return RunActions(static_cast<int32_t>(condition), ActionKind::kButtonCondition, FrameActions());
+  const ActionList* const actions = FrameActionsIfAny();
+  return actions && RunActions(static_cast<int32_t>(condition), ActionKind::kButtonCondition, *actions);
 }
 
 void ButtonInstance::Render(RenderDriver& driver, const Matrix34& parentMatrix) {

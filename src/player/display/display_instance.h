@@ -278,10 +278,13 @@ class DisplayInstance : public CharObject, public TimelineNode {
     ExpectNews();
     return tracks_ ? *tracks_ : MakeTracks();
   }
-  /// The seconds per frame of every track.
+  /// The seconds per frame of every track: the owning document's, or 0. Tracks that are made later take the
+  /// owning document's as it is then.
   void SetFrameDuration(double seconds);
   /// The frame and init actions of a document's root item; the condition actions of a button.
   ActionList& FrameActions();
+  /// Null while there are none.
+  const ActionList* FrameActionsIfAny() const { return Frames() ? &Frames()->actions : nullptr; }
   /// Puts clip events in force at once. False when they already were.
   bool SetClipActions(const ActionListRef& actions);
   /// Notes, here and in the owners, that there are actions or handlers. A document whose root item has no
@@ -348,6 +351,11 @@ class DisplayInstance : public CharObject, public TimelineNode {
     Matrix34 matrix;
     TransformParts parts;
   };
+  /// What the frames of a document's root item, or a button's conditions, run.
+  struct FrameScript {
+    ActionList actions;
+    std::optional<double> lastFrameTime;  ///< Of the last SetFrameTime since the timeline began.
+  };
   /// What few instances need: buttons, replaced clip actions, and what scripts have changed. A saved
   /// context moves in when it is made.
   struct Extras {
@@ -357,6 +365,7 @@ class DisplayInstance : public CharObject, public TimelineNode {
 
     SavedParseContextRef parseContext;
     ScriptValue propertyValue;
+    std::unique_ptr<FrameScript> frames;
     ActionListRef previousClipActions;
     int32_t alphaOverride = kNoAlpha;  ///< An alpha of 0 or more that a script has set.
     uint32_t seenButtonRevision = 0;
@@ -423,8 +432,11 @@ class DisplayInstance : public CharObject, public TimelineNode {
   int32_t CharacterOverhang();
 
   void ExpectNews();
+  FrameScript* Frames() const { return extras_ ? extras_->frames.get() : nullptr; }
+  /// Only an instance with frame actions keeps it, as nothing else reads it.
   std::optional<double> LastFrameTime() const {
-    return hasFrameTime_ ? std::optional(lastFrameTime_) : std::nullopt;
+    const FrameScript* const frames = Frames();
+    return frames ? frames->lastFrameTime : std::nullopt;
   }
   TimeSpan SteadySpan() const;
   void UpdateChildren(double localTime, UpdateMode mode);
@@ -470,7 +482,8 @@ class DisplayInstance : public CharObject, public TimelineNode {
   bool boundsDirty_ : 1 = true;  ///< When set, it is set in the owners too.
   bool hasBounds_ : 1 = false;   ///< Whether `bounds_` holds any, as last computed.
   bool screenRectDirty_ : 1 = true;
-  bool hasFrameTime_ : 1 = false;  ///< Whether `lastFrameTime_` holds one.
+  /// Tracks made from now on take the owning document's seconds per frame; else they have none.
+  bool framedByDoc_ : 1 = false;
   bool hasSelfValue_ : 1 = false;
   bool focusRect_ : 1 = true;
   uint16_t height_ = 1;  ///< No chain of owners from a leaf to here has more items.
@@ -495,11 +508,7 @@ class DisplayInstance : public CharObject, public TimelineNode {
   int32_t clipDepth_ = kNoClipDepth;
   ChildList::Entry entry_;
   ActionListRef clipActions_;
-  std::unique_ptr<ActionList> frameActions_;
-  double lastFrameTime_ = 0;  ///< Of the last SetFrameTime since the timeline began.
   ScriptValue selfValue_;
-
-  double frameDuration_ = 0;  ///< Of the tracks, also of those yet to be made.
   Allowance allowance_;
   ExtrasWord extras_;
 };

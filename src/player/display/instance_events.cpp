@@ -16,8 +16,9 @@ std::vector<DisplayInstance*> childrenToVisit;
 }  // namespace
 
 ActionList& DisplayInstance::FrameActions() {
-  if (!frameActions_) frameActions_ = std::make_unique<ActionList>();
-  return *frameActions_;
+  std::unique_ptr<FrameScript>& frames = GetExtras().frames;
+  if (!frames) frames = std::make_unique<FrameScript>();
+  return frames->actions;
 }
 
 bool DisplayInstance::SetClipActions(const ActionListRef& actions) {
@@ -110,24 +111,25 @@ bool DisplayInstance::DeliverStageChange(VisibilityState state, TickMode mode) {
 
 // Only the root item of a document has frame actions, and it is nobody's child, so this does not descend.
 bool DisplayInstance::SetFrameTime(double time) {
-  const std::optional<double> last = LastFrameTime();
-  lastFrameTime_ = time;
-  hasFrameTime_ = true;
-  const Doc* const doc = frameActions_ && hasActions_ ? GetDoc() : nullptr;
+  FrameScript* const frames = Frames();
+  if (!frames) return false;
+  const std::optional<double> last = std::exchange(frames->lastFrameTime, time);
+  const Doc* const doc = hasActions_ ? GetDoc() : nullptr;
   if (!doc || (last && doc->FrameAt(*last) == doc->FrameAt(time))) return false;
   return RunFrameActions(time);
 }
 
 bool DisplayInstance::RunFrameActions(double time) {
   const Doc* const doc = GetDoc();
-  if (!doc || !frameActions_) return false;
+  FrameScript* const frames = Frames();
+  if (!doc || !frames) return false;
   const CountedPtr<DisplayInstance> held(this);
   const int32_t frame = doc->FrameAt(time);
   bool ran = false;
-  while (const std::optional<ActionRecord> init = frameActions_->TakeInitAction(frame)) {
+  while (const std::optional<ActionRecord> init = frames->actions.TakeInitAction(frame)) {
     ran |= RunRecord(*init);
   }
-  return RunActions(frame, ActionKind::kFrame, *frameActions_) || ran;
+  return RunActions(frame, ActionKind::kFrame, frames->actions) || ran;
 }
 
 bool DisplayInstance::DispatchEvent(ClipEvent event, bool recursive) {

@@ -80,7 +80,7 @@ void TrackNames::Save(std::string_view name) {
 }
 
 void DisplayInstance::SetFrameDuration(double seconds) {
-  frameDuration_ = seconds;
+  framedByDoc_ = seconds != 0;
   ExpectNews();
   if (tracks_) tracks_->frameDuration = seconds;
 }
@@ -88,7 +88,8 @@ void DisplayInstance::SetFrameDuration(double seconds) {
 InstanceTracks& DisplayInstance::MakeTracks() {
   tracks_ = std::make_unique<InstanceTracks>();
   allowance_.Book(sizeof(InstanceTracks));
-  tracks_->frameDuration = frameDuration_;
+  const Doc* const doc = framedByDoc_ ? GetOwningDoc() : nullptr;
+  tracks_->frameDuration = doc ? doc->GetFrameDuration() : 0;
   return *tracks_;
 }
 
@@ -170,7 +171,7 @@ void DisplayInstance::ExpectNews() {
 
 void DisplayInstance::RestartTimeline(double startTime) {
   startTime_ = startTime;
-  hasFrameTime_ = false;
+  if (FrameScript* const frames = Frames()) frames->lastFrameTime.reset();
 }
 
 void DisplayInstance::UpdateAttributes(double trackTime) {

@@ -31,10 +31,10 @@ DisplayInstance* MovieLoader::FindPlacement(std::optional<int32_t> id, int32_t d
 CountedPtr<DisplayInstance> MovieLoader::NewPlacement(int32_t depth) {
   if (!DisplayInstance::CanCreate()) return nullptr;
   const auto instance = MakeCounted<CharacterInstance>();
-  instance->SetFrameDuration(secondsPerFrame_);
   instance->SetDepth(depth);
   instance->SetOwningDoc(doc_.Get());
   InstanceTracks& tracks = instance->Tracks();
+  instance->SetFrameDuration(secondsPerFrame_);
   tracks.visibility.Insert(0, Presence::kAbsent, tracks.frameDuration);
   return doc_->GetRoot()->AddChild(instance.Get()) ? instance : nullptr;
 }
