@@ -44,6 +44,8 @@ class WorkBudget {
 
   /// Charges for taking in bytes, decoding them and placing what they define.
   static bool SpendLoading(int64_t units) { return (left_.loading -= units) >= 0; }
+  static int64_t VisitsLeft() { return left_.visits; }
+  static int64_t LoadingLeft() { return left_.loading; }
 
   /// The one that this call draws on, if any. Downloads that the call starts draw on it too.
   static const std::shared_ptr<WorkReserve>& Reserve() { return reserve_; }

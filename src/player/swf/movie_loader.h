@@ -64,6 +64,10 @@ class MovieLoader final : public RefCounted {
   ScriptContext* GetScriptContext() const { return scriptContext_.Get(); }
   /// Gives the movie's clips their "_url".
   void SetUrl(std::string_view url);
+  /// Whether the copy of a sprite that holds nothing of its own is made only once something needs it, which
+  /// nothing can tell from making it at once. Set before the first Parse.
+  void SetDefersCopies(bool defers) { defersCopies_ = defers; }
+  bool DefersCopies() const { return defersCopies_; }
 
   /// Makes a copy of the sprite, button or field `id` for `target`, a clip inside `parent`, to show from
   /// `time` on. Either may be null. Answers the id to show: the copy's, `id` for any other character, or
@@ -248,6 +252,7 @@ class MovieLoader final : public RefCounted {
 
   Allowance allowance_;
   bool inParse_ = false;
+  bool defersCopies_ = true;
 };
 
 /// The loader as the view and scripts make it.

@@ -1,0 +1,254 @@
+#include <gmock/gmock.h>
+
+#include "player/core/work_budget.h"
+#include "player/script/script_context.h"
+#include "support/movie_player.h"
+
+// A copy of a sprite that holds nothing of its own may wait until something needs it. Each movie here is
+// played with copies made at once and with copies deferred, and nothing that the movie shows, says or
+// spends may differ.
+
+namespace reelpane {
+namespace {
+
+using namespace swf;
+
+constexpr uint16_t kBox = 1;
+constexpr uint16_t kEmpty = 2;    // One frame and nothing in it.
+constexpr uint16_t kStill = 3;    // One frame showing the box.
+constexpr uint16_t kBlinker = 4;  // Places an empty sprite, then removes it, and loops.
+constexpr uint16_t kLate = 20;    // The depth of what the last frame places.
+
+/// Traces what scripts read of the clip at `path`.
+Actions Reads(const std::string& path) {
+  Actions reads;
+  for (const char* property :
+       {"_target", "_name", "_parent", "_currentframe", "_totalframes", "_x", "_width"})
+    reads.Trace(MemberOf(Var(path), property));
+  return reads.Trace(MethodOf(Var(path), "getBytesLoaded")).Trace(MethodOf(Var(path), "getDepth"));
+}
+
+/// Traces the names of the members and child clips of `path`.
+Actions Listed(const std::string& path) {
+  using enum Op;
+  return Apply(kEnumerate, Var(path))
+      .While(Actions().StoreRegister(0).Then(NullValue()).Do(kStrictEquals).Do(kNot),
+             Actions().PushRegister(0).Do(kTrace));
+}
+
+MovieBuilder Library() {
+  return MovieBuilder(80, 60)
+      .DefineBox(kBox, {0, 0, 10, 10}, 0xFF0000)
+      .DefineSprite(kEmpty, MovieBuilder().ShowFrame())
+      .DefineSprite(kStill, MovieBuilder().Place({.id = kBox}).ShowFrame())
+      .DefineSprite(kBlinker, MovieBuilder().Place({.id = kEmpty}).ShowFrame().Remove(1).ShowFrame())
+      .Export(kEmpty, "empty")
+      .Export(kStill, "still");
+}
+
+/// A frame after everything else: the generated names and ids that come next, and the clips as they are.
+MovieBuilder& Finish(MovieBuilder& movie) {
+  movie.Place({.depth = kLate, .id = kEmpty})
+      .Do(Actions()
+              .Run(MethodOf(Var("_root"), "attachMovie", {"empty", "attached", kLate + 1}))
+              .Then(Listed("_root"))
+              .Then(Reads("attached")))
+      .ShowFrame();
+  return movie.ShowFrame(2);
+}
+
+struct Case {
+  const char* what;
+  MovieBuilder movie;
+  int frames = 6;
+  bool resetAfterThree = false;  ///< As the host does when it starts the content again.
+  bool inputAfterThree = false;  ///< A click and a key.
+};
+
+std::vector<Case> Cases() {
+  const Actions one = Var("instance1");
+  std::vector<Case> cases;
+  auto add = [&](const char* what, MovieBuilder movie, int frames = 6, bool reset = false,
+                 bool input = false) {
+    cases.push_back({what, std::move(Finish(movie)), frames + 3, reset, input});
+  };
+
+  add("placed once", Library().Place({.id = kEmpty}).ShowFrame(3).Do(Reads("instance1")).ShowFrame());
+  {
+    MovieBuilder movie = Library();
+    for (uint16_t depth = 1; depth <= 50; ++depth)
+      movie.Place({.depth = depth, .id = depth % 2 ? kEmpty : kStill, .matrix = At(depth, depth)});
+    add("placed fifty times", movie.ShowFrame(2).Do(Reads("instance25").Then(Listed("_root"))).ShowFrame());
+  }
+  add("moved by the timeline", Library()
+                                   .Place({.id = kEmpty, .matrix = At(10, 10)})
+                                   .Place({.depth = 2, .id = kStill, .matrix = At(5, 5)})
+                                   .ShowFrame()
+                                   .Place({.depth = 1, .matrix = At(30, 20)})
+                                   .Place({.depth = 2, .matrix = At(40, 30)})
+                                   .ShowFrame()
+                                   .Do(Reads("instance1"))
+                                   .ShowFrame());
+  add("moved by a script", Library()
+                               .Place({.id = kEmpty})
+                               .ShowFrame()
+                               .Do(Actions().SetMember(one, "_x", 40).SetMember(one, "_rotation", 30))
+                               .ShowFrame()
+                               .Do(Reads("instance1"))
+                               .ShowFrame());
+  add("given a clip by a script", Library()
+                                      .Place({.id = kEmpty, .matrix = At(20, 20)})
+                                      .ShowFrame(2)
+                                      .Do(Actions()
+                                              .Run(MethodOf(one, "attachMovie", {"still", "inner", 1}))
+                                              .Then(Reads("instance1.inner")))
+                                      .ShowFrame()
+                                      .Do(Actions().SetMember(one, "_xscale", 200).Then(Reads("instance1")))
+                                      .ShowFrame());
+  add("hidden, then shown", Library()
+                                .Place({.id = kEmpty})
+                                .ShowFrame()
+                                .Do(Actions()
+                                        .Run(MethodOf(one, "attachMovie", {"still", "inner", 1}))
+                                        .SetMember(one, "_visible", false))
+                                .ShowFrame()
+                                .Do(Actions().SetMember(one, "_visible", true))
+                                .ShowFrame());
+  add("removed by a looping parent",
+      Library().Place({.id = kBlinker, .name = "b"}).ShowFrame().Do(Listed("b")).ShowFrame(), 8);
+  add("in a content that the host starts again",
+      Library().Place({.id = kEmpty}).Place({.depth = 2, .id = kBlinker}).ShowFrame(3), 7, true);
+  add("with clip events", Library()
+                              .Place({.id = kEmpty,
+                                      .events = {{kOnLoad, Actions().Trace("load")},
+                                                 {kOnEnterFrame, Actions().Trace(Var("_currentframe"))}}})
+                              .ShowFrame(3));
+  const Actions where = Actions().Trace(Var("_xmouse")).Trace(Var("_ymouse"));
+  add("with pointer and key events",
+      Library()
+          .Place({.id = kEmpty,
+                  .matrix = At(10, 10),
+                  .events = {{kOnMouseMove, where},
+                             {kOnMouseDown, where},
+                             {kOnKeyDown, Actions().Trace("key")}}})
+          .ShowFrame(3),
+      6, false, true);
+  add("driven by its methods", Library()
+                                   .Place({.id = kEmpty})
+                                   .ShowFrame(2)
+                                   .Do(Actions()
+                                           .Run(MethodOf(one, "stop"))
+                                           .Run(MethodOf(one, "gotoAndPlay", {1}))
+                                           .Run(MethodOf(one, "nextFrame"))
+                                           .Then(Reads("instance1")))
+                                   .ShowFrame());
+  add("told as a target", Library()
+                              .Place({.id = kEmpty})
+                              .ShowFrame(2)
+                              .Do(Actions()
+                                      .SetTarget("/instance1")
+                                      .Trace(Apply(Op::kGetProperty, "", 4))   // _currentframe
+                                      .Trace(Apply(Op::kGetProperty, "", 11))  // _target
+                                      .Set("v", 5)
+                                      .SetTarget("")
+                                      .Trace(Var("instance1.v")))
+                              .ShowFrame());
+  add("duplicated", Library()
+                        .Place({.id = kEmpty, .matrix = At(5, 5)})
+                        .ShowFrame(2)
+                        .Do(Actions()
+                                .Run(MethodOf(one, "duplicateMovieClip", {"twin", 7}))
+                                .Then(Reads("twin"))
+                                .Run(MethodOf(Var("twin"), "removeMovieClip"))
+                                .Then(Listed("_root")))
+                        .ShowFrame());
+  add("a variable set on it", Library()
+                                  .Place({.id = kEmpty, .name = "named"})
+                                  .ShowFrame()
+                                  .Do(Actions().Set("named.v", 1).Then(Listed("named")).Then(Reads("named")))
+                                  .ShowFrame());
+  add("hit-tested", Library()
+                        .Place({.id = kEmpty, .matrix = At(5, 5)})
+                        .Place({.depth = 2, .id = kStill, .matrix = At(5, 5)})
+                        .ShowFrame(2)
+                        .Do(Actions()
+                                .Trace(MethodOf(one, "hitTest", {10, 10, true}))
+                                .Trace(MethodOf(Var("instance2"), "hitTest", {one}))
+                                .Trace(MethodOf(one, "hitTest", {Var("instance2")}))
+                                .Trace(MethodOf(Var("instance2"), "hitTest", {10, 10, true})))
+                        .ShowFrame());
+  return cases;
+}
+
+/// All that can be told of one frame.
+struct Frame {
+  std::vector<uint32_t> pixels;
+  IntRect repainted;
+  std::vector<std::string> traces;
+  std::vector<std::string> limits;
+  int64_t visitsLeft = 0;
+  int64_t actionsLeft = 0;
+  int64_t loadingLeft = 0;
+};
+
+/// Ids of the clips at the top, by depth: they show the generated ids.
+std::vector<std::pair<int32_t, int32_t>> ShownIds(MoviePlayer& player) {
+  std::vector<std::pair<int32_t, int32_t>> ids;
+  for (const DisplayInstance* child : player.Document().GetRoot()->GetChildren())
+    ids.emplace_back(child->GetDepth(), child->GetCharacterId());
+  return ids;
+}
+
+struct Playthrough {
+  std::vector<Frame> frames;
+  std::vector<std::pair<int32_t, int32_t>> shownIds;
+};
+
+Playthrough Play(const Case& c, bool defersCopies) {
+  // One budget for the whole run, so that every frame shows what it spent.
+  const WorkBudget::Scope budget;
+  MoviePlayer player;
+  player.Loader().SetDefersCopies(defersCopies);
+  player.Feed(c.movie.Bytes());
+  Playthrough run;
+  for (int frame = 0; frame < c.frames; ++frame) {
+    if (c.resetAfterThree && frame == 3) {
+      player.Document().Reset();
+      player.Document().Rewind();
+    }
+    if (c.inputAfterThree && frame == 3) player.Click(20, 25).Type('a');
+    player.Step();
+    run.frames.push_back({player.pixels, player.Repainted(), player.TakeTraces(),
+                          std::exchange(player.limits, {}), WorkBudget::VisitsLeft(),
+                          WorkBudget::ActionsLeft(), WorkBudget::LoadingLeft()});
+  }
+  run.shownIds = ShownIds(player);
+  return run;
+}
+
+TEST(DeferredCopies, NothingThatTheMovieShowsSaysOrSpendsDiffers) {
+  const std::vector<Case> cases = Cases();
+  // The first movie that a process plays does some work once for all.
+  Play(cases.front(), false);
+  for (const Case& c : cases) {
+    const Playthrough eager = Play(c, false);
+    const Playthrough deferred = Play(c, true);
+    ASSERT_EQ(eager.frames.size(), deferred.frames.size());
+    for (size_t frame = 0; frame < eager.frames.size(); ++frame) {
+      const Frame& a = eager.frames[frame];
+      const Frame& b = deferred.frames[frame];
+      SCOPED_TRACE(std::string(c.what) + ", frame " + std::to_string(frame));
+      EXPECT_TRUE(a.pixels == b.pixels);
+      EXPECT_EQ(a.repainted, b.repainted);
+      EXPECT_EQ(a.traces, b.traces);
+      EXPECT_EQ(a.limits, b.limits);
+      EXPECT_EQ(a.visitsLeft, b.visitsLeft);
+      EXPECT_EQ(a.actionsLeft, b.actionsLeft);
+      EXPECT_EQ(a.loadingLeft, b.loadingLeft);
+    }
+    EXPECT_EQ(eager.shownIds, deferred.shownIds) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace reelpane
