@@ -203,7 +203,7 @@ class DisplayInstance : public CharObject, public TimelineNode {
   // Transforms.
 
   const Matrix34& GetMatrix() const final {
-    return scriptTransform_ ? scriptTransform_->matrix : placement_.matrix;
+    return hasScriptTransform_ ? extras_->scriptTransform->matrix : placement_.matrix;
   }
   void SetLocalMatrix(const Matrix34& matrix) final;
   /// After either of these two the matrix track no longer applies.
@@ -291,6 +291,8 @@ class DisplayInstance : public CharObject, public TimelineNode {
   /// such mark neither ticks nor takes input.
   void MarkChanged();
   bool HasActions() const { return hasActions_; }
+  /// The clip-event actions in force; null while there are none.
+  const ActionListRef& GetClipActions() const;
 
   void Update(double time, UpdateMode mode) final;
   bool Tick(double time, TickMode mode) final;
@@ -356,7 +358,7 @@ class DisplayInstance : public CharObject, public TimelineNode {
     ActionList actions;
     std::optional<double> lastFrameTime;  ///< Of the last SetFrameTime since the timeline began.
   };
-  /// What few instances need: buttons, replaced clip actions, and what scripts have changed. A saved
+  /// What few instances need: buttons, frame and clip actions, and what scripts have changed. A saved
   /// context moves in when it is made.
   struct Extras {
     static void* operator new(size_t size) { return ExtrasPool().Allocate(size); }
@@ -366,6 +368,8 @@ class DisplayInstance : public CharObject, public TimelineNode {
     SavedParseContextRef parseContext;
     ScriptValue propertyValue;
     std::unique_ptr<FrameScript> frames;
+    std::unique_ptr<ScriptTransform> scriptTransform;  ///< Set with `hasScriptTransform_`.
+    ActionListRef clipActions;                         ///< Set with `hasClipActions_`.
     ActionListRef previousClipActions;
     int32_t alphaOverride = kNoAlpha;  ///< An alpha of 0 or more that a script has set.
     uint32_t seenButtonRevision = 0;
@@ -414,7 +418,11 @@ class DisplayInstance : public CharObject, public TimelineNode {
   void SyncButtonState();
 
   bool IsMask() const { return clipDepth_ >= 1; }
+  const ScriptTransform* GetScriptTransform() const {
+    return hasScriptTransform_ ? extras_->scriptTransform.get() : nullptr;
+  }
   void SetScriptTransform(const ScriptTransform& transform);
+  void DropScriptTransform();
   void OnMatrixChanged();
   void InvalidateWorldMatrix();
   ColorTransform GetColorTransformOrIdentity() const {
@@ -468,7 +476,6 @@ class DisplayInstance : public CharObject, public TimelineNode {
   DisplayInstance* parent_ = nullptr;  ///< Cleared by the parent when it lets go.
   WeakPtr<DisplayInstance> owner_;
   TimelineNode* timeline_ = nullptr;  ///< The character, which the placement keeps alive.
-  std::unique_ptr<ScriptTransform> scriptTransform_;
   std::unique_ptr<InstanceTracks> tracks_;  ///< Made with the first key.
   bool changed_ : 1 = false;
   /// UpdateDirtyRect has nothing to do. When clear, it is clear in the owners too.
@@ -484,6 +491,9 @@ class DisplayInstance : public CharObject, public TimelineNode {
   bool screenRectDirty_ : 1 = true;
   /// Tracks made from now on take the owning document's seconds per frame; else they have none.
   bool framedByDoc_ : 1 = false;
+  /// In the side record: what a script made of the matrix, in force of the timeline's.
+  bool hasScriptTransform_ : 1 = false;
+  bool hasClipActions_ : 1 = false;  ///< In the side record.
   bool hasSelfValue_ : 1 = false;
   bool focusRect_ : 1 = true;
   uint16_t height_ = 1;  ///< No chain of owners from a leaf to here has more items.
@@ -507,7 +517,6 @@ class DisplayInstance : public CharObject, public TimelineNode {
   int32_t strokeOverhang_ = 0;  ///< Pixels by which the strokes here and below may exceed the bounds.
   int32_t clipDepth_ = kNoClipDepth;
   ChildList::Entry entry_;
-  ActionListRef clipActions_;
   ScriptValue selfValue_;
   Allowance allowance_;
   ExtrasWord extras_;

@@ -13,6 +13,8 @@ namespace {
 /// until that has been visited.
 std::vector<DisplayInstance*> childrenToVisit;
 
+const ActionListRef kNoActions;
+
 }  // namespace
 
 ActionList& DisplayInstance::FrameActions() {
@@ -21,10 +23,16 @@ ActionList& DisplayInstance::FrameActions() {
   return frames->actions;
 }
 
+const ActionListRef& DisplayInstance::GetClipActions() const {
+  return hasClipActions_ ? extras_->clipActions : kNoActions;
+}
+
 bool DisplayInstance::SetClipActions(const ActionListRef& actions) {
-  if (actions == clipActions_) return false;
-  ActionListRef previous = std::exchange(clipActions_, actions);
-  if (previous || extras_) GetExtras().previousClipActions = std::move(previous);
+  if (actions == GetClipActions()) return false;
+  // Either the new actions or the ones before are not null, so the record has work to do.
+  Extras& extras = GetExtras();
+  extras.previousClipActions = std::exchange(extras.clipActions, actions);
+  hasClipActions_ = actions != nullptr;
   return true;
 }
 
@@ -140,12 +148,12 @@ bool DisplayInstance::DispatchEvent(ClipEvent event, bool recursive) {
     if (TestFlags(delivered)) return false;
     SetFlag(delivered);
   }
-  if (!clipActions_ && !recursive) return false;
+  if (!hasClipActions_ && !recursive) return false;
 
   const TreeVisit visit;
   if (!visit) return false;
   const CountedPtr<DisplayInstance> held(this);
-  const bool ran = RunClipActions(event, clipActions_);
+  const bool ran = RunClipActions(event, GetClipActions());
   if (!recursive) return ran;
   return VisitTimelineChildren([&](TimelineNode& child) { return child.DispatchEvent(event, true); }) || ran;
 }
@@ -163,7 +171,7 @@ bool DisplayInstance::Unload() {
   if (TestFlags(CharFlag::kRenamedByTimeline)) SetName(tracks_ ? tracks_->names.Saved() : std::string_view());
 
   bool ran = VisitTimelineChildren([](TimelineNode& child) { return child.GetInstance()->Unload(); });
-  ran |= RunClipActions(ClipEvent::kUnload, !TestFlags(CharFlag::kClipActionsReplaced) ? clipActions_
+  ran |= RunClipActions(ClipEvent::kUnload, !TestFlags(CharFlag::kClipActionsReplaced) ? GetClipActions()
                                             : extras_ ? extras_->previousClipActions
                                                       : nullptr);
 

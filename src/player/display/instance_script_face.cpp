@@ -178,7 +178,8 @@ void DisplayInstance::GetProperty(ClipProperty property, ScriptValue& value) {
 /// The properties that come from the geometry, before rounding.
 std::optional<double> DisplayInstance::Measure(ClipProperty property) {
   const auto position = [&] {
-    return scriptTransform_ ? scriptTransform_->parts.translation : GetMatrix().Translation();
+    const ScriptTransform* const transform = GetScriptTransform();
+    return transform ? transform->parts.translation : GetMatrix().Translation();
   };
   const auto size = [&](float Point3::*axis) {
     Box box;

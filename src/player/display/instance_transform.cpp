@@ -34,8 +34,10 @@ void DisplayInstance::SetTransformParts(const TransformParts& parts) {
 
 void DisplayInstance::SetScriptTransform(const ScriptTransform& transform) {
   const bool moves = transform.matrix != GetMatrix();
-  if (!scriptTransform_) scriptTransform_ = std::make_unique<ScriptTransform>();
-  *scriptTransform_ = transform;
+  std::unique_ptr<ScriptTransform>& kept = GetExtras().scriptTransform;
+  if (!kept) kept = std::make_unique<ScriptTransform>();
+  *kept = transform;
+  hasScriptTransform_ = true;
   if (!moves) return;
   placement_.matrix = transform.matrix;
   SetChanged();
@@ -43,8 +45,15 @@ void DisplayInstance::SetScriptTransform(const ScriptTransform& transform) {
   PushMatrix();  // The script may go on to measure the clips within.
 }
 
+void DisplayInstance::DropScriptTransform() {
+  if (!hasScriptTransform_) return;
+  hasScriptTransform_ = false;
+  extras_->scriptTransform.reset();
+  OnMatrixChanged();
+}
+
 TransformParts DisplayInstance::GetTransformParts() const {
-  if (scriptTransform_) return scriptTransform_->parts;
+  if (const ScriptTransform* transform = GetScriptTransform()) return transform->parts;
   Matrix34 matrix = GetMatrix();
   matrix.SetRow(2, {matrix.Row(2).x, matrix.Row(2).y, 1});
   TransformParts parts = TransformParts::FromMatrix(matrix, true);

@@ -107,7 +107,7 @@ void DisplayInstance::Update(double time, UpdateMode mode) {
 
   SetFlag(kFlagsOfOneUpdate, false);
   if (!attributesSteady_.Contains(trackTime)) UpdateAttributes(trackTime);
-  if (!scriptTransform_ && !matrixSteady_.Contains(trackTime)) UpdateMatrix(trackTime);
+  if (!hasScriptTransform_ && !matrixSteady_.Contains(trackTime)) UpdateMatrix(trackTime);
   if (visibilityState_ == VisibilityState::kEnters || visibilityState_ == VisibilityState::kReplaced) {
     mode = UpdateMode::kRestart;
   }
@@ -149,14 +149,14 @@ void DisplayInstance::UpdateChildren(double localTime, UpdateMode mode) {
 TimeSpan DisplayInstance::SteadySpan() const {
   if (timeline_ || hasActions_ || GetChildCount() > 0) return {};
   const TimeSpan attributes = attributesSteady_.Wide();
-  return scriptTransform_ ? attributes : attributes.Intersection(matrixSteady_.Wide());
+  return hasScriptTransform_ ? attributes : attributes.Intersection(matrixSteady_.Wide());
 }
 
 TimeSpan DisplayInstance::IdleSpan() const {
   if (timeline_ || TakesEvents() || TestFlags(kFlagsOfOneUpdate)) return {};
   if (visibilityState_ && IsStageChange(*visibilityState_)) return {};
   const TimeSpan span = attributesSteady_.Wide().Intersection(childrenSteady_.Wide());
-  return scriptTransform_ ? span : span.Intersection(matrixSteady_.Wide());
+  return hasScriptTransform_ ? span : span.Intersection(matrixSteady_.Wide());
 }
 
 /// Has the next update look at the tracks, whatever the time.
@@ -214,10 +214,7 @@ void DisplayInstance::UpdateCharacter(double trackTime) {
   SetChanged();
   trackCharacterId_ = *id;
   SetCharacterId(*id);
-  if (!first && !TestFlags(CharFlag::kMadeByScript) && scriptTransform_) {
-    scriptTransform_.reset();
-    OnMatrixChanged();
-  }
+  if (!first && !TestFlags(CharFlag::kMadeByScript)) DropScriptTransform();
 }
 
 VisibilityState DisplayInstance::GetVisibilityState(double time) {

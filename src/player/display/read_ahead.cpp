@@ -33,7 +33,20 @@ constexpr auto kNever = [](const DisplayInstance&) { return false; };
 inline void ReadAhead::FetchState(const DisplayInstance& item) { Fetch(&item, &item.children_); }
 
 inline void ReadAhead::FetchGeometry(const DisplayInstance& item) {
-  Fetch(&item.children_, &item.clipActions_);
+  Fetch(&item.children_, &item.extras_ + 1);
+}
+
+inline void ReadAhead::FetchExtras(const DisplayInstance& item, bool transform, bool clipActions) {
+  if ((transform && item.hasScriptTransform_) || (clipActions && item.hasClipActions_))
+    Fetch(item.extras_.operator->());
+}
+
+inline void ReadAhead::FetchScriptTransform(const DisplayInstance& item) {
+  if (const auto* transform = item.GetScriptTransform()) Fetch(transform, transform + 1);
+}
+
+inline void ReadAhead::FetchClipActions(const DisplayInstance& item) {
+  if (item.hasClipActions_) Fetch(item.extras_->clipActions.Get());
 }
 
 inline const Doc* ReadAhead::DocOf(const DisplayInstance& item) {
@@ -50,9 +63,10 @@ void ReadAhead::FetchContents(Rest rest, IsEntered isEntered, IsDeep isDeep) {
   if (const Doc* doc = docAt(kDoc, isEntered)) {
     Fetch(doc, &doc->rootIdle_ + 1);
     Fetch(rest[kDoc]->GetWeakTarget());
-    if (const auto* transform = rest[kDoc]->scriptTransform_.get()) Fetch(transform, transform + 1);
+    FetchExtras(*rest[kDoc], true, false);
   }
   if (const Doc* doc = docAt(kRoot, isEntered)) {
+    FetchScriptTransform(*rest[kRoot]);
     FetchState(*doc->root_);
     FetchGeometry(*doc->root_);
     Fetch(doc->GetWeakTarget());
@@ -76,8 +90,9 @@ void ReadAhead::FetchForUpdating(Rest rest) {
   if (const Doc* doc = DocOf(*rest[kDoc])) {
     Fetch(&doc->frameRate_, &doc->rootIdle_ + 1);
     Fetch(rest[kDoc]->GetWeakTarget());
-    if (const auto* transform = rest[kDoc]->scriptTransform_.get()) Fetch(transform, transform + 1);
+    FetchExtras(*rest[kDoc], true, false);
   }
+  if (DocOf(*rest[kRoot])) FetchScriptTransform(*rest[kRoot]);
   const auto isMoving = [](const DisplayInstance& item) {
     return item.tracks_ && item.tracks_->matrix.Count() > 1;
   };
@@ -89,7 +104,7 @@ void ReadAhead::FetchForUpdating(Rest rest) {
   // item's state and its children.
   const auto isBusy = [&](const DisplayInstance& clip) {
     const Doc* const doc = DocOf(clip);
-    return doc && (isMoving(clip) || clip.scriptTransform_ || !doc->IsRootIdle());
+    return doc && (isMoving(clip) || clip.hasScriptTransform_ || !doc->IsRootIdle());
   };
   if (isBusy(*rest[kRoot])) {
     const Doc* const doc = DocOf(*rest[kRoot]);
@@ -101,7 +116,7 @@ void ReadAhead::FetchForUpdating(Rest rest) {
   // Later, as that needs the document itself first.
   if (const Doc* doc = DocOf(*rest[kChildList]);
       doc && !isBusy(*rest[kChildList]) && !doc->HoldsHandedMatrix()) {
-    Fetch(&doc->root_->scriptTransform_);
+    Fetch(&doc->root_->trackCharacterId_);  // The line of the bit fields, which say whether a script moved it.
     Fetch(&doc->root_->placement_.matrix, &doc->root_->placement_.matrix + 1);
   }
   FetchContents(rest, kNever, [&](const DisplayInstance& clip) {
@@ -113,8 +128,10 @@ void ReadAhead::FetchForUpdating(Rest rest) {
 
 void ReadAhead::FetchForTicking(Rest rest) {
   const DisplayInstance& item = *rest[kItem];
-  Fetch(&item, &item.selfValue_ + 1);
-  Fetch(rest[kDoc]->clipActions_.Get());
+  FetchState(item);
+  FetchGeometry(item);
+  FetchExtras(*rest[kDoc], false, true);
+  FetchClipActions(*rest[kRoot]);
   FetchContents(rest, kAlways, kAlways);
 }
 
@@ -128,7 +145,8 @@ void ReadAhead::FetchForRepainting(Rest rest) {
 void ReadAhead::FetchForBounds(Rest rest) {
   FetchState(*rest[kItem]);
   FetchGeometry(*rest[kItem]);
-  Fetch(rest[kDoc]->scriptTransform_.get());
+  FetchExtras(*rest[kDoc], true, false);
+  FetchScriptTransform(*rest[kRoot]);
 }
 
 void ReadAhead::FetchForDrawing(Rest rest) {
