@@ -116,7 +116,8 @@ void ReadAhead::FetchForUpdating(Rest rest) {
   // Later, as that needs the document itself first.
   if (const Doc* doc = DocOf(*rest[kChildList]);
       doc && !isBusy(*rest[kChildList]) && !doc->HoldsHandedMatrix()) {
-    Fetch(&doc->root_->trackCharacterId_);  // The line of the bit fields, which say whether a script moved it.
+    // The line of the bit fields, which say whether a script moved it.
+    Fetch(&doc->root_->trackCharacterId_);
     Fetch(&doc->root_->placement_.matrix, &doc->root_->placement_.matrix + 1);
   }
   FetchContents(rest, kNever, [&](const DisplayInstance& clip) {
