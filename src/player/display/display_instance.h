@@ -475,7 +475,7 @@ class DisplayInstance : public CharObject, public TimelineNode {
   // What every frame looks at comes first, up to the action lists; see ReadAhead.
   DisplayInstance* parent_ = nullptr;  ///< Cleared by the parent when it lets go.
   WeakPtr<DisplayInstance> owner_;
-  TimelineNode* timeline_ = nullptr;  ///< The character, which the placement keeps alive.
+  TimelineNode* timeline_ = nullptr;        ///< The character, which the placement keeps alive.
   std::unique_ptr<InstanceTracks> tracks_;  ///< Made with the first key.
   bool changed_ : 1 = false;
   /// UpdateDirtyRect has nothing to do. When clear, it is clear in the owners too.
