@@ -118,6 +118,7 @@ void DisplayInstance::Reindex() {
 
 void DisplayInstance::SetScriptVisibility(bool hidden) {
   if (hidden != IsHidden()) SetChanged();
+  scriptSetsVisibility_ = true;
   hiddenByScript_ = hidden;
 }
 
@@ -324,7 +325,8 @@ void DisplayInstance::SetRatio(float ratio) {
 
 bool DisplayInstance::SetButtonState(ButtonState state) {
   if (!GetPlacedButton()) return false;
-  const bool isNews = std::exchange(buttonState_, state) != state;
+  const bool isNews = buttonState_ != static_cast<uint8_t>(state);
+  buttonState_ = static_cast<uint8_t>(state);
   if (isNews) SetChanged();
   SyncButtonState();
   return isNews;
@@ -333,8 +335,8 @@ bool DisplayInstance::SetButtonState(ButtonState state) {
 void DisplayInstance::SyncButtonState() {
   ButtonInstance* const button = GetPlacedButton();
   if (!button) return;
-  if (!buttonState_) buttonState_ = ButtonState::kUp;
-  button->SetState(*buttonState_);
+  if (!buttonState_) buttonState_ = static_cast<uint8_t>(ButtonState::kUp);
+  button->SetState(static_cast<ButtonState>(buttonState_));
 }
 
 }  // namespace reelpane

@@ -118,7 +118,9 @@ class DisplayInstance : public CharObject, public TimelineNode {
   bool IsType(FourCC id) const override { return id == kInstanceClass || CharObject::IsType(id); }
   void SetName(std::string_view name) final;
   /// What a script asked for, or else what the timeline says.
-  bool IsHidden() const final { return hiddenByScript_.value_or(TestFlags(CharFlag::kHidden)); }
+  bool IsHidden() const final {
+    return scriptSetsVisibility_ ? hiddenByScript_ : TestFlags(CharFlag::kHidden);
+  }
   void SetScriptVisibility(bool hidden);
 
   // The tree.
@@ -348,6 +350,8 @@ class DisplayInstance : public CharObject, public TimelineNode {
   friend class ReadAhead;
 
   enum class CharacterKind : uint8_t { kDrawing, kDoc, kButton, kOtherInstance };
+  static constexpr uint8_t kNoVisibility = 7;
+  static_assert(static_cast<uint8_t>(VisibilityState::kReplaced) < kNoVisibility);
 
   struct ScriptTransform {
     Matrix34 matrix;
@@ -440,6 +444,13 @@ class DisplayInstance : public CharObject, public TimelineNode {
   int32_t CharacterOverhang();
 
   void ExpectNews();
+  std::optional<VisibilityState> LatestVisibility() const {
+    if (visibilityState_ == kNoVisibility) return std::nullopt;
+    return static_cast<VisibilityState>(visibilityState_);
+  }
+  void SetLatestVisibility(std::optional<VisibilityState> state) {
+    visibilityState_ = state ? static_cast<uint8_t>(*state) : kNoVisibility;
+  }
   FrameScript* Frames() const { return extras_ ? extras_->frames.get() : nullptr; }
   /// Only an instance with frame actions keeps it, as nothing else reads it.
   std::optional<double> LastFrameTime() const {
@@ -493,10 +504,13 @@ class DisplayInstance : public CharObject, public TimelineNode {
   bool framedByDoc_ : 1 = false;
   /// In the side record: what a script made of the matrix, in force of the timeline's.
   bool hasScriptTransform_ : 1 = false;
-  bool hasClipActions_ : 1 = false;  ///< In the side record.
+  bool hasClipActions_ : 1 = false;              ///< In the side record.
+  uint8_t visibilityState_ : 3 = kNoVisibility;  ///< Of the latest update, or kNoVisibility before one.
+  bool scriptSetsVisibility_ : 1 = false;        ///< Then `hiddenByScript_` is what IsHidden answers.
+  bool hiddenByScript_ : 1 = false;
+  uint8_t buttonState_ : 4 = 0;  ///< The ButtonState that the placement wants of its button; 0 for none yet.
   bool hasSelfValue_ : 1 = false;
   bool focusRect_ : 1 = true;
-  uint16_t height_ = 1;  ///< No chain of owners from a leaf to here has more items.
   int32_t trackCharacterId_ = kNoCharacter;
   int32_t lastCharacterId_ = kNoCharacter;
   NarrowSpan matrixSteady_;      ///< While the matrix track has no news.
@@ -507,15 +521,13 @@ class DisplayInstance : public CharObject, public TimelineNode {
   ChildList children_;
   [[no_unique_address]] PlacementRecord placement_;  // The fields up to the matrix fill the end of its room.
   CharacterKind characterKind_ = CharacterKind::kDrawing;
-  std::optional<VisibilityState> visibilityState_;  ///< Of the latest update.
-  std::optional<bool> hiddenByScript_;
-  std::optional<ButtonState> buttonState_;
+  uint16_t height_ = 1;  ///< No chain of owners from a leaf to here has more items.
+  int32_t clipDepth_ = kNoClipDepth;
   Matrix34 worldMatrix_;
   Box bounds_;
   IntRect screenRect_;
   IntRect previousScreenRect_ = kWholeArea;
   int32_t strokeOverhang_ = 0;  ///< Pixels by which the strokes here and below may exceed the bounds.
-  int32_t clipDepth_ = kNoClipDepth;
   ChildList::Entry entry_;
   ScriptValue selfValue_;
   Allowance allowance_;

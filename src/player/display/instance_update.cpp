@@ -108,14 +108,15 @@ void DisplayInstance::Update(double time, UpdateMode mode) {
   SetFlag(kFlagsOfOneUpdate, false);
   if (!attributesSteady_.Contains(trackTime)) UpdateAttributes(trackTime);
   if (!hasScriptTransform_ && !matrixSteady_.Contains(trackTime)) UpdateMatrix(trackTime);
-  if (visibilityState_ == VisibilityState::kEnters || visibilityState_ == VisibilityState::kReplaced) {
+  if (LatestVisibility() == VisibilityState::kEnters || LatestVisibility() == VisibilityState::kReplaced) {
     mode = UpdateMode::kRestart;
   }
   if (mode == UpdateMode::kRestart) RestartTimeline(doc ? doc->QuantizeTime(time) : time);
 
   // A jump made between two frames starts its clips at the coming one; until then they wait at 0.
   const double localTime = std::max(time - startTime_, 0.0);
-  hasStageChange_ = visibilityState_ && IsStageChange(*visibilityState_);
+  const std::optional<VisibilityState> latest = LatestVisibility();
+  hasStageChange_ = latest && IsStageChange(*latest);
   if (mode == UpdateMode::kRestart || !childrenSteady_.Contains(trackTime)) UpdateChildren(localTime, mode);
   if (!timeline_) return;
   if (GetPlacedButton() && !timeline_->GetInstance()->owner_) timeline_->SetOwner(this);
@@ -154,7 +155,8 @@ TimeSpan DisplayInstance::SteadySpan() const {
 
 TimeSpan DisplayInstance::IdleSpan() const {
   if (timeline_ || TakesEvents() || TestFlags(kFlagsOfOneUpdate)) return {};
-  if (visibilityState_ && IsStageChange(*visibilityState_)) return {};
+  if (const std::optional<VisibilityState> latest = LatestVisibility(); latest && IsStageChange(*latest))
+    return {};
   const TimeSpan span = attributesSteady_.Wide().Intersection(childrenSteady_.Wide());
   return hasScriptTransform_ ? span : span.Intersection(matrixSteady_.Wide());
 }
@@ -192,7 +194,7 @@ void DisplayInstance::UpdateAttributes(double trackTime) {
 
   // Entering, leaving and a new character last for one update, so the next has work in any case.
   attributesSteady_ = matrixSteady_ = {};
-  if (characterChanged_ || IsStageChange(*visibilityState_)) return;
+  if (characterChanged_ || IsStageChange(*LatestVisibility())) return;
   TimeSpan steady = TimeSpan::Always();
   ForEachTrack(tracks, [&](auto& track) {
     if (!IsSameTrack(track, tracks.matrix)) track.NarrowToSteady(trackTime, frameDuration, steady);
@@ -218,11 +220,11 @@ void DisplayInstance::UpdateCharacter(double trackTime) {
 }
 
 VisibilityState DisplayInstance::GetVisibilityState(double time) {
-  if (!visibilityState_) {
+  if (!LatestVisibility()) {
     InstanceTracks& tracks = KeysInForce();
-    visibilityState_ = StateFor(tracks.visibility.Evaluate(time, tracks.frameDuration));
+    SetLatestVisibility(StateFor(tracks.visibility.Evaluate(time, tracks.frameDuration)));
   }
-  return *visibilityState_;
+  return *LatestVisibility();
 }
 
 VisibilityState DisplayInstance::StateFor(const Presence* presence) const {
@@ -246,7 +248,7 @@ void DisplayInstance::UpdateVisibility(double trackTime) {
   if (stageChangeDue_ && (state == kPresent || state == kReplaced)) state = kEnters;
   if (stageChangeDue_ && state == kAbsent) state = kLeaves;
   stageChangeDue_ = hasActions_ && IsStageChange(state);
-  visibilityState_ = state;
+  SetLatestVisibility(state);
 }
 
 void DisplayInstance::UpdateMatrix(double trackTime) {
@@ -311,7 +313,7 @@ void DisplayInstance::ResetPlaybackState() {
   SetChanged();
   wasUpdated_ = characterChanged_ = false;
   trackCharacterId_ = kNoCharacter;
-  visibilityState_.reset();
+  SetLatestVisibility(std::nullopt);
   ExpectNews();
   if (tracks_) tracks_->names.ClearSaved();
   RestartTimeline(0);
