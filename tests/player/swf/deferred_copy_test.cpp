@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "player/core/work_budget.h"
 #include "player/script/script_context.h"
 #include "support/movie_player.h"
@@ -61,16 +63,22 @@ struct Case {
   const char* what;
   MovieBuilder movie;
   int frames = 6;
-  bool resetAfterThree = false;  ///< As the host does when it starts the content again.
-  bool inputAfterThree = false;  ///< A click and a key.
+  /// What the host does before the fourth frame.
+  std::function<void(MoviePlayer&)> host;
 };
+
+/// As the host does when it starts the content again.
+void Restart(MoviePlayer& player) {
+  player.Document().Reset();
+  player.Document().Rewind();
+}
 
 std::vector<Case> Cases() {
   const Actions one = Var("instance1");
   std::vector<Case> cases;
-  auto add = [&](const char* what, MovieBuilder movie, int frames = 6, bool reset = false,
-                 bool input = false) {
-    cases.push_back({what, std::move(Finish(movie)), frames + 3, reset, input});
+  auto add = [&](const char* what, MovieBuilder movie, int frames = 6,
+                 std::function<void(MoviePlayer&)> host = nullptr) {
+    cases.push_back({what, std::move(Finish(movie)), frames + 3, std::move(host)});
   };
 
   add("placed once", Library().Place({.id = kEmpty}).ShowFrame(3).Do(Reads("instance1")).ShowFrame());
@@ -117,7 +125,12 @@ std::vector<Case> Cases() {
   add("removed by a looping parent",
       Library().Place({.id = kBlinker, .name = "b"}).ShowFrame().Do(Listed("b")).ShowFrame(), 8);
   add("in a content that the host starts again",
-      Library().Place({.id = kEmpty}).Place({.depth = 2, .id = kBlinker}).ShowFrame(3), 7, true);
+      Library().Place({.id = kEmpty}).Place({.depth = 2, .id = kBlinker}).ShowFrame(3), 7, Restart);
+  add("played between frames",
+      Library().Place({.id = kEmpty}).ShowFrame(3).Do(Reads("instance1")).ShowFrame(), 6,
+      [](MoviePlayer& player) { player.Document().SetChildMode(PlayMode::kBetweenFrames); });
+  add("beside a jump to a label that no frame has",
+      Library().Place({.id = kEmpty}).ShowFrame(2).Do(Actions().GoToLabel("nowhere")).ShowFrame(2));
   add("with clip events", Library()
                               .Place({.id = kEmpty,
                                       .events = {{kOnLoad, Actions().Trace("load")},
@@ -132,7 +145,7 @@ std::vector<Case> Cases() {
                              {kOnMouseDown, where},
                              {kOnKeyDown, Actions().Trace("key")}}})
           .ShowFrame(3),
-      6, false, true);
+      6, [](MoviePlayer& player) { player.Click(20, 25).Type('a'); });
   add("driven by its methods", Library()
                                    .Place({.id = kEmpty})
                                    .ShowFrame(2)
@@ -212,11 +225,7 @@ Playthrough Play(const Case& c, bool defersCopies) {
   player.Feed(c.movie.Bytes());
   Playthrough run;
   for (int frame = 0; frame < c.frames; ++frame) {
-    if (c.resetAfterThree && frame == 3) {
-      player.Document().Reset();
-      player.Document().Rewind();
-    }
-    if (c.inputAfterThree && frame == 3) player.Click(20, 25).Type('a');
+    if (c.host && frame == 3) c.host(player);
     player.Step();
     run.frames.push_back({player.pixels, player.Repainted(), player.TakeTraces(),
                           std::exchange(player.limits, {}), WorkBudget::VisitsLeft(),
