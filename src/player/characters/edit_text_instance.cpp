@@ -25,10 +25,10 @@ FontInterface* FindSystemFont(const FontChar* font) {
   FontStyle style;
   style.Set(FontStyleBit::kBold, font && font->bold);
   style.Set(FontStyleBit::kItalic, font && font->italic);
-  const char* face = font && !font->GetName().empty() ? font->GetName().c_str() : "helvetica";
+  const std::string face = font && !font->GetName().empty() ? std::string(font->GetName()) : "helvetica";
   constexpr float kRegularWeight = 400, kBoldWeight = 700;
   const float weight = style.Has(FontStyleBit::kBold) ? kBoldWeight : kRegularWeight;
-  return FontManager::FindFontShared(face, style, weight, 0, true);
+  return FontManager::FindFontShared(face.c_str(), style, weight, 0, true);
 }
 
 /// Compares ignoring letter case, and charges the WorkBudget for it.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -44,10 +45,52 @@ enum class CharFlag : uint32_t {
   kDrawQuarterOpacity = 0x40000,
 };
 
+/// A name in 16 bytes: up to 15 characters inside, more in a block of their own. Most names are short, and
+/// every object that a dictionary can hold has one. Either way a zero byte follows the characters.
+class CompactName {
+ public:
+  CompactName() = default;
+  CompactName(const CompactName&) = delete;
+  CompactName& operator=(const CompactName&) = delete;
+  ~CompactName() { Release(); }
+
+  std::string_view View() const {
+    if (IsInside()) return {inside_, kInside - tag_};
+    return {Outside().text, Outside().size};
+  }
+  const char* CStr() const { return IsInside() ? inside_ : Outside().text; }
+  void Assign(std::string_view text);
+
+ private:
+  static constexpr size_t kInside = 15;
+  static constexpr uint8_t kOutside = 0xFF;
+  struct Block {
+    char* text;
+    uint32_t size;
+  };
+  static_assert(sizeof(Block) <= kInside + 1 && sizeof(uint32_t) + sizeof(char*) <= kInside);
+
+  bool IsInside() const { return tag_ != kOutside; }
+  /// The block's address and size sit in the first bytes of `inside_`.
+  Block Outside() const {
+    Block block;
+    std::memcpy(&block.text, inside_, sizeof block.text);
+    std::memcpy(&block.size, inside_ + sizeof block.text, sizeof block.size);
+    return block;
+  }
+  void Release();
+
+  alignas(8) char inside_[kInside] = {};
+  /// kInside less the length of a name inside, so that it ends a name of kInside characters; or kOutside.
+  uint8_t tag_ = kInside;
+};
+
 /// Anything that a dictionary can hold: a definition, a document or a display instance.
 class CharObject : public RefCounted {
  public:
-  const std::string& GetName() const { return name_; }
+  std::string_view GetName() const { return name_.View(); }
+  /// The same name, with a zero byte after it.
+  const char* GetNameCStr() const { return name_.CStr(); }
   /// Keeps a copy, cut at kMaxNameLength.
   virtual void SetName(std::string_view name);
 
@@ -88,7 +131,7 @@ class CharObject : public RefCounted {
   int32_t id_ = 0;
   Flags<CharFlag> flags_ = CharFlag::kActive;
   WeakPtr<Doc> owningDoc_;
-  std::string name_;
+  CompactName name_;
 };
 
 /// `object` as a T, which names its class id `kClassId`; null for null and for any other kind.

@@ -165,7 +165,7 @@ bool DisplayInstance::Unload() {
   SetFlag(CharFlag::kUnloadDelivered);
   const CountedPtr<DisplayInstance> held(this);
   const int32_t id = GetCharacterId();
-  const std::string name = GetName();
+  const std::string name(GetName());
   if (characterChanged_) SetCharacterId(lastCharacterId_);
   // Only the name track renames, so there are tracks.
   if (TestFlags(CharFlag::kRenamedByTimeline)) SetName(tracks_ ? tracks_->names.Saved() : std::string_view());

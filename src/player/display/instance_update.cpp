@@ -272,7 +272,7 @@ void DisplayInstance::UpdateName(double trackTime) {
   const std::string_view name = (isNamed ? tracks.names[*index] : kNoName).substr(0, kMaxNameLength);
   if (EqualsNoCase(name, GetName())) return;
   // Keeping the old name may move the one that `name` shows.
-  std::string renamed = GetName();
+  std::string renamed(GetName());
   SetName(name);
   tracks.names.Save(renamed);
   SetFlag(CharFlag::kRenamedByTimeline);

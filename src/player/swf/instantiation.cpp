@@ -235,7 +235,7 @@ void MovieLoader::DuplicateClip(DisplayInstance& source, int32_t scriptDepth, st
 std::string MovieLoader::GetClipChainPath() const {
   std::string path;
   for (const WeakPtr<DisplayInstance>& clip : clipChain_) {
-    if (clip) path += path.empty() ? clip->GetTargetPath(true) : "." + clip->GetName();
+    if (clip) path += path.empty() ? clip->GetTargetPath(true) : "." + std::string(clip->GetName());
   }
   return path;
 }

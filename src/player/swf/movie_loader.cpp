@@ -58,7 +58,7 @@ void MovieLoader::NameTopClip() {
   } else if (top->GetName().empty() || top->GetName().front() == '~') {
     top->SetName("_root");
   }
-  for (const char* name : {top->GetName().c_str(), "_root", "root", "_level0"}) {
+  for (const char* name : {top->GetNameCStr(), "_root", "root", "_level0"}) {
     scriptContext_->DefineNamedValue(name, top->GetSelfValue());
   }
 }

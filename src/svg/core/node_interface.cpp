@@ -18,7 +18,7 @@ bool SvgNodeInterface::Dispatch(void* out, FourCC selector, uintptr_t argument, 
   return owner_.ClassDispatch(out, selector, argument, flags);
 }
 
-const char* SvgNodeInterface::GetName() { return owner_.GetName().c_str(); }
+const char* SvgNodeInterface::GetName() { return owner_.GetNameCStr(); }
 
 TypeDescriptor* SvgNodeInterface::GetType() { return TypeOf<RefPtr<ObjectInterface>>(); }
 

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "player/core/character_dictionary.h"
+#include "player/core/limits.h"
 #include "player/core/object_pool.h"
 #include "player/display/button_instance.h"
 #include "player/doc/doc.h"
@@ -34,6 +35,29 @@ TEST(CharObject, ClassIdsTellKindsApart) {
   EXPECT_FALSE(As<DisplayInstance>(doc.Get()));
   EXPECT_FALSE(As<ButtonInstance>(doc->GetRoot()));
   EXPECT_TRUE(doc->IsType(kAnyClass));
+}
+
+// Names of up to 15 characters stay inside the object, longer ones move to a block; a name given from the
+// object's own name, inside or in a block, must survive the change between the two.
+TEST(CharObject, KeepsEveryNameWhetherInsideOrNotAndWhenRenamedFromItself) {
+  const std::string longest(kMaxNameLength + 1, 'n');
+  const auto item = MakeCounted<CharacterInstance>();
+  for (const size_t length : {0, 1, 14, 15, 16, 40, 15, 0, 1'024, 1'025, 3}) {
+    SCOPED_TRACE(length);
+    std::string name = longest.substr(0, length);
+    if (!name.empty()) name.front() = 'a';
+    item->SetName(name);
+    name.resize(std::min(length, kMaxNameLength));
+    EXPECT_EQ(item->GetName(), name);
+    EXPECT_EQ(std::string(item->GetNameCStr()), name);
+    for (const size_t cut : {size_t{1}, name.size() / 2}) {
+      if (cut > item->GetName().size()) continue;
+      const std::string expected = std::string(item->GetName()).substr(cut);
+      item->SetName(item->GetName().substr(cut));
+      EXPECT_EQ(item->GetName(), expected);
+      EXPECT_EQ(std::string(item->GetNameCStr()), expected);
+    }
+  }
 }
 
 TEST(CharacterDictionary, ReplacesRemovesAndWalksInOrder) {
