@@ -1,10 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
 #include "foundation/limit_report.h"
 #include "platform/heap.h"
+#include "player/core/limits.h"
 #include "player/core/work_budget.h"
 
 namespace reelpane {
@@ -37,11 +39,14 @@ class Allowance {
     return true;
   }
   void Spend(size_t bytes) {
-    taken_ += bytes;
+    taken_ += static_cast<uint32_t>(bytes);
     WorkBudget::SpendLoading(static_cast<int64_t>(bytes) / kBytesDefinedPerLoadingUnit);
   }
 
-  size_t taken_ = 0;
+  // What is booked stays booked while the allowance lives, and the caps keep that far below 4 GiB.
+  static_assert(std::max({kMaxHeapForDefinitions, kMaxHeapForPlacements, kMaxHeapForScripts}) <
+                UINT32_MAX / 2);
+  uint32_t taken_ = 0;
 };
 
 }  // namespace reelpane

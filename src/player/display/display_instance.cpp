@@ -18,8 +18,8 @@ ObjectPool& TracksPool() {
   return pool;
 }
 
-// Seven cache lines, of which every frame reads the first six; see ReadAhead.
-static_assert(sizeof(CharacterInstance) <= 7 * 64);
+// Six cache lines, which a walk reads as a whole; see ReadAhead.
+static_assert(sizeof(CharacterInstance) <= 6 * 64);
 
 ObjectPool& InstancePool() {
   static constinit ObjectPool pool(sizeof(CharacterInstance));

@@ -483,7 +483,10 @@ class DisplayInstance : public CharObject, public TimelineNode {
   std::optional<double> Measure(ClipProperty property);
   void SetTransformProperty(ClipProperty property, double number);
 
-  // What every frame looks at comes first, up to the action lists; see ReadAhead.
+  // The walks of a frame read all of these fields, six cache lines in all; see ReadAhead. What few instances
+  // need is in the side record, and the bit fields say which of its parts are there: the frame actions with
+  // the last frame time, a script's matrix, the clip-event actions and those they replaced, an alpha set by
+  // a script. The tracks' seconds per frame come from the owning document, not from a field of this one.
   DisplayInstance* parent_ = nullptr;  ///< Cleared by the parent when it lets go.
   WeakPtr<DisplayInstance> owner_;
   TimelineNode* timeline_ = nullptr;        ///< The character, which the placement keeps alive.
@@ -528,9 +531,9 @@ class DisplayInstance : public CharObject, public TimelineNode {
   IntRect screenRect_;
   IntRect previousScreenRect_ = kWholeArea;
   int32_t strokeOverhang_ = 0;  ///< Pixels by which the strokes here and below may exceed the bounds.
+  Allowance allowance_;
   ChildList::Entry entry_;
   ScriptValue selfValue_;
-  Allowance allowance_;
   ExtrasWord extras_;
 };
 
