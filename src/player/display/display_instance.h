@@ -293,8 +293,6 @@ class DisplayInstance : public CharObject, public TimelineNode {
   /// such mark neither ticks nor takes input.
   void MarkChanged();
   bool HasActions() const { return hasActions_; }
-  /// The clip-event actions in force; null while there are none.
-  const ActionListRef& GetClipActions() const;
 
   void Update(double time, UpdateMode mode) final;
   bool Tick(double time, TickMode mode) final;
@@ -427,6 +425,8 @@ class DisplayInstance : public CharObject, public TimelineNode {
   }
   void SetScriptTransform(const ScriptTransform& transform);
   void DropScriptTransform();
+  /// The clip-event actions in force; null while there are none.
+  const ActionListRef& GetClipActions() const;
   void OnMatrixChanged();
   void InvalidateWorldMatrix();
   ColorTransform GetColorTransformOrIdentity() const {
