@@ -451,6 +451,19 @@ class DisplayInstance : public CharObject, public TimelineNode {
   void SetLatestVisibility(std::optional<VisibilityState> state) {
     visibilityState_ = state ? static_cast<uint8_t>(*state) : kNoVisibility;
   }
+  /// Whether the latest visibility is one of `states`; none is none of them. One test of bits, for the walk.
+  bool LatestVisibilityIsAnyOf(std::initializer_list<VisibilityState> states) const {
+    uint32_t mask = 0;
+    for (const VisibilityState state : states) mask |= 1u << static_cast<uint8_t>(state);
+    return (mask >> visibilityState_) & 1;
+  }
+  bool LatestIsStageChange() const {
+    using enum VisibilityState;
+    return LatestVisibilityIsAnyOf({kEnters, kLeaves, kReplaced});
+  }
+  static_assert(IsStageChange(VisibilityState::kEnters) && IsStageChange(VisibilityState::kLeaves) &&
+                IsStageChange(VisibilityState::kReplaced) && !IsStageChange(VisibilityState::kAbsent) &&
+                !IsStageChange(VisibilityState::kPresent));
   FrameScript* Frames() const { return extras_ ? extras_->frames.get() : nullptr; }
   /// Only an instance with frame actions keeps it, as nothing else reads it.
   std::optional<double> LastFrameTime() const {

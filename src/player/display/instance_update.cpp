@@ -108,15 +108,15 @@ void DisplayInstance::Update(double time, UpdateMode mode) {
   SetFlag(kFlagsOfOneUpdate, false);
   if (!attributesSteady_.Contains(trackTime)) UpdateAttributes(trackTime);
   if (!hasScriptTransform_ && !matrixSteady_.Contains(trackTime)) UpdateMatrix(trackTime);
-  if (LatestVisibility() == VisibilityState::kEnters || LatestVisibility() == VisibilityState::kReplaced) {
+  using enum VisibilityState;
+  if (LatestVisibilityIsAnyOf({kEnters, kReplaced})) {
     mode = UpdateMode::kRestart;
   }
   if (mode == UpdateMode::kRestart) RestartTimeline(doc ? doc->QuantizeTime(time) : time);
 
   // A jump made between two frames starts its clips at the coming one; until then they wait at 0.
   const double localTime = std::max(time - startTime_, 0.0);
-  const std::optional<VisibilityState> latest = LatestVisibility();
-  hasStageChange_ = latest && IsStageChange(*latest);
+  hasStageChange_ = LatestIsStageChange();
   if (mode == UpdateMode::kRestart || !childrenSteady_.Contains(trackTime)) UpdateChildren(localTime, mode);
   if (!timeline_) return;
   if (GetPlacedButton() && !timeline_->GetInstance()->owner_) timeline_->SetOwner(this);
@@ -155,8 +155,7 @@ TimeSpan DisplayInstance::SteadySpan() const {
 
 TimeSpan DisplayInstance::IdleSpan() const {
   if (timeline_ || TakesEvents() || TestFlags(kFlagsOfOneUpdate)) return {};
-  if (const std::optional<VisibilityState> latest = LatestVisibility(); latest && IsStageChange(*latest))
-    return {};
+  if (LatestIsStageChange()) return {};
   const TimeSpan span = attributesSteady_.Wide().Intersection(childrenSteady_.Wide());
   return hasScriptTransform_ ? span : span.Intersection(matrixSteady_.Wide());
 }
