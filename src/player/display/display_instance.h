@@ -89,14 +89,15 @@ struct InstanceTracks {
   KeyframeTrack<PlaneMatrix> matrix;
   KeyframeTrack<Presence> visibility;
   KeyframeTrack<int32_t> characterId;
+  KeyframeTrack<PackedColorTransform> colorTransform;
+  KeyframeTrack<ActionListRef> clipActions;
+  TrackNames names;
   KeyframeTrack<int32_t> clipDepth;
-  KeyframeTrack<ColorTransform> colorTransform;
   KeyframeTrack<bool> hasColorTransform;
   KeyframeTrack<float> ratio;
-  KeyframeTrack<ActionListRef> clipActions;
   KeyframeTrack<int32_t> name;  ///< An index into `names`, or -1 for no name of its own.
-  TrackNames names;
 };
+static_assert(sizeof(InstanceTracks) <= 192, "three cache lines");
 
 /// A placed item: one character, the tracks that animate it, and the items above it that it contains.
 ///

@@ -285,8 +285,8 @@ void DisplayInstance::UpdateColor(double trackTime) {
     if (!GetColorTransform() || GetAlphaOverride()) return;
     NoteVisibleChange();
     ClearColorTransform();
-  } else if (const ColorTransform* key = tracks.colorTransform.Evaluate(trackTime, tracks.frameDuration)) {
-    ColorTransform wanted = *key;
+  } else if (const auto* key = tracks.colorTransform.Evaluate(trackTime, tracks.frameDuration)) {
+    ColorTransform wanted = key->Expand();
     wanted.alpha.multiplier = GetAlphaOverride().value_or(wanted.alpha.multiplier);
     if (wanted == GetColorTransformOrIdentity()) return;
     NoteVisibleChange();

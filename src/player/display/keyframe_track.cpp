@@ -25,4 +25,10 @@ ColorTransform BlendKeys(const ColorTransform& from, const ColorTransform& to, d
           channel(from.alpha, to.alpha)};
 }
 
+/// A blend lies between its ends, so it fits as they do.
+PackedColorTransform BlendKeys(const PackedColorTransform& from, const PackedColorTransform& to,
+                               double fraction) {
+  return PackedColorTransform::Of(BlendKeys(from.Expand(), to.Expand(), fraction));
+}
+
 }  // namespace reelpane

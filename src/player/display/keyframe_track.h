@@ -4,10 +4,12 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <span>
+#include <type_traits>
 #include <utility>
 
 #include "foundation/matrix34.h"
@@ -81,24 +83,50 @@ struct PlaneMatrix {
   float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 };
 
+/// A ColorTransform in half the room, with each term in 16 bits: a file gives none wider than 15. A movie
+/// can have millions of these keys.
+struct PackedColorTransform {
+  static constexpr PackedColorTransform Of(const ColorTransform& t) {
+    const auto term = [](int32_t value) { return static_cast<int16_t>(value); };
+    return {{term(t.red.multiplier), term(t.red.addend), term(t.green.multiplier), term(t.green.addend),
+             term(t.blue.multiplier), term(t.blue.addend), term(t.alpha.multiplier), term(t.alpha.addend)}};
+  }
+  constexpr ColorTransform Expand() const {
+    return {{terms[0], terms[1]}, {terms[2], terms[3]}, {terms[4], terms[5]}, {terms[6], terms[7]}};
+  }
+  friend constexpr bool operator==(const PackedColorTransform&, const PackedColorTransform&) = default;
+
+  int16_t terms[8] = {255, 0, 255, 0, 255, 0, 255, 0};  ///< Multiplier and addend of red, green, blue, alpha.
+};
+static_assert(PackedColorTransform().Expand() == ColorTransform());
+
 /// The value `fraction` of the way from one key to the next. Of a matrix only the translation moves, and
 /// values of other types than these three step.
 float BlendKeys(float from, float to, double fraction);
 PlaneMatrix BlendKeys(const PlaneMatrix& from, const PlaneMatrix& to, double fraction);
 ColorTransform BlendKeys(const ColorTransform& from, const ColorTransform& to, double fraction);
+PackedColorTransform BlendKeys(const PackedColorTransform& from, const PackedColorTransform& to,
+                               double fraction);
 template <typename T>
 T BlendKeys(const T& from, const T&, double) {
   return from;
 }
 
 /// The keys of one track, in order. Most tracks only ever have one, which is kept inside; two or more go to
-/// a block of their own, whose size says how many it has room for, and the track keeps its search hint in
-/// place of the one key.
+/// a block of their own, whose size says how many it has room for.
+///
+/// The track has no count of its own: its first eight bytes are either the one key's time or, for no key or
+/// a block, a pattern that no time has (a signalling NaN, which arithmetic never gives; a block's has its
+/// address in the low bits). With a block, the rest of the room holds the search hint, and where a key has
+/// room to spare the count too; otherwise the count heads the block.
 template <typename Key>
 class KeyList {
  public:
-  KeyList() : many_{} {}
-  KeyList(KeyList&& other) noexcept : many_{} { Take(other); }
+  KeyList() : many_{} { SetWord(kEmpty); }
+  KeyList(KeyList&& other) noexcept : many_{} {
+    SetWord(kEmpty);
+    Take(other);
+  }
   KeyList& operator=(KeyList&& other) noexcept {
     if (this != &other) {
       Clear();
@@ -108,88 +136,149 @@ class KeyList {
   }
   ~KeyList() { Clear(); }
 
-  Key* begin() { return IsMany() ? many_.keys : &one_; }
-  Key* end() { return begin() + count_; }
-  const Key* begin() const { return IsMany() ? many_.keys : &one_; }
-  const Key* end() const { return begin() + count_; }
-  size_t size() const { return count_; }
-  bool IsEmpty() const { return count_ == 0; }
+  Key* begin() { return IsMany() ? Block() : &one_; }
+  Key* end() { return begin() + size(); }
+  const Key* begin() const { return IsMany() ? Block() : &one_; }
+  const Key* end() const { return begin() + size(); }
+  size_t size() const {
+    const uint64_t word = Word();
+    return !IsTagged(word) ? 1 : word == kEmpty ? 0 : ManyCount();
+  }
+  bool IsEmpty() const { return Word() == kEmpty; }
+  bool IsMany() const { return Word() >> 48 == kManyTag; }
   /// Where a search keeps the index that it found last; the first form only while there are two keys or more.
   uint32_t& Hint() { return many_.hint; }
   uint32_t Hint() const { return IsMany() ? many_.hint : 0; }
 
   void Clear() {
-    std::destroy_n(begin(), count_);
-    if (IsMany()) Mem::Free(many_.keys);
-    many_ = {};
-    count_ = 0;
+    const uint64_t word = Word();
+    if (word == kEmpty) return;
+    if (IsTagged(word)) {
+      std::destroy_n(Block(), ManyCount());
+      Mem::Free(Allocation());
+    } else {
+      std::destroy_at(&one_);
+    }
+    SetWord(kEmpty);
   }
   /// False, and nothing changed, when there is no memory for it.
   bool InsertAt(size_t index, Key key) {
-    if (count_ == 0) {
+    // A time with the pattern of a block is a NaN all the same.
+    if (IsTagged(std::bit_cast<uint64_t>(double{key.time})))
+      key.time = std::numeric_limits<double>::quiet_NaN();
+    const size_t count = size();
+    if (count == 0) {
       std::construct_at(&one_, std::move(key));
-      count_ = 1;
       return true;
     }
-    if (!HasRoomForMore() && !MoveToBlock(count_ * 2)) return false;
-    Key* const keys = many_.keys;
-    if (index == count_) {
-      std::construct_at(keys + count_, std::move(key));
+    if (!HasRoomForMore() && !MoveToBlock(count * 2)) return false;
+    Key* const keys = Block();
+    if (index == count) {
+      std::construct_at(keys + count, std::move(key));
     } else {
-      std::construct_at(keys + count_, std::move(keys[count_ - 1]));
-      std::move_backward(keys + index, keys + count_ - 1, keys + count_);
+      std::construct_at(keys + count, std::move(keys[count - 1]));
+      std::move_backward(keys + index, keys + count - 1, keys + count);
       keys[index] = std::move(key);
     }
-    ++count_;
+    SetManyCount(count + 1);
     return true;
   }
   void ShrinkToFit() {
-    if (IsMany() && Capacity() > count_) MoveToBlock(count_);
+    if (IsMany() && Capacity() > ManyCount()) MoveToBlock(ManyCount());
   }
 
  private:
   static constexpr uint32_t kMostKeys = uint32_t{1} << 30;
+  /// The high 16 bits of a block's word; its low 48 bits are the block's address.
+  static constexpr uint64_t kManyTag = 0xfff4;
+  static constexpr uint64_t kEmpty = uint64_t{kManyTag + 1} << 48;
+  static constexpr uint64_t kAddressMask = (uint64_t{1} << 48) - 1;
+  /// Keys of 16 bytes or more leave room for the count beside the hint.
+  static constexpr bool kCountInside = sizeof(Key) >= 16;
+  static constexpr size_t kHeader = kCountInside ? 0 : 8;
 
-  /// The block of two keys or more, on boundaries of four bytes like the smallest keys.
+  /// The word is read and written as a whole; it is in two halves so that the smallest keys, which lie on
+  /// boundaries of four bytes, have room for it.
   struct Many {
-    Key* keys [[gnu::packed]];
+    uint32_t word[2];
     uint32_t hint;
   };
+  struct CountedMany {
+    uint32_t word[2];
+    uint32_t hint;
+    uint32_t count;
+  };
+  using ManyForm = std::conditional_t<kCountInside, CountedMany, Many>;
+  static_assert(sizeof(ManyForm) <= sizeof(Key));
 
-  bool IsMany() const { return count_ > 1; }
-  size_t Capacity() const { return Mem::Size(many_.keys) / sizeof(Key); }
-  bool HasRoomForMore() const { return IsMany() && Capacity() > count_; }
+  /// True for no key and for a block.
+  static bool IsTagged(uint64_t word) { return word >> 49 == kManyTag >> 1; }
+  uint64_t Word() const {
+    uint64_t word;
+    std::memcpy(&word, static_cast<const void*>(this), sizeof(word));
+    return word;
+  }
+  void SetWord(uint64_t word) { std::memcpy(static_cast<void*>(this), &word, sizeof(word)); }
+  void* Allocation() const { return reinterpret_cast<void*>(Word() & kAddressMask); }
+  Key* Block() const { return reinterpret_cast<Key*>(static_cast<char*>(Allocation()) + kHeader); }
+  uint32_t ManyCount() const {
+    if constexpr (kCountInside) {
+      return many_.count;
+    } else {
+      return *static_cast<const uint32_t*>(Allocation());
+    }
+  }
+  void SetManyCount(size_t count) {
+    if constexpr (kCountInside) {
+      many_.count = static_cast<uint32_t>(count);
+    } else {
+      *static_cast<uint32_t*>(Allocation()) = static_cast<uint32_t>(count);
+    }
+  }
+  size_t Capacity() const { return (Mem::Size(Allocation()) - kHeader) / sizeof(Key); }
+  bool HasRoomForMore() const { return IsMany() && Capacity() > ManyCount(); }
 
   /// Moves the keys, of which there is at least one, to a new block with room for `capacity` of them.
-  bool MoveToBlock(uint32_t capacity) {
+  bool MoveToBlock(size_t capacity) {
     if (capacity > kMostKeys) return false;
-    auto* const block = static_cast<Key*>(Mem::Alloc(Mem::ArraySize(capacity, sizeof(Key))));
-    if (!block) return false;
+    const size_t bytes = Mem::ArraySize(capacity, sizeof(Key));
+    void* const memory = bytes <= SIZE_MAX - kHeader ? Mem::Alloc(bytes + kHeader) : nullptr;
+    if (!memory) return false;
+    if (reinterpret_cast<uintptr_t>(memory) & ~kAddressMask) {
+      Mem::Free(memory);
+      return false;
+    }
+    auto* const block = reinterpret_cast<Key*>(static_cast<char*>(memory) + kHeader);
+    const bool wasMany = IsMany();
     Key* const old = begin();
-    const uint32_t hint = IsMany() ? many_.hint : 0;
-    std::uninitialized_move_n(old, count_, block);
-    std::destroy_n(old, count_);
-    if (IsMany()) Mem::Free(old);
-    many_ = {block, hint};
+    const size_t count = size();
+    const uint32_t hint = wasMany ? many_.hint : 0;
+    void* const oldMemory = wasMany ? Allocation() : nullptr;
+    std::uninitialized_move_n(old, count, block);
+    std::destroy_n(old, count);
+    Mem::Free(oldMemory);
+    many_ = {};
+    SetWord(kManyTag << 48 | reinterpret_cast<uintptr_t>(memory));
+    many_.hint = hint;
+    SetManyCount(count);
     return true;
   }
 
   void Take(KeyList& other) {
-    if (other.IsMany()) {
-      many_ = std::exchange(other.many_, {});
-    } else if (other.count_ == 1) {
+    const uint64_t word = other.Word();
+    if (IsTagged(word)) {
+      many_ = other.many_;
+    } else {
       std::construct_at(&one_, std::move(other.one_));
       std::destroy_at(&other.one_);
-      other.many_ = {};
     }
-    count_ = std::exchange(other.count_, 0);
+    other.SetWord(kEmpty);
   }
 
   union {
     Key one_;
-    Many many_;  ///< While there are two keys or more.
+    ManyForm many_;  ///< While there is no key, or two keys or more.
   };
-  uint32_t count_ = 0;
 };
 
 /// One attribute over time: each key's value holds from its time, in seconds, until the next key's.
@@ -203,6 +292,7 @@ class KeyframeTrack {
   using Key = TrackKey<T>;
 
   size_t Count() const { return keys_.size(); }
+  bool HasSeveralKeys() const { return keys_.IsMany(); }
   bool IsEmpty() const { return keys_.IsEmpty(); }
   /// By time. A caller may change the values.
   std::span<Key> Keys() { return {keys_.begin(), keys_.end()}; }

@@ -94,7 +94,7 @@ void ReadAhead::FetchForUpdating(Rest rest) {
   }
   if (DocOf(*rest[kRoot])) FetchScriptTransform(*rest[kRoot]);
   const auto isMoving = [](const DisplayInstance& item) {
-    return item.tracks_ && item.tracks_->matrix.Count() > 1;
+    return item.tracks_ && item.tracks_->matrix.HasSeveralKeys();
   };
   if (isMoving(*rest[kRoot])) {
     const auto keys = rest[kRoot]->tracks_->matrix.ComingKeys();

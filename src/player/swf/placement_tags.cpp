@@ -189,7 +189,7 @@ void MovieLoader::KeyColorTransform(DisplayInstance& instance, const ColorTransf
   instance.SetFlag(CharFlag::kPlacedColorTransform);
   InstanceTracks& tracks = instance.Tracks();
   tracks.hasColorTransform.Insert(FrameTime(), true, tracks.frameDuration);
-  tracks.colorTransform.Insert(FrameTime(), transform, tracks.frameDuration);
+  tracks.colorTransform.Insert(FrameTime(), PackedColorTransform::Of(transform), tracks.frameDuration);
 }
 
 void MovieLoader::KeyRatio(DisplayInstance& instance, float ratio) {

@@ -2,6 +2,13 @@
 
 #include <gmock/gmock.h>
 
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "player/display/action_list.h"
+
 namespace reelpane {
 namespace {
 
@@ -72,6 +79,69 @@ TEST(KeyframeTrack, BlendsOnlyWhatCanBeBlended) {
   colors.Insert(0, {}, 0);
   colors.Insert(2, {.red = {0, -5}}, 0);
   EXPECT_EQ(colors.Interpolate(1), (ColorTransform{.red = {127, -2}}));
+}
+
+// Each kind of key is kept in the track alone and then in a block, which for the smallest keys holds the
+// count too; the times and values come back exactly, and the references that keys hold are let go.
+template <typename T>
+void ExpectEachKeyBack(const std::vector<T>& values) {
+  const double times[] = {0.5, 0, 0.25, 1, std::numeric_limits<double>::quiet_NaN(), -0.0};
+  for (size_t count = 1; count <= values.size(); ++count) {
+    KeyframeTrack<T> track;
+    for (size_t i = 0; i < count; ++i) ASSERT_TRUE(track.Insert(i, values[i], 0));
+    if (count % 2) track.ShrinkToFit();
+    KeyframeTrack<T> moved = std::move(track);
+    ASSERT_TRUE(track.IsEmpty());
+    ASSERT_EQ(moved.Count(), count);
+    for (size_t i = 0; i < count; ++i) {
+      EXPECT_EQ(double{moved.Keys()[i].time}, static_cast<double>(i));
+      EXPECT_TRUE(moved.Keys()[i].value == values[i]) << i;
+      const T* found = moved.Evaluate(i + 0.5, 0);
+      ASSERT_TRUE(found);
+      EXPECT_TRUE(*found == values[i]) << i;
+    }
+    EXPECT_EQ(moved.ComingKeys().size(), 1u);
+  }
+  for (double time : times) {
+    KeyframeTrack<T> one;
+    one.Insert(time, values[0], 0);
+    const double kept = one.Keys()[0].time;
+    EXPECT_EQ(std::bit_cast<uint64_t>(kept), std::bit_cast<uint64_t>(time));
+  }
+}
+
+TEST(KeyframeTrack, GivesBackEachKindOfKeyWhereverItIsKept) {
+  ExpectEachKeyBack<bool>({true, false, true, false});
+  ExpectEachKeyBack<int32_t>({-1, 7, INT32_MIN, INT32_MAX, 0});
+  ExpectEachKeyBack<float>({0.5f, -0.0f, 1e30f, 3});
+  ExpectEachKeyBack<PlaneMatrix>({{}, {2, 0, 0, 2, 30, 40}, {1, 1, 1, 1, -1, -1}});
+  ExpectEachKeyBack<PackedColorTransform>(
+      {{}, PackedColorTransform::Of({.red = {-16384, 16383}, .alpha = {0, -255}}), {}});
+  const ActionListRef lists[] = {MakeCounted<RefCountedActionList>(), MakeCounted<RefCountedActionList>()};
+  ExpectEachKeyBack<ActionListRef>({lists[0], nullptr, lists[1], lists[0]});
+  for (const ActionListRef& list : lists) EXPECT_EQ(list->GetRefCount(), 1);
+}
+
+// Nothing that a time can be reads as a track without keys or with a block of them.
+TEST(KeyframeTrack, TakesANotANumberOfAnyPatternForATime) {
+  for (const uint64_t bits : {0xfff4'0000'0000'0000u, 0xfff4'0000'0000'0010u, 0xfff5'0000'0000'0000u,
+                              0xfff5'0000'0000'0010u, 0x7ff4'0000'0000'0000u}) {
+    KeyframeTrack<int> track;
+    track.Insert(std::bit_cast<double>(bits), 3, 0);
+    ASSERT_EQ(track.Count(), 1u);
+    EXPECT_TRUE(std::isnan(track.Keys()[0].time));
+    EXPECT_EQ(track.Keys()[0].value, 3);
+    track.Insert(1, 4, 0);
+    EXPECT_EQ(track.Count(), 2u);
+  }
+}
+
+TEST(PackedColorTransform, HoldsEveryTermThatAFileCanGive) {
+  for (const int32_t term : {-16384, -1, 0, 255, 256, 16383}) {
+    const ColorTransform transform = {{term, -term}, {term, 0}, {0, term}, {-term, term}};
+    EXPECT_EQ(PackedColorTransform::Of(transform).Expand(), transform) << term;
+  }
+  EXPECT_EQ(PackedColorTransform().Expand(), ColorTransform());
 }
 
 // A span kept in floats may lose a time at either end, but never gains one. Beyond the range or the
