@@ -1,6 +1,7 @@
 #include "player/display/child_list.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <optional>
 
@@ -28,6 +29,109 @@ void ChargeForShifting(ptrdiff_t children) { WorkBudget::Spend(children / kChild
 
 }  // namespace
 
+/// Each entry in 16 bytes: a sorted array, and the entries added since it was last merged, sorted too. A
+/// removed entry is marked in the array, and dropped at the next merge, which comes once the recent entries
+/// or the marked ones that a search had to pass are more than a few times the root of the entries. So adding
+/// or removing costs that root at most, amortised, however many children share a name.
+class ChildList::NameIndex {
+ public:
+  /// The name key in the high half, the sequence in the low.
+  using Key = uint64_t;
+  struct Entry {
+    Key key = 0;
+    DisplayInstance* child = nullptr;  ///< Null once removed.
+    friend bool operator<(const Entry& entry, Key key) { return entry.key < key; }
+  };
+
+  static Key KeyOf(uint32_t nameKey, uint32_t sequence) { return Key{nameKey} << 32 | sequence; }
+
+  /// From entries sorted by key.
+  explicit NameIndex(std::vector<Entry> entries) : settled_(std::move(entries)) {}
+
+  size_t Size() const { return settled_.size() - removed_ + recent_.size(); }
+
+  void Insert(Key key, DisplayInstance& child) {
+    const auto settled = removed_ ? std::lower_bound(settled_.begin(), settled_.end(), key) : settled_.end();
+    if (settled != settled_.end() && settled->key == key) {
+      settled->child = &child;
+      --removed_;
+      return;
+    }
+    recent_.insert(std::lower_bound(recent_.begin(), recent_.end(), key), {key, &child});
+    if (recent_.size() > Slack()) Settle();
+  }
+
+  void Erase(Key key) {
+    const auto settled = std::lower_bound(settled_.begin(), settled_.end(), key);
+    if (settled != settled_.end() && settled->key == key && settled->child) {
+      settled->child = nullptr;
+      if (++removed_ > settled_.size() / 2) Settle();
+      return;
+    }
+    const auto recent = std::lower_bound(recent_.begin(), recent_.end(), key);
+    if (recent != recent_.end() && recent->key == key) recent_.erase(recent);
+  }
+
+  /// Visits the children with `nameKey` in the order in which they came, until `visit` answers true, which
+  /// gives that child, or nothing, which ends the search.
+  template <typename Visit>
+  DisplayInstance* FirstWith(uint32_t nameKey, Visit visit) {
+    const Key first = KeyOf(nameKey, 0);
+    const Key last = KeyOf(nameKey, UINT32_MAX);
+    const Entry* const settledEnd = settled_.data() + settled_.size();
+    const Entry* const recentEnd = recent_.data() + recent_.size();
+    const Entry* settled = std::lower_bound<const Entry*>(settled_.data(), settledEnd, first);
+    const Entry* recent =
+        recent_.empty() ? recentEnd : std::lower_bound<const Entry*>(recent_.data(), recentEnd, first);
+    DisplayInstance* found = nullptr;
+    size_t passed = 0;
+    for (;;) {
+      const bool inSettled = settled != settledEnd && settled->key <= last;
+      const bool inRecent = recent != recentEnd && recent->key <= last;
+      if (!inSettled && !inRecent) break;
+      const Entry& entry = inSettled && (!inRecent || settled->key < recent->key) ? *settled++ : *recent++;
+      if (!entry.child) {
+        ++passed;
+        continue;
+      }
+      const std::optional<bool> matched = visit(*entry.child);
+      if (!matched) break;
+      if (*matched) {
+        found = entry.child;
+        break;
+      }
+    }
+    if (passed > Slack()) Settle();
+    return found;
+  }
+
+ private:
+  /// A merge moves every entry; adding to the recent ones, a few of them.
+  size_t Slack() const {
+    return 16 + 4 * static_cast<size_t>(std::sqrt(static_cast<double>(settled_.size())));
+  }
+
+  /// Drops the removed entries and merges the recent ones in, from the end, in place.
+  void Settle() {
+    if (removed_ > 0) std::erase_if(settled_, [](const Entry& entry) { return !entry.child; });
+    removed_ = 0;
+    size_t from = settled_.size();
+    size_t recent = recent_.size();
+    const size_t total = from + recent;
+    if (settled_.capacity() < total) settled_.reserve(total + total / 8);
+    settled_.resize(total);
+    for (size_t to = total; recent > 0;) {
+      const bool takeSettled = from > 0 && recent_[recent - 1].key < settled_[from - 1].key;
+      settled_[--to] = takeSettled ? settled_[--from] : recent_[--recent];
+    }
+    recent_.clear();
+  }
+
+  std::vector<Entry> settled_;
+  std::vector<Entry> recent_;
+  size_t removed_ = 0;  ///< Entries of `settled_` marked as removed.
+};
+
 ChildList::~ChildList() { TakeAll(); }
 
 ChildList::Block& ChildList::Reserve() {
@@ -42,6 +146,7 @@ ChildList::Block& ChildList::Reserve() {
     grown->sortedCount = old->sortedCount;
     grown->nextSequence = old->nextSequence;
     grown->indexedCount = old->indexedCount;
+    grown->mayHoldClipsCount = old->mayHoldClipsCount;
     grown->byName = std::move(old->byName);
     std::copy_n(old->ByDepth(), old->count, grown->ByDepth());
     std::copy_n(old->ByInsertion(), old->count, grown->ByInsertion());
@@ -51,6 +156,7 @@ ChildList::Block& ChildList::Reserve() {
     grown->sortedCount = std::exchange(only->entry_.sequence, 0);
     grown->nextSequence = 1;
     grown->indexedCount = only->entry_.nameKey != kNotIndexed;
+    grown->mayHoldClipsCount = only->entry_.nameKey == kMayHoldClips;
     grown->ByDepth()[0] = only;
     grown->ByInsertion()[0] = only;
   }
@@ -170,10 +276,11 @@ bool ChildList::SetNameKey(DisplayInstance& child, uint32_t nameKey) {
   if (nameKey == entry.nameKey) return false;
   if (Block* const block = GetBlock()) {
     block->indexedCount += (nameKey != kNotIndexed) - (entry.nameKey != kNotIndexed);
+    block->mayHoldClipsCount += (nameKey == kMayHoldClips) - (entry.nameKey == kMayHoldClips);
     if (NameIndex* const byName = block->byName.get()) {
-      if (entry.nameKey != kNotIndexed) byName->erase({entry.nameKey, entry.sequence});
-      if (nameKey != kNotIndexed) byName->insert({{nameKey, entry.sequence}, &child});
-      if (byName->empty()) block->byName.reset();
+      if (entry.nameKey != kNotIndexed) byName->Erase(NameIndex::KeyOf(entry.nameKey, entry.sequence));
+      if (nameKey != kNotIndexed) byName->Insert(NameIndex::KeyOf(nameKey, entry.sequence), child);
+      if (byName->Size() == 0) block->byName.reset();
     }
   }
   entry.nameKey = nameKey;
@@ -188,23 +295,21 @@ bool ChildList::MayHoldClips() const {
 ChildList::NameIndex& ChildList::NamesIndexed(Block& block) {
   std::unique_ptr<NameIndex>& byName = block.byName;
   if (byName) return *byName;
-  std::vector<std::pair<std::pair<uint32_t, uint32_t>, DisplayInstance*>> entries;
+  std::vector<NameIndex::Entry> entries;
   entries.reserve(block.indexedCount);
   for (DisplayInstance* child : std::span(block.ByInsertion(), block.count)) {
     if (child->entry_.nameKey != kNotIndexed)
-      entries.push_back({{child->entry_.nameKey, child->entry_.sequence}, child});
+      entries.push_back({NameIndex::KeyOf(child->entry_.nameKey, child->entry_.sequence), child});
   }
-  // Sorted first, each entry goes in at the end.
-  std::ranges::sort(entries, {}, [](const auto& entry) { return entry.first; });
-  byName = std::make_unique<NameIndex>();
-  for (const auto& entry : entries) byName->insert(byName->end(), entry);
+  std::ranges::sort(entries, {}, &NameIndex::Entry::key);
+  byName = std::make_unique<NameIndex>(std::move(entries));
   return *byName;
 }
 
 ScriptValue* ChildList::FindClip(std::string_view name) const {
   if (!MayHoldClips()) return nullptr;
   Block* const block = GetBlock();
-  const NameIndex* const byName = block ? &NamesIndexed(*block) : nullptr;
+  NameIndex* const byName = block ? &NamesIndexed(*block) : nullptr;
   // The children with that key, in the order in which they came, up to the first that `matches`.
   const auto firstWith = [&](uint32_t nameKey, auto matches) -> DisplayInstance* {
     const auto visit = [&](DisplayInstance& child) {
@@ -216,24 +321,20 @@ ScriptValue* ChildList::FindClip(std::string_view name) const {
       if (word_->entry_.nameKey == nameKey && visit(*word_).value_or(false)) return word_;
       return nullptr;
     }
-    for (auto it = byName->lower_bound({nameKey, 0}); it != byName->end() && it->first.first == nameKey;
-         ++it) {
-      const std::optional<bool> matched = visit(*it->second);
-      if (!matched) break;
-      if (*matched) return it->second;
-    }
-    return nullptr;
+    return byName->FirstWith(nameKey, visit);
   };
 
   DisplayInstance* const clip =
       firstWith(HashName(name), [&](DisplayInstance& child) { return EqualsNoCase(child.GetName(), name); });
   ScriptValue* nested = nullptr;
-  firstWith(kMayHoldClips, [&](DisplayInstance& child) {
-    if (clip && clip->entry_.sequence < child.entry_.sequence) return true;
-    const TreeVisit visit(0);
-    nested = visit ? child.ResolveMember(name) : nullptr;
-    return nested != nullptr;
-  });
+  if (!block || block->mayHoldClipsCount > 0) {
+    firstWith(kMayHoldClips, [&](DisplayInstance& child) {
+      if (clip && clip->entry_.sequence < child.entry_.sequence) return true;
+      const TreeVisit visit(0);
+      nested = visit ? child.ResolveMember(name) : nullptr;
+      return nested != nullptr;
+    });
+  }
   return nested ? nested : clip ? &clip->GetSelfValue() : nullptr;
 }
 

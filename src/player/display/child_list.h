@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -65,8 +64,8 @@ class ChildList {
   ScriptValue* FindClip(std::string_view name) const;
 
  private:
-  /// By name key, then sequence.
-  using NameIndex = std::map<std::pair<uint32_t, uint32_t>, DisplayInstance*>;
+  /// The indexed children by name key, then sequence.
+  class NameIndex;
 
   /// The header of the children's storage: `capacity` slots in drawing order, then as many in the order of
   /// insertion.
@@ -76,6 +75,7 @@ class ChildList {
     uint32_t sortedCount = 0;  ///< How much of the drawing order is known to be in order.
     uint32_t nextSequence = 0;
     uint32_t indexedCount = 0;          ///< Children whose name key is not kNotIndexed.
+    uint32_t mayHoldClipsCount = 0;     ///< Children whose name key is kMayHoldClips.
     std::unique_ptr<NameIndex> byName;  ///< Null until a search by name, and while it would be empty.
 
     DisplayInstance** ByDepth() { return reinterpret_cast<DisplayInstance**>(this + 1); }

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <numeric>
 #include <random>
 
 #include "foundation/text.h"
@@ -46,17 +48,9 @@ TEST(DisplayTree, KeepsItsChildrenInOrderThroughAnyChanges) {
   }
 }
 
-// A parent answers the first of its children, in the order in which they came, that is a clip of that name
-// (in any letter case) or is not a clip and holds one. Its answers are checked against a walk of the
-// children after changes made before, between and after searches.
-TEST(DisplayTree, FindsTheFirstClipOfANameThroughAnyChanges) {
-  constexpr std::string_view kNames[] = {"a", "A", "b", "c", "cc"};
-  const auto parent = MakeCounted<CharacterInstance>();
-  const auto sprites = MakeCounted<CharacterDictionary>();
-  std::vector<CountedPtr<DisplayInstance>> held;
-  std::mt19937 random(7);
-  const auto anyName = [&] { return kNames[random() % std::size(kNames)]; };
-  const auto makeClip = [&](std::string_view name) {
+/// A parent, and clips for it that each show a sprite of their own.
+struct ClipParent {
+  DisplayInstance* MakeClip(std::string_view name) {
     const auto clip = MakeCounted<CharacterInstance>();
     const auto id = static_cast<int32_t>(held.size() + 1);
     sprites->Add(MakeCounted<SpriteDoc>().Get(), id);
@@ -65,8 +59,9 @@ TEST(DisplayTree, FindsTheFirstClipOfANameThroughAnyChanges) {
     clip->SetName(name);
     held.push_back(clip);
     return clip.Get();
-  };
-  const auto expected = [&](std::string_view name) -> ScriptValue* {
+  }
+  /// What a walk of the children, in the order in which they came, finds.
+  ScriptValue* Expected(std::string_view name) const {
     for (size_t i = 0; i < parent->GetChildCount(); ++i) {
       DisplayInstance* child = parent->GetChildByInsertion(i);
       if (!child->IsClip()) {
@@ -76,7 +71,25 @@ TEST(DisplayTree, FindsTheFirstClipOfANameThroughAnyChanges) {
       }
     }
     return nullptr;
-  };
+  }
+
+  CountedPtr<CharacterInstance> parent = MakeCounted<CharacterInstance>();
+  CountedPtr<CharacterDictionary> sprites = MakeCounted<CharacterDictionary>();
+  std::vector<CountedPtr<DisplayInstance>> held;
+};
+
+// A parent answers the first of its children, in the order in which they came, that is a clip of that name
+// (in any letter case) or is not a clip and holds one. Its answers are checked against a walk of the
+// children after changes made before, between and after searches.
+TEST(DisplayTree, FindsTheFirstClipOfANameThroughAnyChanges) {
+  constexpr std::string_view kNames[] = {"a", "A", "b", "c", "cc"};
+  ClipParent clips;
+  const auto& parent = clips.parent;
+  auto& held = clips.held;
+  std::mt19937 random(7);
+  const auto anyName = [&] { return kNames[random() % std::size(kNames)]; };
+  const auto makeClip = [&](std::string_view name) { return clips.MakeClip(name); };
+  const auto expected = [&](std::string_view name) { return clips.Expected(name); };
 
   for (int step = 0; step < 400; ++step) {
     const size_t count = parent->GetChildCount();
@@ -110,6 +123,53 @@ TEST(DisplayTree, FindsTheFirstClipOfANameThroughAnyChanges) {
     if (random() % 4) continue;
     const WorkBudget::Scope budget;
     for (std::string_view name : kNames) ASSERT_EQ(parent->ResolveMember(name), expected(name)) << step;
+  }
+}
+
+// Thousands of clips of a few names, changed one at a time with a search after each change, in the orders
+// that cost an index the most. A search pays for the children that it looks at, and for no removed one.
+TEST(DisplayTree, FindsTheFirstClipOfANameAfterEachOfThousandsOfChanges) {
+  constexpr size_t kClips = 1000;
+  ClipParent clips;
+  DisplayInstance& parent = *clips.parent;
+  std::mt19937 random(3);
+  std::vector<size_t> shuffled(kClips);
+  std::iota(shuffled.begin(), shuffled.end(), 0);
+  std::shuffle(shuffled.begin(), shuffled.end(), random);
+  const auto nth = [&](size_t i) { return parent.GetChildByInsertion(i); };
+  const struct {
+    const char* change;
+    std::function<void(size_t)> make;
+  } phases[] = {
+      {"attached, all of one name", [&](size_t) { parent.AddChild(clips.MakeClip("a")); }},
+      {"renamed in shuffled order", [&](size_t i) { nth(shuffled[i])->SetName(i % 3 ? "B" : "c"); }},
+      {"renamed from the last", [&](size_t i) { nth(kClips - 1 - i)->SetName("a"); }},
+      {"removed from the first", [&](size_t) { parent.RemoveChild(nth(0)); }},
+      {"attached again", [&](size_t i) { parent.AddChild(clips.MakeClip(i % 2 ? "a" : "b")); }},
+      {"each after a group that holds one",
+       [&](size_t i) {
+         const auto group = MakeCounted<CharacterInstance>();
+         parent.AddChild(group.Get());
+         clips.held.push_back(group);
+         if (i % 4 == 0) group->AddChild(clips.MakeClip("c"));
+         nth(i)->SetName("c");
+       }},
+      {"removed in shuffled order",
+       [&](size_t i) { parent.RemoveChild(clips.held[kClips + shuffled[i]].Get()); }},
+  };
+  for (const auto& [change, make] : phases) {
+    for (size_t i = 0; i < kClips; ++i) {
+      make(i);
+      for (std::string_view name : {"a", "b", "C"}) {
+        const WorkBudget::Scope budget;
+        const int64_t before = WorkBudget::ActionsLeft();
+        ASSERT_EQ(parent.ResolveMember(name), clips.Expected(name)) << change << " " << i << " " << name;
+        // All that come before the first of a name were removed.
+        if (change == phases[3].change && name == "a" && i + 1 < kClips) {
+          ASSERT_EQ(before - WorkBudget::ActionsLeft(), kWorkPerChildSearched) << i;
+        }
+      }
+    }
   }
 }
 
