@@ -92,7 +92,6 @@ void ReadAhead::FetchForUpdating(Rest rest) {
     Fetch(rest[kDoc]->GetWeakTarget());
     FetchExtras(*rest[kDoc], true, false);
   }
-  if (DocOf(*rest[kRoot])) FetchScriptTransform(*rest[kRoot]);
   const auto isMoving = [](const DisplayInstance& item) {
     return item.tracks_ && item.tracks_->matrix.HasSeveralKeys();
   };
@@ -107,6 +106,7 @@ void ReadAhead::FetchForUpdating(Rest rest) {
     return doc && (isMoving(clip) || clip.hasScriptTransform_ || !doc->IsRootIdle());
   };
   if (isBusy(*rest[kRoot])) {
+    FetchScriptTransform(*rest[kRoot]);
     const Doc* const doc = DocOf(*rest[kRoot]);
     Fetch(doc, &doc->rootIdle_ + 1);
     FetchState(*doc->root_);
