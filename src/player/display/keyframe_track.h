@@ -145,7 +145,11 @@ class KeyList {
     return !IsTagged(word) ? 1 : word == kEmpty ? 0 : ManyCount();
   }
   bool IsEmpty() const { return Word() == kEmpty; }
-  bool IsMany() const { return Word() >> 48 == kManyTag; }
+  bool IsMany() const {
+    uint16_t tag;  // The word's high bits alone, which the walk tests in one instruction.
+    std::memcpy(&tag, reinterpret_cast<const char*>(this) + 6, sizeof(tag));
+    return tag == kManyTag;
+  }
   /// Where a search keeps the index that it found last; the first form only while there are two keys or more.
   uint32_t& Hint() { return many_.hint; }
   uint32_t Hint() const { return IsMany() ? many_.hint : 0; }
@@ -193,6 +197,7 @@ class KeyList {
   static constexpr uint64_t kManyTag = 0xfff4;
   static constexpr uint64_t kEmpty = uint64_t{kManyTag + 1} << 48;
   static constexpr uint64_t kAddressMask = (uint64_t{1} << 48) - 1;
+  static_assert(std::endian::native == std::endian::little, "IsMany reads the high bits of the word");
   /// Keys of 16 bytes or more leave room for the count beside the hint.
   static constexpr bool kCountInside = sizeof(Key) >= 16;
   static constexpr size_t kHeader = kCountInside ? 0 : 8;
