@@ -239,7 +239,12 @@ DisplayInstance* DisplayInstance::FindDescendant(std::string_view name) {
 void DisplayInstance::SetPlacement(const PlacementRecord& record) {
   UnbindCharacter();
   SetDepth(record.depth);
+  const Matrix34 shown = placement_.matrix;
   placement_ = record;
+  if (hasScriptTransform_) {
+    extras_->scriptTransform->timelineMatrix = placement_.matrix;
+    placement_.matrix = shown;
+  }
   OnMatrixChanged();
   BindCharacter();
 }

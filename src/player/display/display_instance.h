@@ -164,8 +164,9 @@ class DisplayInstance : public CharObject, public TimelineNode {
 
   // The placement.
 
+  /// Its matrix is the one in force: a script's while there is one.
   const PlacementRecord& GetPlacement() const { return placement_; }
-  /// Takes everything that `record` says.
+  /// Takes everything that `record` says; its matrix waits while a script's is in force.
   void SetPlacement(const PlacementRecord& record);
   CharObject* GetCharacter() const { return placement_.GetCharacter(); }
   int32_t GetCharacterId() const { return placement_.GetCharacterId(); }
@@ -205,9 +206,7 @@ class DisplayInstance : public CharObject, public TimelineNode {
 
   // Transforms.
 
-  const Matrix34& GetMatrix() const final {
-    return hasScriptTransform_ ? extras_->scriptTransform->matrix : placement_.matrix;
-  }
+  const Matrix34& GetMatrix() const final { return placement_.matrix; }
   void SetLocalMatrix(const Matrix34& matrix) final;
   /// After either of these two the matrix track no longer applies.
   void SetScriptMatrix(const Matrix34& matrix);
@@ -352,8 +351,10 @@ class DisplayInstance : public CharObject, public TimelineNode {
   static constexpr uint8_t kNoVisibility = 7;
   static_assert(static_cast<uint8_t>(VisibilityState::kReplaced) < kNoVisibility);
 
+  /// While a script's matrix is in force, the placement holds it, and this the timeline's, which comes back
+  /// when the script's is dropped.
   struct ScriptTransform {
-    Matrix34 matrix;
+    Matrix34 timelineMatrix;
     TransformParts parts;
   };
   /// What the frames of a document's root item, or a button's conditions, run.
@@ -424,7 +425,7 @@ class DisplayInstance : public CharObject, public TimelineNode {
   const ScriptTransform* GetScriptTransform() const {
     return hasScriptTransform_ ? extras_->scriptTransform.get() : nullptr;
   }
-  void SetScriptTransform(const ScriptTransform& transform);
+  void SetScriptTransform(const Matrix34& matrix, const TransformParts& parts);
   void DropScriptTransform();
   /// The clip-event actions in force; null while there are none.
   const ActionListRef& GetClipActions() const;
@@ -499,8 +500,9 @@ class DisplayInstance : public CharObject, public TimelineNode {
 
   // The walks of a frame read all of these fields, six cache lines in all; see ReadAhead. What few instances
   // need is in the side record, and the bit fields say which of its parts are there: the frame actions with
-  // the last frame time, a script's matrix, the clip-event actions and those they replaced, an alpha set by
-  // a script. The tracks' seconds per frame come from the owning document, not from a field of this one.
+  // the last frame time, the timeline's matrix and the parts of a script's while the script's is in force,
+  // the clip-event actions and those they replaced, an alpha set by a script. The tracks' seconds per frame
+  // come from the owning document, not from a field of this one.
   DisplayInstance* parent_ = nullptr;  ///< Cleared by the parent when it lets go.
   WeakPtr<DisplayInstance> owner_;
   TimelineNode* timeline_ = nullptr;        ///< The character, which the placement keeps alive.
@@ -519,7 +521,7 @@ class DisplayInstance : public CharObject, public TimelineNode {
   bool screenRectDirty_ : 1 = true;
   /// Tracks made from now on take the owning document's seconds per frame; else they have none.
   bool framedByDoc_ : 1 = false;
-  /// In the side record: what a script made of the matrix, in force of the timeline's.
+  /// A script's matrix is in force, and the side record holds the timeline's.
   bool hasScriptTransform_ : 1 = false;
   bool hasClipActions_ : 1 = false;              ///< In the side record.
   uint8_t visibilityState_ : 3 = kNoVisibility;  ///< Of the latest update, or kNoVisibility before one.

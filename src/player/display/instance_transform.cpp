@@ -20,26 +20,27 @@ Box ScaleXY(Box box, double factor) {
 
 void DisplayInstance::SetLocalMatrix(const Matrix34& matrix) {
   if (matrix == GetMatrix()) return;
-  placement_.matrix = matrix;
+  (hasScriptTransform_ ? extras_->scriptTransform->timelineMatrix : placement_.matrix) = matrix;
   OnMatrixChanged();
 }
 
 void DisplayInstance::SetScriptMatrix(const Matrix34& matrix) {
-  SetScriptTransform({matrix, TransformParts::FromMatrix(matrix, true)});
+  SetScriptTransform(matrix, TransformParts::FromMatrix(matrix, true));
 }
 
 void DisplayInstance::SetTransformParts(const TransformParts& parts) {
-  SetScriptTransform({parts.ToMatrix(), parts});
+  SetScriptTransform(parts.ToMatrix(), parts);
 }
 
-void DisplayInstance::SetScriptTransform(const ScriptTransform& transform) {
-  const bool moves = transform.matrix != GetMatrix();
+void DisplayInstance::SetScriptTransform(const Matrix34& matrix, const TransformParts& parts) {
+  const bool moves = matrix != GetMatrix();
   std::unique_ptr<ScriptTransform>& kept = GetExtras().scriptTransform;
-  if (!kept) kept = std::make_unique<ScriptTransform>();
-  *kept = transform;
+  if (!kept) kept = std::make_unique<ScriptTransform>(placement_.matrix);
+  kept->parts = parts;
   hasScriptTransform_ = true;
   if (!moves) return;
-  placement_.matrix = transform.matrix;
+  // The timeline's matrix takes it too, for when the script's is dropped.
+  placement_.matrix = kept->timelineMatrix = matrix;
   SetChanged();
   OnMatrixChanged();
   PushMatrix();  // The script may go on to measure the clips within.
@@ -48,6 +49,7 @@ void DisplayInstance::SetScriptTransform(const ScriptTransform& transform) {
 void DisplayInstance::DropScriptTransform() {
   if (!hasScriptTransform_) return;
   hasScriptTransform_ = false;
+  placement_.matrix = extras_->scriptTransform->timelineMatrix;
   extras_->scriptTransform.reset();
   OnMatrixChanged();
 }

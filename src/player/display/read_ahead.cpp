@@ -36,13 +36,8 @@ inline void ReadAhead::FetchGeometry(const DisplayInstance& item) {
   Fetch(&item.children_, &item.extras_ + 1);
 }
 
-inline void ReadAhead::FetchExtras(const DisplayInstance& item, bool transform, bool clipActions) {
-  if ((transform && item.hasScriptTransform_) || (clipActions && item.hasClipActions_))
-    Fetch(item.extras_.operator->());
-}
-
-inline void ReadAhead::FetchScriptTransform(const DisplayInstance& item) {
-  if (const auto* transform = item.GetScriptTransform()) Fetch(transform, transform + 1);
+inline void ReadAhead::FetchExtras(const DisplayInstance& item) {
+  if (item.hasClipActions_) Fetch(item.extras_.operator->());
 }
 
 inline void ReadAhead::FetchClipActions(const DisplayInstance& item) {
@@ -63,10 +58,8 @@ void ReadAhead::FetchContents(Rest rest, IsEntered isEntered, IsDeep isDeep) {
   if (const Doc* doc = docAt(kDoc, isEntered)) {
     Fetch(doc, &doc->rootIdle_ + 1);
     Fetch(rest[kDoc]->GetWeakTarget());
-    FetchExtras(*rest[kDoc], true, false);
   }
   if (const Doc* doc = docAt(kRoot, isEntered)) {
-    FetchScriptTransform(*rest[kRoot]);
     FetchState(*doc->root_);
     FetchGeometry(*doc->root_);
     Fetch(doc->GetWeakTarget());
@@ -90,7 +83,6 @@ void ReadAhead::FetchForUpdating(Rest rest) {
   if (const Doc* doc = DocOf(*rest[kDoc])) {
     Fetch(&doc->frameRate_, &doc->rootIdle_ + 1);
     Fetch(rest[kDoc]->GetWeakTarget());
-    FetchExtras(*rest[kDoc], true, false);
   }
   const auto isMoving = [](const DisplayInstance& item) {
     return item.tracks_ && item.tracks_->matrix.HasSeveralKeys();
@@ -106,7 +98,6 @@ void ReadAhead::FetchForUpdating(Rest rest) {
     return doc && (isMoving(clip) || clip.hasScriptTransform_ || !doc->IsRootIdle());
   };
   if (isBusy(*rest[kRoot])) {
-    FetchScriptTransform(*rest[kRoot]);
     const Doc* const doc = DocOf(*rest[kRoot]);
     Fetch(doc, &doc->rootIdle_ + 1);
     FetchState(*doc->root_);
@@ -131,8 +122,8 @@ void ReadAhead::FetchForTicking(Rest rest) {
   const DisplayInstance& item = *rest[kItem];
   FetchState(item);
   FetchGeometry(item);
-  FetchExtras(*rest[kDoc], false, true);
-  FetchClipActions(*rest[kRoot]);
+  FetchExtras(*rest[kDoc]);
+  FetchClipActions(*rest[kChildList]);
   FetchContents(rest, kAlways, kAlways);
 }
 
@@ -146,8 +137,6 @@ void ReadAhead::FetchForRepainting(Rest rest) {
 void ReadAhead::FetchForBounds(Rest rest) {
   FetchState(*rest[kItem]);
   FetchGeometry(*rest[kItem]);
-  FetchExtras(*rest[kDoc], true, false);
-  FetchScriptTransform(*rest[kRoot]);
 }
 
 void ReadAhead::FetchForDrawing(Rest rest) {

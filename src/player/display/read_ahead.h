@@ -38,10 +38,8 @@ class ReadAhead {
 
   static void FetchState(const DisplayInstance& item);
   static void FetchGeometry(const DisplayInstance& item);
-  /// The side record, which holds a script's matrix and the clip-event actions, when those are wanted.
-  static void FetchExtras(const DisplayInstance& item, bool transform, bool clipActions);
-  /// What the side record points at for those.
-  static void FetchScriptTransform(const DisplayInstance& item);
+  /// The side record when it holds clip-event actions, and then the actions.
+  static void FetchExtras(const DisplayInstance& item);
   static void FetchClipActions(const DisplayInstance& item);
   static const Doc* DocOf(const DisplayInstance& item);
   template <typename IsEntered, typename IsDeep>

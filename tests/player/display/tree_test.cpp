@@ -17,6 +17,36 @@ namespace {
 using namespace swf;
 using testing::Contains;
 
+// While a script's matrix is in force, the timeline's and a new placement record's wait behind it, and the
+// latest of them comes back when the timeline gives the placement another character.
+TEST(Transform, AScriptsMatrixHoldsUntilTheCharacterChangesAndThenTheTimelinesComesBack) {
+  const auto at = [](float x) { return Matrix34::Affine2D(1, 0, 0, 1, x, 0); };
+  for (const bool byRecord : {false, true}) {
+    SCOPED_TRACE(byRecord);
+    const WorkBudget::Scope budget;
+    const auto item = MakeCounted<CharacterInstance>();
+    item->Tracks().characterId.Insert(0, 1, 0);
+    item->Tracks().characterId.Insert(2, 2, 0);
+    item->SetLocalMatrix(at(10));
+    item->Update(0, UpdateMode::kContinue);
+    item->SetScriptMatrix(at(20));
+    if (byRecord) {
+      PlacementRecord record = item->GetPlacement();
+      record.matrix = at(30);
+      item->SetPlacement(record);
+    } else {
+      item->SetLocalMatrix(at(30));
+    }
+    EXPECT_EQ(item->GetMatrix(), at(20));
+    EXPECT_EQ(item->GetTransformParts().translation.x, 20);
+    item->Update(1, UpdateMode::kContinue);
+    EXPECT_EQ(item->GetMatrix(), at(20));
+    item->Update(3, UpdateMode::kContinue);
+    EXPECT_EQ(item->GetMatrix(), at(30));
+    EXPECT_EQ(item->GetCharacterId(), 2);
+  }
+}
+
 TEST(DisplayTree, KeepsItsChildrenInOrderThroughAnyChanges) {
   const auto parent = MakeCounted<CharacterInstance>();
   std::vector<DisplayInstance*> added;
