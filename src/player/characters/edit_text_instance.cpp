@@ -90,6 +90,7 @@ bool EditTextInstance::FindEditTextIn(DisplayInstance& node, std::string_view te
       return true;
     }
   }
+  if (step && node.ShowsDeferredDoc()) const TreeVisit rootItem;  // Which holds no fields.
   return false;
 }
 

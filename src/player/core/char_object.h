@@ -43,6 +43,7 @@ enum class CharFlag : uint32_t {
   // Documents.
   kDrawOutlines = 0x10000,
   kDrawQuarterOpacity = 0x40000,
+  kStandIn = 0x100000,  ///< A DeferredDoc, which stands for a document yet to be made.
 };
 
 /// A name in 16 bytes: up to 15 characters inside, more in a block of their own. Most names are short, and

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "player/core/work_budget.h"
 
 namespace reelpane {
@@ -19,6 +21,17 @@ class TreeVisit {
   ~TreeVisit() { --depth_; }
 
   explicit operator bool() const { return allowed_; }
+
+  /// Work done aside from the walk in progress starts its own walks from the top.
+  class Aside {
+   public:
+    Aside() : depth_(std::exchange(TreeVisit::depth_, 0)) {}
+    Aside(const Aside&) = delete;
+    ~Aside() { TreeVisit::depth_ = depth_; }
+
+   private:
+    int depth_;
+  };
 
  private:
   static void Report();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "graphics/paint_budget.h"
 #include "player/core/limits.h"
@@ -24,6 +25,10 @@ class WorkBudget {
       if (--scopes_ == 0) Renew(nullptr);
     }
   };
+
+  /// Brackets work that was paid for before, such as a copy made later than it was charged: it is never
+  /// refused, and what it spends is given back.
+  class Unpaid;
 
   /// Charges for work. False once the budget is used up; the caller then drops the work and reports it.
   static bool Spend(int64_t units) { return (left_.actions -= units) >= 0; }
@@ -65,6 +70,17 @@ class WorkBudget {
   static inline constinit std::shared_ptr<WorkReserve> reserve_;
   static inline PaintBudget measuring_ = kMeasuringBudget;
   static inline int scopes_ = 0;
+};
+
+class WorkBudget::Unpaid {
+ public:
+  Unpaid() : saved_(std::exchange(left_, {kPlenty, kPlenty, kPlenty})) {}
+  Unpaid(const Unpaid&) = delete;
+  ~Unpaid() { left_ = saved_; }
+
+ private:
+  static constexpr int64_t kPlenty = INT64_MAX / 2;
+  Amounts saved_;
 };
 
 }  // namespace reelpane

@@ -267,7 +267,7 @@ DisplayInstance* ChildList::FindAtDepth(int32_t depth) {
 }
 
 bool ChildList::Reindex(DisplayInstance& child) {
-  if (child.GetPlacedDoc()) return SetNameKey(child, HashName(child.GetName()));
+  if (child.ShowsDoc()) return SetNameKey(child, HashName(child.GetName()));
   return SetNameKey(child, child.MayHoldClips() ? kMayHoldClips : kNotIndexed);
 }
 

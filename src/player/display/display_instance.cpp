@@ -3,7 +3,7 @@
 #include "foundation/limit_report.h"
 #include "player/core/limits.h"
 #include "player/display/button_instance.h"
-#include "player/doc/doc.h"
+#include "player/doc/deferred_doc.h"
 
 namespace reelpane {
 namespace {
@@ -94,6 +94,8 @@ bool DisplayInstance::CanCreate() {
   return HasPlacementMemory();
 }
 
+void DisplayInstance::CountStandIn(int count) { liveInstances += count; }
+
 bool DisplayInstance::HasPlacementMemory() {
   if (Heap::BytesInUse() < kMaxHeapForPlacements && Heap::Admits()) return true;
   ReportLimit("placement memory");
@@ -132,6 +134,28 @@ bool DisplayInstance::CanOwn(const DisplayInstance& item) const {
       return false;
     }
   }
+  return true;
+}
+
+bool DisplayInstance::CanOwnHeight(int height) const {
+  for (const DisplayInstance* above = this; above; above = above->GetOwner()) {
+    if (++height > kMaxTreeDepth) {
+      ReportLimit("display tree depth");
+      return false;
+    }
+  }
+  return true;
+}
+
+bool DisplayInstance::OwnDeferredRoot() {
+  constexpr int kRootHeight = 1;
+  if (!CanOwnHeight(kRootHeight)) return false;
+  int below = kRootHeight;
+  for (DisplayInstance* above = this; above && above->height_ <= below; above = above->GetOwner()) {
+    above->height_ = below + 1;
+    below = above->height_;
+  }
+  InvalidateBounds();
   return true;
 }
 
@@ -205,7 +229,9 @@ void DisplayInstance::LeaveParent() {
 
 void DisplayInstance::RemoveAllChildren() {
   // A button is left alone: other placements may share it.
-  if (GetPlacedDoc() && timeline_->GetInstance()->GetOwner() == this) timeline_->RemoveAllChildren();
+  if (characterKind_ == CharacterKind::kDoc && timeline_->GetInstance()->GetOwner() == this)
+    timeline_->RemoveAllChildren();
+  if (ShowsDeferredDoc()) GetDeferredDoc()->RemoveAllChildren();
   for (const auto& child : children_.TakeAll()) {
     child->RemoveAllChildren();
     child->LeaveParent();
@@ -277,6 +303,12 @@ void DisplayInstance::BindCharacter() {
   } else if (auto* instance = As<DisplayInstance>(GetCharacter())) {
     timeline_ = instance;
     characterKind_ = instance->IsType(kButtonClass) ? CharacterKind::kButton : CharacterKind::kOtherInstance;
+  } else if (As<DeferredDoc>(GetCharacter())) {
+    characterKind_ = CharacterKind::kDeferredDoc;
+    if (!OwnDeferredRoot()) {
+      characterKind_ = CharacterKind::kDrawing;
+      placement_.DropCharacter();
+    }
   }
   if (timeline_ && !timeline_->SetOwner(this)) {
     UnbindCharacter();
@@ -288,7 +320,18 @@ void DisplayInstance::BindCharacter() {
 }
 
 Doc* DisplayInstance::GetPlacedDoc() const {
-  return characterKind_ == CharacterKind::kDoc ? static_cast<Doc*>(GetCharacter()) : nullptr;
+  if (characterKind_ == CharacterKind::kDoc) return static_cast<Doc*>(GetCharacter());
+  return ShowsDeferredDoc() ? MakeDeferredDoc() : nullptr;
+}
+
+DeferredDoc* DisplayInstance::GetDeferredDoc() const {
+  return characterKind_ == CharacterKind::kDeferredDoc ? static_cast<DeferredDoc*>(GetCharacter()) : nullptr;
+}
+
+// Making it changes how the character is kept, not what it is.
+Doc* DisplayInstance::MakeDeferredDoc() const {
+  const CountedPtr<DeferredDoc> deferred(GetDeferredDoc());
+  return deferred->Make(*const_cast<DisplayInstance*>(this));
 }
 
 ButtonInstance* DisplayInstance::GetPlacedButton() const {
@@ -296,15 +339,16 @@ ButtonInstance* DisplayInstance::GetPlacedButton() const {
 }
 
 Doc* DisplayInstance::GetDoc() const {
-  Doc* const placed = GetPlacedDoc();
+  if (characterKind_ == CharacterKind::kDoc) return static_cast<Doc*>(GetCharacter());
+  Doc* const placed = ShowsDeferredDoc() ? MakeDeferredDoc() : nullptr;
   return placed ? placed : GetOwningDoc();
 }
 
 ScriptContext* DisplayInstance::GetScriptContext() const {
-  for (const Doc* doc : {GetOwningDoc(), GetPlacedDoc()}) {
-    if (doc && doc->GetScriptContext()) return doc->GetScriptContext();
-  }
-  return nullptr;
+  const Doc* const owning = GetOwningDoc();
+  if (owning && owning->GetScriptContext()) return owning->GetScriptContext();
+  const Doc* const placed = GetPlacedDoc();
+  return placed ? placed->GetScriptContext() : nullptr;
 }
 
 void DisplayInstance::SetDepth(int32_t depth) {

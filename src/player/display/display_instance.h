@@ -24,6 +24,7 @@
 namespace reelpane {
 
 class ButtonInstance;
+class DeferredDoc;
 class ScriptContext;
 
 inline constexpr float kTwipsPerPixel = 20;
@@ -114,6 +115,8 @@ class DisplayInstance : public CharObject, public TimelineNode {
   static bool CanCreate();
   /// Ask before adding to what placements hold: false, and reported, once their memory is spent.
   static bool HasPlacementMemory();
+  /// Counts an instance that is yet to be made as one made, or stops counting it.
+  static void CountStandIn(int count);
 
   FourCC GetType() const override { return kInstanceClass; }
   bool IsType(FourCC id) const override { return id == kInstanceClass || CharObject::IsType(id); }
@@ -130,7 +133,12 @@ class DisplayInstance : public CharObject, public TimelineNode {
   DisplayInstance* GetOwner() const { return owner_.Get(); }
   bool SetOwner(DisplayInstance* owner) final;
   DisplayInstance* GetInstance() final { return this; }
-  bool IsClip() const final { return characterKind_ == CharacterKind::kDoc || !owner_; }
+  bool IsClip() const final { return ShowsDoc() || !owner_; }
+  bool ShowsDeferredDoc() const { return characterKind_ == CharacterKind::kDeferredDoc; }
+  /// Whether the character is a document, made or yet to be made.
+  bool ShowsDoc() const {
+    return characterKind_ == CharacterKind::kDoc || characterKind_ == CharacterKind::kDeferredDoc;
+  }
   /// The nearest clip among this instance and its owners; never null.
   DisplayInstance* GetEnclosingClip();
   /// The clip around the enclosing clip, or null.
@@ -184,8 +192,11 @@ class DisplayInstance : public CharObject, public TimelineNode {
   Allowance& GetAllowance() { return allowance_; }
 
   /// The character, when it is a document or an instance.
-  TimelineNode* GetTimeline() const { return timeline_; }
-  /// The character, when it is of that kind.
+  TimelineNode* GetTimeline() const {
+    if (characterKind_ == CharacterKind::kDeferredDoc) MakeDeferredDoc();
+    return timeline_;
+  }
+  /// The character, when it is of that kind. A document that is yet to be made is made first.
   Doc* GetPlacedDoc() const;
   ButtonInstance* GetPlacedButton() const;
   /// The placed document, or else the owning one.
@@ -345,9 +356,10 @@ class DisplayInstance : public CharObject, public TimelineNode {
 
  private:
   friend class ChildList;
+  friend class DeferredDoc;
   friend class ReadAhead;
 
-  enum class CharacterKind : uint8_t { kDrawing, kDoc, kButton, kOtherInstance };
+  enum class CharacterKind : uint8_t { kDrawing, kDoc, kButton, kOtherInstance, kDeferredDoc };
   static constexpr uint8_t kNoVisibility = 7;
   static_assert(static_cast<uint8_t>(VisibilityState::kReplaced) < kNoVisibility);
 
@@ -414,6 +426,13 @@ class DisplayInstance : public CharObject, public TimelineNode {
   InstanceTracks& KeysInForce();
 
   bool CanOwn(const DisplayInstance& item) const;
+  /// Whether this can own an item of that height that has no owner.
+  bool CanOwnHeight(int height) const;
+  DeferredDoc* GetDeferredDoc() const;
+  /// Null when it cannot be made.
+  Doc* MakeDeferredDoc() const;
+  /// Takes the placed document's root item, yet to be made, as SetOwner would. False when it refuses.
+  bool OwnDeferredRoot();
   void LeaveParent();
   bool MayHoldClips() const;
   void Reindex();

@@ -4,7 +4,7 @@
 #include "player/display/bounds_union.h"
 #include "player/display/button_instance.h"
 #include "player/display/read_ahead.h"
-#include "player/doc/doc.h"
+#include "player/doc/deferred_doc.h"
 #include "player/render/render_driver.h"
 #include "player/render/stroke_overhang.h"
 
@@ -79,8 +79,11 @@ bool DisplayInstance::GetBoundsWithChildren(Box& bounds) {
   if (!visit) return false;
   BoundsUnion all;
   Box box;
-  if (timeline_ ? timeline_->GetBoundsWithChildren(box) : DisplayInstance::GetDefinitionBounds(box))
-    all.Add(box);
+  const bool own = timeline_ ? timeline_->GetBoundsWithChildren(box)
+                   : characterKind_ == CharacterKind::kDeferredDoc
+                       ? DeferredDoc::GetBoundsWithChildren()
+                       : DisplayInstance::GetDefinitionBounds(box);
+  if (own) all.Add(box);
   for (DisplayInstance* child : GetChildren()) {
     if (child->GetBoundsWithChildren(box)) all.Add(box, child->GetMatrix());
   }
@@ -127,7 +130,7 @@ void DisplayInstance::RepaintSiblings() {
 /// others may share, since its changes reach only its owner.
 bool DisplayInstance::CanSettle() const {
   if (changed_ || GetType() != kInstanceClass) return false;
-  if (!timeline_) return true;
+  if (!timeline_) return !ShowsDeferredDoc() || GetDeferredDoc()->IsRootSettled() || !IsActiveAndShown();
   const DisplayInstance* const item = timeline_->GetInstance();
   return GetPlacedDoc() && item->GetOwner() == this && (item->settled_ || !IsActiveAndShown());
 }
@@ -152,6 +155,7 @@ bool DisplayInstance::UpdateDirtyRect(double time) {
 
   const bool shown = IsActiveAndShown();
   if (timeline_ && shown) changedBelow |= UpdateCharacterDirtyRect(time);
+  if (!timeline_ && shown && ShowsDeferredDoc()) changedBelow |= GetDeferredDoc()->UpdateDirtyRect(*this);
   if (const ButtonInstance* button = GetPlacedButton()) {
     if (std::exchange(GetExtras().seenButtonRevision, button->GetRevision()) != button->GetRevision()) {
       InvalidateBounds();
@@ -225,6 +229,7 @@ void DisplayInstance::Render(RenderDriver& driver, const Matrix34& parentMatrix)
 }
 
 void DisplayInstance::RenderCharacter(RenderDriver& driver, const Matrix34& worldMatrix) {
+  if (ShowsDeferredDoc()) return GetDeferredDoc()->RenderFor(*this, driver, worldMatrix);
   if (!timeline_ || GetPlacedDoc()) {
     if (GetCharacter()) GetCharacter()->Render(driver, worldMatrix);
     return;

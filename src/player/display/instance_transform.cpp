@@ -2,7 +2,7 @@
 
 #include "player/core/tree_visit.h"
 #include "player/display/display_instance.h"
-#include "player/doc/doc.h"
+#include "player/doc/deferred_doc.h"
 
 namespace reelpane {
 namespace {
@@ -85,6 +85,7 @@ void DisplayInstance::PushMatrix() {
   const TreeVisit visit;
   if (!visit) return;
   for (DisplayInstance* child : GetChildren()) child->PushMatrix();
+  if (ShowsDeferredDoc()) GetDeferredDoc()->PushMatrix(*this);
   if (!timeline_) return;
   timeline_->SetLocalMatrix(GetWorldMatrix());
   timeline_->PushMatrix();

@@ -6,7 +6,7 @@
 #include "player/core/tree_visit.h"
 #include "player/display/display_instance.h"
 #include "player/display/read_ahead.h"
-#include "player/doc/doc.h"
+#include "player/doc/deferred_doc.h"
 
 namespace reelpane {
 namespace {
@@ -118,7 +118,10 @@ void DisplayInstance::Update(double time, UpdateMode mode) {
   const double localTime = std::max(time - startTime_, 0.0);
   hasStageChange_ = LatestIsStageChange();
   if (mode == UpdateMode::kRestart || !childrenSteady_.Contains(trackTime)) UpdateChildren(localTime, mode);
-  if (!timeline_) return;
+  if (!timeline_) {
+    if (ShowsDeferredDoc()) GetDeferredDoc()->Update(*this, localTime, mode);
+    return;
+  }
   if (GetPlacedButton() && !timeline_->GetInstance()->owner_) timeline_->SetOwner(this);
   Doc* const placed = characterKind_ == CharacterKind::kDoc ? static_cast<Doc*>(timeline_) : nullptr;
   if (!placed || !placed->HoldsHandedMatrix()) {
@@ -148,13 +151,13 @@ void DisplayInstance::UpdateChildren(double localTime, UpdateMode mode) {
 
 /// While an update would do nothing at all. A timeline or a handler needs every one.
 TimeSpan DisplayInstance::SteadySpan() const {
-  if (timeline_ || hasActions_ || GetChildCount() > 0) return {};
+  if (timeline_ || ShowsDeferredDoc() || hasActions_ || GetChildCount() > 0) return {};
   const TimeSpan attributes = attributesSteady_.Wide();
   return hasScriptTransform_ ? attributes : attributes.Intersection(matrixSteady_.Wide());
 }
 
 TimeSpan DisplayInstance::IdleSpan() const {
-  if (timeline_ || TakesEvents() || TestFlags(kFlagsOfOneUpdate)) return {};
+  if (timeline_ || ShowsDeferredDoc() || TakesEvents() || TestFlags(kFlagsOfOneUpdate)) return {};
   if (LatestIsStageChange()) return {};
   const TimeSpan span = attributesSteady_.Wide().Intersection(childrenSteady_.Wide());
   return hasScriptTransform_ ? span : span.Intersection(matrixSteady_.Wide());

@@ -67,10 +67,10 @@ class PlacementRecord {
   CharacterDictionary* GetDictionary() const { return dictionary_.Get(); }
   int32_t GetCharacterId() const { return characterId_; }
   CharObject* GetCharacter() const { return character_.Get(); }
-
- private:
+  /// Looks the id up again, for a character that the dictionary holds in another form now.
   void Resolve();
 
+ private:
   CountedPtr<CharObject> character_;
   WeakPtr<CharacterDictionary> dictionary_;
   int32_t characterId_ = kNoCharacter;

@@ -1,6 +1,7 @@
 #include "player/doc/doc.h"
 
 #include "player/core/tree_visit.h"
+#include "player/doc/deferred_doc.h"
 #include "player/doc/input_tracker.h"
 #include "player/script/script_context.h"
 
@@ -72,13 +73,41 @@ bool Doc::AddChildDoc(Doc* doc) {
   return true;
 }
 
-void Doc::DropChildDoc(Doc& child) {
+void Doc::AddChildDoc(DeferredDoc& deferred) {
+  ChildDocs& children = GetLinks().childDocs;
+  deferred.parentDoc_ = this;
+  deferred.childKey_ = static_cast<uint32_t>(children.docs.size());
+  children.docs.emplace_back(&deferred);
+}
+
+void Doc::ReplaceChildDoc(DeferredDoc& deferred, Doc& doc) {
   ChildDocs* const children = links_ ? &links_->childDocs : nullptr;
-  if (!children || child.childKey_ >= children->docs.size() || children->docs[child.childKey_] != &child)
+  const uint32_t key = deferred.childKey_;
+  if (!children || deferred.parentDoc_.Get() != this || key >= children->docs.size() ||
+      children->docs[key] != &deferred)
     return;
-  children->docs[child.childKey_] = nullptr;
+  const CountedPtr<Doc> held(&doc);
+  doc.LeaveParentDoc();
+  deferred.parentDoc_ = nullptr;
+  doc.parentDoc_ = this;
+  doc.childKey_ = key;
+  children->docs[key] = &doc;
+}
+
+void Doc::SetChildKey(CharObject& child, uint32_t key) {
+  if (child.TestFlags(CharFlag::kStandIn)) {
+    static_cast<DeferredDoc&>(child).childKey_ = key;
+  } else {
+    static_cast<Doc&>(child).childKey_ = key;
+  }
+}
+
+void Doc::DropChildDoc(CharObject& child, uint32_t key) {
+  ChildDocs* const children = links_ ? &links_->childDocs : nullptr;
+  if (!children || key >= children->docs.size() || children->docs[key] != &child) return;
+  children->docs[key] = nullptr;
   ++children->gaps;
-  std::vector<CountedPtr<Doc>>& docs = children->docs;
+  std::vector<CountedPtr<CharObject>>& docs = children->docs;
   while (!docs.empty() && !docs.back()) {
     docs.pop_back();
     --children->gaps;
@@ -86,9 +115,9 @@ void Doc::DropChildDoc(Doc& child) {
   if (children->walks || children->gaps * 2 <= docs.size()) return;
   // Closing the gaps costs the length of the list, which at least as many removals have paid for.
   size_t kept = 0;
-  for (CountedPtr<Doc>& doc : docs) {
+  for (CountedPtr<CharObject>& doc : docs) {
     if (!doc) continue;
-    doc->childKey_ = static_cast<uint32_t>(kept);
+    SetChildKey(*doc, static_cast<uint32_t>(kept));
     if (&docs[kept] != &doc) docs[kept] = std::move(doc);
     ++kept;
   }
@@ -102,7 +131,7 @@ void Doc::LeaveParentDoc() {
   if (!parent) return;
   CharacterDictionary* const characters = parent->GetCharactersIfAny();
   if (characters && characters->Find(GetId()) == this) characters->Remove(GetId());
-  parent->DropChildDoc(*this);
+  parent->DropChildDoc(*this, childKey_);
 }
 
 void Doc::SetScriptContext(ScriptContext* context) { scriptContext_ = context; }
@@ -130,9 +159,10 @@ const LabelRecord* Doc::FindLabel(std::string_view name) const {
   const TreeVisit visit;
   if (!visit) return nullptr;
   const LabelRecord* found = nullptr;
-  ForEachChildDoc([&](const Doc& child) {
-    if (!found) found = child.FindLabel(name);
-  });
+  ForEachChildDoc([&](const Doc& child) { found = found ? found : child.FindLabel(name); },
+                  [&](CharObject&) {
+                    if (!found) DeferredDoc::VisitLabels();
+                  });
   return found;
 }
 
@@ -146,9 +176,10 @@ const LabelRecord* Doc::FindLabelById(int32_t id) const {
     }
   }
   const LabelRecord* found = nullptr;
-  ForEachChildDoc([&](const Doc& child) {
-    if (!found) found = child.FindLabelById(id);
-  });
+  ForEachChildDoc([&](const Doc& child) { found = found ? found : child.FindLabelById(id); },
+                  [&](CharObject&) {
+                    if (!found) DeferredDoc::VisitLabels();
+                  });
   return found;
 }
 

@@ -16,6 +16,7 @@
 
 namespace reelpane {
 
+class DeferredDoc;
 class InputTracker;
 
 /// Ids from here on do not come from a file: first those of definitions parsed again, then of labels and
@@ -64,6 +65,9 @@ class Doc : public CharObject, public TimelineNode {
   CharacterDictionary& InstancesById();
   /// Keeps the document of a sprite or a loaded movie. False for null.
   bool AddChildDoc(Doc* doc);
+  /// Keeps the slot of a document that is yet to be made, which takes it once it is.
+  void AddChildDoc(DeferredDoc& deferred);
+  void ReplaceChildDoc(DeferredDoc& deferred, Doc& doc);
   /// Undoes AddChildDoc, and leaves the parent's characters too. The caller holds a reference.
   void LeaveParentDoc();
 
@@ -120,6 +124,9 @@ class Doc : public CharObject, public TimelineNode {
   /// Whether the root item still has the world matrix that its placement handed it last, unchanged on either
   /// side since then.
   bool HoldsHandedMatrix() const { return holdsHandedMatrix_; }
+  /// Of a sprite's definition: its tags are one frame with nothing in it.
+  bool HoldsOneEmptyFrame() const { return holdsOneEmptyFrame_; }
+  void SetHoldsOneEmptyFrame(bool holds) { holdsOneEmptyFrame_ = holds; }
   void SetHoldsHandedMatrix(bool holds) { holdsHandedMatrix_ = holds; }
 
   bool GetLoop() const { return loop_; }
@@ -273,6 +280,7 @@ class Doc : public CharObject, public TimelineNode {
   bool GetBoundsWithChildren(Box& bounds) final { return root_->GetBoundsWithChildren(bounds); }
 
  private:
+  friend class DeferredDoc;
   friend class ReadAhead;
 
   struct JumpRecord {
@@ -343,7 +351,7 @@ class Doc : public CharObject, public TimelineNode {
   /// its slot (childKey_); one that leaves empties its slot, and the gaps close once they are half the
   /// list, never during a walk.
   struct ChildDocs {
-    std::vector<CountedPtr<Doc>> docs;
+    std::vector<CountedPtr<CharObject>> docs;  ///< Each a Doc or a DeferredDoc.
     size_t gaps = 0;
     uint32_t walks = 0;
   };
@@ -359,9 +367,10 @@ class Doc : public CharObject, public TimelineNode {
   const std::map<std::string, LabelRecord, std::less<>>* GetLabels() const {
     return links_ ? links_->labels.get() : nullptr;
   }
-  /// A visit may add or drop documents: those added are visited too, and those dropped are not.
-  template <typename Visit>
-  void ForEachChildDoc(Visit visit) const {
+  /// A visit may add or drop documents: those added are visited too, and those dropped are not. Those yet
+  /// to be made are visited in their turn by `visitDeferred`, which is given their DeferredDoc.
+  template <typename Visit, typename VisitDeferred>
+  void ForEachChildDoc(Visit visit, VisitDeferred visitDeferred) const {
     if (!links_) return;
     ChildDocs& children = links_->childDocs;
     struct Walk {
@@ -370,10 +379,16 @@ class Doc : public CharObject, public TimelineNode {
       ~Walk() { --children.walks; }
     } const walk(children);
     for (size_t i = 0; i < children.docs.size(); ++i) {
-      if (Doc* const child = children.docs[i].Get()) visit(*child);
+      CharObject* const child = children.docs[i].Get();
+      if (child && child->TestFlags(CharFlag::kStandIn)) {
+        visitDeferred(*child);  // A DeferredDoc.
+      } else if (child) {
+        visit(*static_cast<Doc*>(child));
+      }
     }
   }
-  void DropChildDoc(Doc& child);
+  void DropChildDoc(CharObject& child, uint32_t key);
+  static void SetChildKey(CharObject& child, uint32_t key);
 
   const Backdrop& GetBackdrop() const;
   Backdrop& MakeBackdrop();
@@ -401,6 +416,7 @@ class Doc : public CharObject, public TimelineNode {
   bool stopped_ : 1 = false;
   bool startsAtNextUpdate_ : 1 = false;
   bool holdsHandedMatrix_ : 1 = false;
+  bool holdsOneEmptyFrame_ : 1 = false;
 
   CharacterTable instancesByDepth_;
   CountedPtr<ScriptContext> scriptContext_;

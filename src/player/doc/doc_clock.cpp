@@ -3,7 +3,7 @@
 #include "foundation/clock.h"
 #include "platform/time.h"
 #include "player/core/tree_visit.h"
-#include "player/doc/doc.h"
+#include "player/doc/deferred_doc.h"
 #include "player/script/script_context.h"
 
 namespace reelpane {
@@ -62,7 +62,8 @@ void Doc::ResetChildren() {
   for (DisplayInstance* child : root_->GetChildren()) {
     if (!child->IsType(kSvgRootClass)) child->ResetPlaybackState();
   }
-  ForEachChildDoc([](Doc& child) { child.Reset(); });
+  ForEachChildDoc([](Doc& child) { child.Reset(); },
+                  [](CharObject& child) { static_cast<DeferredDoc&>(child).Reset(); });
 }
 
 void Doc::SetChildMode(PlayMode mode) {
@@ -70,7 +71,8 @@ void Doc::SetChildMode(PlayMode mode) {
   if (!visit || mode == GetPlayMode() || mode < PlayMode::kCatchUp || mode > PlayMode::kContinuousUnforced)
     return;
   playMode_ = static_cast<int8_t>(mode);
-  ForEachChildDoc([&](Doc& child) { child.SetChildMode(mode); });
+  ForEachChildDoc([&](Doc& child) { child.SetChildMode(mode); },
+                  [&](CharObject& child) { static_cast<DeferredDoc&>(child).SetChildMode(mode); });
 }
 
 void Doc::FrameLoaded(int32_t frame) {

@@ -2,7 +2,7 @@
 
 #include "foundation/limit_report.h"
 #include "player/core/tree_visit.h"
-#include "player/doc/doc.h"
+#include "player/doc/deferred_doc.h"
 #include "player/doc/input_tracker.h"
 #include "player/script/script_context.h"
 
@@ -95,6 +95,9 @@ void Doc::ForgetGeneratedCharacter(DisplayInstance& item, int32_t id) {
     ForgetGeneratedCharacters(*doc->root_);
   } else if (auto* instance = As<DisplayInstance>(character.Get())) {
     ForgetGeneratedCharacters(*instance);
+  } else if (auto* deferred = As<DeferredDoc>(character.Get())) {
+    deferred->LeaveParentDoc();
+    deferred->Forget();
   }
 }
 

@@ -36,6 +36,7 @@ void TabOrder::FindTabStopsIn(DisplayInstance& item, std::unordered_set<const Bu
   for (size_t i = 0; i < item.GetTimelineChildCount(); ++i) {
     FindTabStopsIn(*item.GetTimelineChild(i)->GetInstance(), seen);
   }
+  if (item.ShowsDeferredDoc()) const TreeVisit rootItem;  // Which holds no buttons.
 }
 
 std::vector<ButtonInstance*> TabOrder::Stops() const {

@@ -1,13 +1,18 @@
 #include <algorithm>
 
 #include "player/display/button_instance.h"
+#include "player/doc/deferred_doc.h"
 #include "player/script/script_context.h"
 #include "player/swf/movie_loader.h"
+#include "player/swf/tag.h"
 
 namespace reelpane {
 namespace {
 
 constexpr std::string_view kLoaderMember = "~GlintPlayer~";
+/// What a copy that waits must leave of the loading work, so that nothing which the copy spends could be
+/// refused.
+constexpr int64_t kLoadingKeptForDeferredCopy = 1 << 16;
 
 /// The tag that placed the clip that `instance` shows now, or else the first that placed anything there.
 const ParseContext& PlacementOf(DisplayInstance& instance) {
@@ -67,13 +72,16 @@ void MovieLoader::GiveCommonMember(DisplayInstance& clip, const ScriptString& na
   const bool common = !isRoot && !name.IsEmpty() && (value.IsInteger() || value.IsString());
   ScriptValue* const unmade = common ? clip.GetUnmadeSelfValue() : nullptr;
   ScriptObject* const members = unmade ? unmade->GetObject() : clip.GetSelfValue().GetObject();
-  const auto giveOwn = [&] {
-    if (ScriptObject* const own = clip.GetSelfValue().GetObject()) own->SetProperty(value, name);
-  };
+  if (common && ShareMember(unmade, members, name, value)) return;
+  if (ScriptObject* const own = clip.GetSelfValue().GetObject()) own->SetProperty(value, name);
+}
+
+bool MovieLoader::ShareMember(ScriptValue* unmade, ScriptObject* members, const ScriptString& name,
+                              const ScriptValue& value) {
   PropertyHashTable* const table = members ? &members->Properties() : nullptr;
   PropertyHashTable::Shared* const base = table ? table->GetShared() : nullptr;
   // Only a table without members of its own shares: one that shares already, a fresh one, or one to come.
-  if (!common || !(base || (table ? table->IsFresh() : unmade != nullptr))) return giveOwn();
+  if (!(base || (table ? table->IsFresh() : unmade != nullptr))) return false;
 
   const ScriptString text = value.IsString() ? value.ToString() : ScriptString();
   const auto word = value.IsInteger() ? static_cast<uint32_t>(value.ToInteger())
@@ -82,14 +90,17 @@ void MovieLoader::GiveCommonMember(DisplayInstance& clip, const ScriptString& na
   auto found = commonMembers_.find(step);
   if (found == commonMembers_.end()) {
     CountedPtr<PropertyHashTable::Shared> extended = PropertyHashTable::Shared::Extend(base, name, value);
-    if (!extended) return giveOwn();
+    if (!extended) return false;
     found = commonMembers_
                 .emplace(step, CommonMembers{CountedPtr<PropertyHashTable::Shared>(base), value,
                                              std::move(extended)})
                 .first;
   }
   CommonMembers& given = found->second;
-  if (!unmade) return table->Share(given.members);
+  if (!unmade) {
+    table->Share(given.members);
+    return true;
+  }
   if (given.inAdvance.IsUndefined()) {
     ScriptValue inAdvance = ScriptValue::NewUnchargedObject();
     PropertyHashTable& shared = inAdvance.GetObject()->Properties();
@@ -99,15 +110,19 @@ void MovieLoader::GiveCommonMember(DisplayInstance& clip, const ScriptString& na
   }
   if (given.grows) ScriptMemory::ChargeAllocation();
   *unmade = given.inAdvance;
+  return true;
 }
 
 // Two contexts that read the same now always will: what a context names stays alive or reads null for good.
-SavedParseContextRef MovieLoader::Keep(const SavedParseContext* shared, const ParseContext& context) {
+bool MovieLoader::IsSame(const SavedParseContext* shared, const ParseContext& context) {
   const ParseContext* const kept = shared ? &shared->Get() : nullptr;
-  if (kept && kept->loader.Get() == context.loader.Get() && kept->doc.Get() == context.doc.Get() &&
-      kept->position == context.position && kept->tagEnd == context.tagEnd &&
-      kept->frameNumber == context.frameNumber && kept->kind == context.kind)
-    return SavedParseContextRef(shared);
+  return kept && kept->loader.Get() == context.loader.Get() && kept->doc.Get() == context.doc.Get() &&
+         kept->position == context.position && kept->tagEnd == context.tagEnd &&
+         kept->frameNumber == context.frameNumber && kept->kind == context.kind;
+}
+
+SavedParseContextRef MovieLoader::Keep(const SavedParseContext* shared, const ParseContext& context) {
+  if (IsSame(shared, context)) return SavedParseContextRef(shared);
   return SavedParseContextRef(new SavedParseContext(context));
 }
 
@@ -126,13 +141,14 @@ MovieLoader* MovieLoader::Of(DisplayInstance& clip) {
 }
 
 /// The first pass leaves an empty document that stands for the definition. Only a copy reads the tags.
-void MovieLoader::DefineSprite(GeneratedId generatedId) {
-  if (!DisplayInstance::CanCreate()) return;
+void MovieLoader::DefineSprite(GeneratedId generatedId, DeferredDoc* replacing) {
+  if (!replacing && !DisplayInstance::CanCreate()) return;
   const ParseContext context = CaptureContext(DefinitionKind::kSprite);
   const int32_t fileId = stream_.ReadU16();
   stream_.ReadU16();  // The frame count.
 
   const auto sprite = MakeCounted<SpriteDoc>();
+  if (!generatedId) sprite->SetHoldsOneEmptyFrame(HoldsOneEmptyFrame());
   DisplayInstance& root = *sprite->GetRoot();
   sprite->SetId(generatedId.value_or(fileId));
   sprite->SetName("~Sprite" + std::to_string(sprite->GetId()));
@@ -155,12 +171,92 @@ void MovieLoader::DefineSprite(GeneratedId generatedId) {
     while (ParseTag()) continue;
     root.SortChildrenByDepth();
   }
-  doc_->AddChildDoc(sprite.Get());
+  if (!replacing) {
+    doc_->AddChildDoc(sprite.Get());
+  } else if (replacing->GetParentDoc()) {
+    replacing->GetParentDoc()->ReplaceChildDoc(*replacing, *sprite);
+  }
+}
+
+bool MovieLoader::HoldsOneEmptyFrame() {
+  constexpr uint16_t kShowFrameHeader = static_cast<uint16_t>(Tag::kShowFrame) << 6;
+  constexpr uint16_t kEndHeader = 0;
+  if (stream_.Available() != 2 * sizeof(uint16_t)) return false;
+  const uint32_t start = stream_.Position();
+  const bool empty = stream_.ReadU16() == kShowFrameHeader && stream_.ReadU16() == kEndHeader;
+  stream_.Seek(start);
+  return empty;
+}
+
+/// Stands for the copy of a sprite that holds one empty frame until something needs the copy itself.
+class MovieLoader::DeferredSprite final : public DeferredDoc {
+ public:
+  static void* operator new(size_t size) { return Pool().Allocate(size); }
+  static void operator delete(void* sprite, size_t size) { Pool().Free(sprite, size); }
+
+  DeferredSprite(MovieLoader& loader, int32_t definitionId) : loader_(&loader), definitionId_(definitionId) {}
+
+ private:
+  static ObjectPool& Pool() {
+    static constinit ObjectPool pool(sizeof(DeferredSprite));
+    return pool;
+  }
+  Doc* MakeDoc(DisplayInstance& placement) override {
+    MovieLoader* const loader = loader_.Get();
+    return loader ? loader->MakeDeferredSprite(*this, placement, definitionId_) : nullptr;
+  }
+
+  WeakPtr<MovieLoader> loader_;
+  int32_t definitionId_;
+};
+
+bool MovieLoader::CanDeferCopy(const Doc& sprite) const {
+  return defersCopies_ && inParse_ && sprite.HoldsOneEmptyFrame() &&
+         WorkBudget::LoadingLeft() > kLoadingKeptForDeferredCopy;
+}
+
+// Each step as DefineSprite takes it, with the same effect on every count, limit and budget.
+void MovieLoader::DeferSprite(int32_t id, int32_t copyId) {
+  if (!DisplayInstance::CanCreate()) return;
+  stream_.ReadU16();  // The sprite's id.
+  stream_.ReadU16();  // The frame count.
+  const auto deferred = MakeCounted<DeferredSprite>(*this, id);
+  deferred->SetId(copyId);
+  deferred->CountInstance();
+  deferred->Book(sizeof(DisplayInstance) + kBytesPerDefinition);  // The root item,
+  deferred->Book(sizeof(Doc));                                    // the document,
+  ScriptValue rootValue;                                          // the root item's members,
+  ShareMember(&rootValue, nullptr, MemberName(bytesLoadedMember_, "getBytesLoaded"),
+              ScriptValue::Integer(stream_.Available()));
+  deferred->Book(sizeof(SavedParseContext));  // its saved context,
+  ShareMember(&rootValue, rootValue.GetObject(), MemberName(loaderMember_, kLoaderMember),
+              ScriptValue::Integer(handle_));
+  Dictionary().AddCharacter(deferred.Get());
+  for (int tag = 0; tag < 2; ++tag) SpendWork(kWorkPerTag);  // and the frame's two tags.
+  deferred->JoinParentDoc(*doc_);
+}
+
+Doc* MovieLoader::MakeDeferredSprite(DeferredDoc& deferred, DisplayInstance& placement, int32_t id) {
+  const ParseContext* const definition = FindDefinition(id);
+  if (!definition || definition->kind != DefinitionKind::kSprite) return nullptr;
+  Detour detour(*this);
+  if (!detour.GoTo(*definition)) return nullptr;
+  deferred.GiveBack();
+  const bool wasInParse = std::exchange(inParse_, true);
+  definitionsInProgress_.push_back(id);
+  DefineSprite(deferred.GetId(), &deferred);
+  definitionsInProgress_.pop_back();
+  inParse_ = wasInParse;
+  Doc* const copy = As<Doc>(Dictionary().Find(deferred.GetId()));
+  // As PlaceClip gives it, which is the placement's own.
+  if (copy) copy->GetRoot()->SetParseContext(SavedParseContextRef(placement.GetSavedParseContext()));
+  return copy;
 }
 
 /// Where the character `id` can be read again; null for one that is the same in every placement.
-const ParseContext* MovieLoader::FindDefinition(int32_t id) const {
+const ParseContext* MovieLoader::FindDefinition(int32_t id, CharObject** found) const {
   CharObject* character = Dictionary().Find(id);
+  if (found) *found = character;
   const Doc* doc = As<Doc>(character);
   const DisplayInstance* instance = doc ? doc->GetRoot() : As<DisplayInstance>(character);
   if (!instance) return nullptr;
@@ -187,13 +283,20 @@ int32_t MovieLoader::CopyDefinition(int32_t id) {
     // Inside itself, a sprite is its empty definition and a button is nothing.
     return ClassifyCharacter(id) == DefinitionKind::kButton ? kNoCharacter : id;
   }
-  const ParseContext* definition = FindDefinition(id);
+  const std::optional<Placing> placing = std::exchange(placing_, std::nullopt);
+  CharObject* character = nullptr;
+  const ParseContext* definition = FindDefinition(id, &character);
   if (!definition) return id;
   if (inProgress.size() >= kMaxDefinitionNesting) {
     ReportLimit("definition nesting");
     return kNoCharacter;
   }
   const DefinitionKind kind = definition->kind;
+  // A copy may wait for a placement whose context its root item would share. What the dictionary holds
+  // under a sprite's id is the document of its first pass.
+  const bool defer = placing && kind == DefinitionKind::kSprite &&
+                     CanDeferCopy(*static_cast<Doc*>(character)) &&
+                     IsSame(placing->instance->GetSavedParseContext(), *placing->context);
   const uint32_t bytes = kind == DefinitionKind::kSprite ? 0 : definition->tagEnd - definition->position;
   if (!DisplayInstance::CanCreate() || !SpendWork(kWorkPerCopy + bytes)) return kNoCharacter;
 
@@ -202,7 +305,8 @@ int32_t MovieLoader::CopyDefinition(int32_t id) {
   const int32_t copyId = nextGeneratedId_;
   if (++nextGeneratedId_ == kFirstLabelId) nextGeneratedId_ = kFirstGeneratedId;
   inProgress.push_back(id);
-  if (kind == DefinitionKind::kSprite) DefineSprite(copyId);
+  if (kind == DefinitionKind::kSprite && defer) DeferSprite(id, copyId);
+  if (kind == DefinitionKind::kSprite && !defer) DefineSprite(copyId);
   if (kind == DefinitionKind::kButton) DefineButton2(copyId);
   if (kind == DefinitionKind::kEditText) DefineEditText(copyId);
   inProgress.pop_back();

@@ -17,6 +17,7 @@
 namespace reelpane {
 
 class ButtonInstance;
+class DeferredDoc;
 class FontChar;
 class JpegDecoder;
 class ScriptContext;
@@ -147,10 +148,19 @@ class MovieLoader final : public RefCounted {
   void ReadClipActions(DisplayInstance& instance);
 
   // instantiation.cpp: sprites, and the copies of definitions.
-  void DefineSprite(GeneratedId generatedId);
+  class DeferredSprite;
+  /// `replacing` stands for the copy until now, which was paid for when it was placed.
+  void DefineSprite(GeneratedId generatedId, DeferredDoc* replacing = nullptr);
+  bool HoldsOneEmptyFrame();
+  /// Whether the copy of `sprite`, a definition, may wait until something needs it.
+  bool CanDeferCopy(const Doc& sprite) const;
+  /// Takes what DefineSprite would take for a copy of a sprite that holds one empty frame.
+  void DeferSprite(int32_t id, int32_t copyId);
+  Doc* MakeDeferredSprite(DeferredDoc& deferred, DisplayInstance& placement, int32_t id);
   ParseContext CaptureContext(DefinitionKind kind);
   /// `shared` when it holds the same as `context`, else a new record of it.
   static SavedParseContextRef Keep(const SavedParseContext* shared, const ParseContext& context);
+  static bool IsSame(const SavedParseContext* shared, const ParseContext& context);
   /// Shares `shared` when it holds the same context.
   void SaveParseContext(DisplayInstance& instance, const ParseContext& context,
                         const SavedParseContext* shared = nullptr);
@@ -159,9 +169,14 @@ class MovieLoader final : public RefCounted {
   /// Sets a member that many of the loader's clips are given alike, an integer or a string. A clip that has
   /// no members but such ones shares them with the clips that were given the same.
   void GiveCommonMember(DisplayInstance& clip, const ScriptString& name, const ScriptValue& value);
+  /// Shares the member into `members`, or else into `unmade`, a value yet to be made that has none but
+  /// such members. False when it cannot.
+  bool ShareMember(ScriptValue* unmade, ScriptObject* members, const ScriptString& name,
+                   const ScriptValue& value);
   /// The members of `clip`, or those that it is to have once its value is made; null for none.
   static const PropertyHashTable* MembersOf(DisplayInstance& clip);
-  const ParseContext* FindDefinition(int32_t id) const;
+  /// `character`, when given, gets what the dictionary holds under `id`.
+  const ParseContext* FindDefinition(int32_t id, CharObject** character = nullptr) const;
   DefinitionKind ClassifyCharacter(int32_t id) const;
   int32_t ReparseDefinition(DisplayInstance* target, int32_t id, double time);
   int32_t CopyDefinition(int32_t id);
@@ -253,6 +268,12 @@ class MovieLoader final : public RefCounted {
   Allowance allowance_;
   bool inParse_ = false;
   bool defersCopies_ = true;
+  /// The placement that the next copy is for, and the context of its tag.
+  struct Placing {
+    DisplayInstance* instance;
+    const ParseContext* context;
+  };
+  std::optional<Placing> placing_;
 };
 
 /// The loader as the view and scripts make it.

@@ -113,7 +113,9 @@ void MovieLoader::PlaceObject2(const Duplicate* duplicate) {
 /// Answers as InstantiateCharacter does.
 int32_t MovieLoader::PlaceClip(DisplayInstance& instance, int32_t id, const ParseContext& placement) {
   clipChain_.push_back(&instance);
+  placing_ = Placing{&instance, &placement};
   const int32_t copyId = ReparseDefinition(&instance, id, FrameTime());
+  placing_.reset();
   clipChain_.pop_back();
   Doc* const copy = copyId != id ? As<Doc>(Dictionary().Find(copyId)) : nullptr;
   // Shared with the instance, which mostly saved the same.

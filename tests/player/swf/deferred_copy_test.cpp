@@ -2,8 +2,11 @@
 
 #include <functional>
 
+#include "framework/host/host_object.h"
+#include "platform/heap.h"
 #include "player/core/work_budget.h"
 #include "player/script/script_context.h"
+#include "support/fake_stream.h"
 #include "support/movie_player.h"
 
 // A copy of a sprite that holds nothing of its own may wait until something needs it. Each movie here is
@@ -19,6 +22,7 @@ constexpr uint16_t kBox = 1;
 constexpr uint16_t kEmpty = 2;    // One frame and nothing in it.
 constexpr uint16_t kStill = 3;    // One frame showing the box.
 constexpr uint16_t kBlinker = 4;  // Places an empty sprite, then removes it, and loops.
+constexpr uint16_t kMover = 5;    // The box, at two places in turn.
 constexpr uint16_t kLate = 20;    // The depth of what the last frame places.
 
 /// Traces what scripts read of the clip at `path`.
@@ -44,6 +48,9 @@ MovieBuilder Library() {
       .DefineSprite(kEmpty, MovieBuilder().ShowFrame())
       .DefineSprite(kStill, MovieBuilder().Place({.id = kBox}).ShowFrame())
       .DefineSprite(kBlinker, MovieBuilder().Place({.id = kEmpty}).ShowFrame().Remove(1).ShowFrame())
+      .DefineSprite(kMover,
+                    MovieBuilder().Place({.id = kBox}).ShowFrame().Place({.matrix = At(20, 0)}).ShowFrame())
+      .Export(kMover, "mover")
       .Export(kEmpty, "empty")
       .Export(kStill, "still");
 }
@@ -63,21 +70,48 @@ struct Case {
   const char* what;
   MovieBuilder movie;
   int frames = 6;
-  /// What the host does before the fourth frame.
-  std::function<void(MoviePlayer&)> host;
+  /// What the host does before each frame.
+  std::function<void(MoviePlayer&, int frame)> host;
 };
 
-/// As the host does when it starts the content again.
-void Restart(MoviePlayer& player) {
+/// Before the fourth frame, as the host does when it starts the content again.
+void Restart(MoviePlayer& player, int frame) {
+  if (frame != 3) return;
   player.Document().Reset();
   player.Document().Rewind();
 }
+
+/// Serves each download, once the third frame is over, with a movie of a box.
+class MovieHost : public HostObjectInterface {
+ public:
+  IUnknown* FindInterface(const Guid&) { return nullptr; }
+  Result CreateObjectByPath(const char*, const Guid&, void**) override { return kErrNoInterface; }
+  Result CreateObject(const Guid&, const Guid& id, void** out) override {
+    return streams_.emplace_back(MakeComObject<FakeStream>())->QueryInterface(id, out);
+  }
+
+  static void Serve(MoviePlayer& player, int frame) {
+    static RefPtr<MovieHost> host;
+    if (frame == 0) {
+      host = MakeComObject<MovieHost>();
+      player.Context().SetHost(host.Get());
+      player.Context().SetBaseUrl("http://h/");
+    }
+    if (frame != 3) return;
+    const swf::Bytes movie =
+        MovieBuilder(20, 20).DefineBox(1, {2, 2, 8, 8}, 0x00FF00).Place({.id = 1}).ShowFrame().Bytes();
+    for (const RefPtr<FakeStream>& stream : host->streams_) stream->Deliver(movie).End();
+  }
+
+ private:
+  std::vector<RefPtr<FakeStream>> streams_;
+};
 
 std::vector<Case> Cases() {
   const Actions one = Var("instance1");
   std::vector<Case> cases;
   auto add = [&](const char* what, MovieBuilder movie, int frames = 6,
-                 std::function<void(MoviePlayer&)> host = nullptr) {
+                 std::function<void(MoviePlayer&, int frame)> host = nullptr) {
     cases.push_back({what, std::move(Finish(movie)), frames + 3, std::move(host)});
   };
 
@@ -113,6 +147,34 @@ std::vector<Case> Cases() {
                                       .ShowFrame()
                                       .Do(Actions().SetMember(one, "_xscale", 200).Then(Reads("instance1")))
                                       .ShowFrame());
+  const Actions inner = Var("instance1.m");
+  add("given a moving clip by a script",
+      Library()
+          .Place({.id = kEmpty, .matrix = At(10, 10)})
+          .ShowFrame(3)
+          .Do(Actions().Run(MethodOf(one, "attachMovie", {"mover", "m", 1})))
+          .ShowFrame()
+          .Do(Actions().Trace(MemberOf(inner, "_currentframe")))
+          .ShowFrame()
+          .Do(Actions().Trace(MemberOf(inner, "_currentframe")))
+          .ShowFrame(),
+      8);
+  add("under a mask", Library()
+                          .Place({.id = kBox, .matrix = At(0, 0).Scaled(3, 3), .clipDepth = 3})
+                          .Place({.depth = 2, .id = kEmpty})
+                          .Place({.depth = 3, .id = kStill, .matrix = At(5, 5)})
+                          .ShowFrame(2)
+                          .Place({.depth = 2, .matrix = At(3, 3)})
+                          .ShowFrame());
+  add("with a movie loaded into it",
+      Library()
+          .Place({.id = kEmpty, .matrix = At(30, 20)})
+          .ShowFrame(2)
+          .Do(Actions().Run(MethodOf(one, "loadMovie", {"m.swf"})))
+          .ShowFrame(3)
+          .Do(Reads("instance1"))
+          .ShowFrame(),
+      8, MovieHost::Serve);
   add("hidden, then shown", Library()
                                 .Place({.id = kEmpty})
                                 .ShowFrame()
@@ -128,7 +190,9 @@ std::vector<Case> Cases() {
       Library().Place({.id = kEmpty}).Place({.depth = 2, .id = kBlinker}).ShowFrame(3), 7, Restart);
   add("played between frames",
       Library().Place({.id = kEmpty}).ShowFrame(3).Do(Reads("instance1")).ShowFrame(), 6,
-      [](MoviePlayer& player) { player.Document().SetChildMode(PlayMode::kBetweenFrames); });
+      [](MoviePlayer& player, int frame) {
+        if (frame == 3) player.Document().SetChildMode(PlayMode::kBetweenFrames);
+      });
   add("beside a jump to a label that no frame has",
       Library().Place({.id = kEmpty}).ShowFrame(2).Do(Actions().GoToLabel("nowhere")).ShowFrame(2));
   add("with clip events", Library()
@@ -145,7 +209,9 @@ std::vector<Case> Cases() {
                              {kOnMouseDown, where},
                              {kOnKeyDown, Actions().Trace("key")}}})
           .ShowFrame(3),
-      6, [](MoviePlayer& player) { player.Click(20, 25).Type('a'); });
+      6, [](MoviePlayer& player, int frame) {
+        if (frame == 3) player.Click(20, 25).Type('a');
+      });
   add("driven by its methods", Library()
                                    .Place({.id = kEmpty})
                                    .ShowFrame(2)
@@ -202,13 +268,15 @@ struct Frame {
   int64_t visitsLeft = 0;
   int64_t actionsLeft = 0;
   int64_t loadingLeft = 0;
+  size_t heapInUse = 0;
 };
 
-/// Ids of the clips at the top, by depth: they show the generated ids.
+/// Ids of the clips at the top, by depth: they show the generated ids. Those of loaded movies come from a
+/// count that the whole process shares.
 std::vector<std::pair<int32_t, int32_t>> ShownIds(MoviePlayer& player) {
   std::vector<std::pair<int32_t, int32_t>> ids;
   for (const DisplayInstance* child : player.Document().GetRoot()->GetChildren())
-    ids.emplace_back(child->GetDepth(), child->GetCharacterId());
+    ids.emplace_back(child->GetDepth(), std::min(child->GetCharacterId(), kFirstLabelId));
   return ids;
 }
 
@@ -225,11 +293,11 @@ Playthrough Play(const Case& c, bool defersCopies) {
   player.Feed(c.movie.Bytes());
   Playthrough run;
   for (int frame = 0; frame < c.frames; ++frame) {
-    if (c.host && frame == 3) c.host(player);
+    if (c.host) c.host(player, frame);
     player.Step();
     run.frames.push_back({player.pixels, player.Repainted(), player.TakeTraces(),
                           std::exchange(player.limits, {}), WorkBudget::VisitsLeft(),
-                          WorkBudget::ActionsLeft(), WorkBudget::LoadingLeft()});
+                          WorkBudget::ActionsLeft(), WorkBudget::LoadingLeft(), Heap::BytesInUse()});
   }
   run.shownIds = ShownIds(player);
   return run;
@@ -254,6 +322,7 @@ TEST(DeferredCopies, NothingThatTheMovieShowsSaysOrSpendsDiffers) {
       EXPECT_EQ(a.visitsLeft, b.visitsLeft);
       EXPECT_EQ(a.actionsLeft, b.actionsLeft);
       EXPECT_EQ(a.loadingLeft, b.loadingLeft);
+      EXPECT_EQ(a.heapInUse, b.heapInUse);
     }
     EXPECT_EQ(eager.shownIds, deferred.shownIds) << c.what;
   }

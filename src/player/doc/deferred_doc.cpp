@@ -1,0 +1,181 @@
+#include "player/doc/deferred_doc.h"
+
+#include "player/core/tree_visit.h"
+#include "player/core/work_budget.h"
+#include "player/render/render_driver.h"
+
+// Each operation does what the same one of the document and its root item does when the document holds
+// one empty frame: the visits, the matrix that the root item is handed, its bounds (none) and its passes
+// of UpdateDirtyRect. What the clock takes is kept, so that the document can be made to show the same.
+
+namespace reelpane {
+
+DeferredDoc::DeferredDoc() { SetFlag(CharFlag::kStandIn); }
+
+DeferredDoc::~DeferredDoc() { GiveBack(); }
+
+void DeferredDoc::CountInstance() {
+  DisplayInstance::CountStandIn(1);
+  countsInstance_ = true;
+}
+
+void DeferredDoc::GiveBack() {
+  bookings_.reset();
+  if (std::exchange(countsInstance_, false)) DisplayInstance::CountStandIn(-1);
+}
+
+// The parent.
+
+void DeferredDoc::JoinParentDoc(Doc& parent) { parent.AddChildDoc(*this); }
+
+void DeferredDoc::LeaveParentDoc() {
+  const CountedPtr<DeferredDoc> held(this);
+  Doc* const parent = std::exchange(parentDoc_, nullptr).Get();
+  if (!parent) return;
+  CharacterDictionary* const characters = parent->GetCharactersIfAny();
+  if (characters && characters->Find(GetId()) == this) characters->Remove(GetId());
+  parent->DropChildDoc(*this, childKey_);
+}
+
+void DeferredDoc::Reset() { const TreeVisit visit; }
+
+void DeferredDoc::SetChildMode(PlayMode mode) {
+  const TreeVisit visit;
+  if (!visit || static_cast<int8_t>(mode) == playMode_ || mode < PlayMode::kCatchUp ||
+      mode > PlayMode::kContinuousUnforced)
+    return;
+  playMode_ = static_cast<int8_t>(mode);
+}
+
+bool DeferredDoc::VisitLabels() {
+  const TreeVisit visit;
+  return static_cast<bool>(visit);
+}
+
+void DeferredDoc::Forget() {
+  const TreeVisit visit;
+  if (visit) Book(sizeof(InstanceTracks));  // The root item's tracks, which the search makes.
+}
+
+// The walk.
+
+void DeferredDoc::HandMatrix(DisplayInstance& placement, const Matrix34& matrix) {
+  if (matrix == rootMatrix_) return;
+  rootMatrix_ = matrix;
+  if (std::exchange(rootSettled_, false)) placement.Unsettle();
+}
+
+void DeferredDoc::ComputeRootBounds() {
+  if (!rootBoundsDirty_) return;
+  const TreeVisit visit;
+  if (visit) rootBoundsDirty_ = false;
+}
+
+void DeferredDoc::Update(DisplayInstance& placement, double time, UpdateMode mode) {
+  HandMatrix(placement, placement.GetWorldMatrix());
+  const TreeVisit visit;  // The document's update costs one, whether its root item is idle or not.
+  if (mode == UpdateMode::kRestart && playMode_ == static_cast<int8_t>(PlayMode::kUnset)) {
+    if (const Doc* const top = placement.GetTopOwner()->GetOwningDoc())
+      playMode_ = static_cast<int8_t>(top->GetPlayMode());
+  }
+  if (mode == UpdateMode::kRestart) {
+    restarted_ = true;
+    updatedSinceRestart_ = false;
+    restartTime_ = time;
+    restartMode_ = playMode_;
+  } else {
+    updatedSinceRestart_ = true;
+    lastTime_ = time;
+    lastMode_ = playMode_;
+  }
+}
+
+bool DeferredDoc::UpdateDirtyRect(DisplayInstance& placement) {
+  HandMatrix(placement, placement.GetWorldMatrix());
+  bool changed = false;
+  bool first = false;
+  {
+    const TreeVisit visit;
+    if (!visit || rootSettled_) return false;
+    changed = std::exchange(rootChanged_, false);
+    ComputeRootBounds();
+    first = !std::exchange(rootRepainted_, true);
+    rootSettled_ = true;
+  }
+  // Until its first pass the root item would repaint everything when changed; since, nothing.
+  Doc* const doc = changed && first ? placement.GetOwningDoc() : nullptr;
+  if (doc) doc->InvalidateRect(kWholeArea);
+  return doc != nullptr;
+}
+
+void DeferredDoc::RenderFor(DisplayInstance& placement, RenderDriver& driver, const Matrix34& matrix) {
+  HandMatrix(placement, matrix);
+  const TreeVisit visit(driver.IsHitTesting() ? 1 : kVisitsPerDrawing);
+  if (!visit || !driver.GetDevice()) return;
+  constexpr int32_t kRootDepth = -1;
+  driver.SetRatio(0);
+  ComputeRootBounds();
+  driver.BeginClip(kNoClipDepth, kRootDepth, IntRect{}, nullptr);
+}
+
+bool DeferredDoc::GetBounds(Box& /*bounds*/) {
+  ComputeRootBounds();
+  return false;
+}
+
+bool DeferredDoc::GetBoundsWithChildren() {
+  const TreeVisit visit;
+  return false;
+}
+
+void DeferredDoc::PushMatrix(DisplayInstance& placement) {
+  HandMatrix(placement, placement.GetWorldMatrix());
+  const TreeVisit visit;
+}
+
+void DeferredDoc::RemoveAllChildren() {
+  rootChanged_ = true;
+  rootSettled_ = false;  // The placement is unsettled by its own removal.
+  rootBoundsDirty_ = true;
+}
+
+// Making the document.
+
+Doc* DeferredDoc::Make(DisplayInstance& placement) {
+  const CountedPtr<DeferredDoc> held(this);
+  // All of it was paid for when the sprite was placed.
+  const WorkBudget::Unpaid unpaid;
+  const TreeVisit::Aside aside;
+  Doc* const doc = MakeDoc(placement);
+  if (!doc) return nullptr;
+  placement.placement_.Resolve();
+  placement.timeline_ = doc;
+  placement.characterKind_ = DisplayInstance::CharacterKind::kDoc;
+  doc->GetRoot()->owner_ = &placement;  // The placement's height counts the root item already.
+  Replay(*doc);
+  return doc;
+}
+
+void DeferredDoc::Replay(Doc& doc) {
+  DisplayInstance& root = *doc.GetRoot();
+  root.SetLocalMatrix(rootMatrix_);
+  if (restarted_) {
+    doc.playMode_ = restartMode_;
+    doc.Update(restartTime_, UpdateMode::kRestart);
+  }
+  if (updatedSinceRestart_) {
+    doc.playMode_ = lastMode_;
+    doc.Update(lastTime_, UpdateMode::kContinue);
+  }
+  doc.playMode_ = playMode_;
+  if (!rootBoundsDirty_) {
+    Box bounds;
+    root.GetBounds(bounds);
+  }
+  if (rootRepainted_) doc.UpdateDirty();
+  doc.invalidRect_ = {};
+  root.settled_ = rootSettled_;
+  root.changed_ = rootChanged_;
+}
+
+}  // namespace reelpane

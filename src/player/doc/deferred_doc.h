@@ -1,0 +1,98 @@
+#pragma once
+
+#include <optional>
+
+#include "player/core/allowance.h"
+#include "player/doc/doc.h"
+
+namespace reelpane {
+
+class RenderDriver;
+
+/// Stands in the dictionary for the document of a sprite's copy that holds one empty frame and nothing
+/// else, until something needs the document itself. Meanwhile its placement asks this instead, which does
+/// and charges what the document and its root item would have done, and keeps what it takes to make
+/// them as they would be by then. It books what they would have booked, and counts as the instance that
+/// the root item is, so that every limit is met where it would have been.
+class DeferredDoc : public CharObject {
+ public:
+  static constexpr FourCC kClassId = "vdfr"_cc;
+
+  DeferredDoc();
+  ~DeferredDoc() override;
+
+  FourCC GetType() const override { return kClassId; }
+  bool IsType(FourCC id) const override { return id == kClassId || CharObject::IsType(id); }
+
+  /// Makes the document under this id, in this object's place in the dictionary and among the parent
+  /// document's children, and brings it to where the placement's walk would have left it. Null when
+  /// it cannot be made.
+  Doc* Make(DisplayInstance& placement);
+
+  /// What the document and its root item book, and the instance that it counts.
+  void Book(size_t bytes) { bookings_->Book(bytes); }
+  void CountInstance();
+  /// Gives back what it booked and counted, for the document to take as it is made.
+  void GiveBack();
+
+  // What the document's parent does to it.
+
+  void JoinParentDoc(Doc& parent);
+  void LeaveParentDoc();
+  Doc* GetParentDoc() const { return parentDoc_.Get(); }
+  void Reset();
+  void SetChildMode(PlayMode mode);
+  /// A visit as the search of the document's labels would take.
+  static bool VisitLabels();
+  /// As the document's root item is when its generated characters are forgotten.
+  void Forget();
+
+  // What the placement's walk does to it, as it would do to the document.
+
+  void Update(DisplayInstance& placement, double time, UpdateMode mode);
+  bool UpdateDirtyRect(DisplayInstance& placement);
+  void RenderFor(DisplayInstance& placement, RenderDriver& driver, const Matrix34& matrix);
+  bool GetBounds(Box& bounds) override;
+  /// As the root item's GetBoundsWithChildren: none.
+  static bool GetBoundsWithChildren();
+  void PushMatrix(DisplayInstance& placement);
+  void RemoveAllChildren();
+  bool IsRootSettled() const { return rootSettled_; }
+
+ protected:
+  /// Makes the document, in the dictionary in place of this one. Called with the work already paid for.
+  virtual Doc* MakeDoc(DisplayInstance& placement) = 0;
+
+ private:
+  friend class Doc;
+
+  /// The root item takes the matrix that the placement hands it. The document would hand over only a
+  /// matrix that may have changed since the last; handing over the same changes nothing.
+  void HandMatrix(DisplayInstance& placement, const Matrix34& matrix);
+  /// As the root item's bounds, which are none, once computed.
+  void ComputeRootBounds();
+  /// Updates the new document as the latest restart and the latest update since did, which is all that
+  /// its clock and root item follow from, and leaves its root item as repainted as this one's.
+  void Replay(Doc& doc);
+
+  std::optional<Allowance> bookings_{std::in_place};
+  WeakPtr<Doc> parentDoc_;
+  uint32_t childKey_ = 0;  ///< The slot among the parent's child documents.
+  bool countsInstance_ = false;
+  // The document: its updates and play modes.
+  bool restarted_ = false;
+  bool updatedSinceRestart_ = false;
+  // Its root item.
+  bool rootBoundsDirty_ = true;
+  bool rootSettled_ = false;
+  bool rootChanged_ = false;
+  bool rootRepainted_ = false;  ///< Whether it has had a pass of UpdateDirtyRect.
+  int8_t playMode_ = static_cast<int8_t>(PlayMode::kUnset);
+  int8_t restartMode_ = playMode_;
+  int8_t lastMode_ = playMode_;
+  double restartTime_ = 0;
+  double lastTime_ = 0;
+  Matrix34 rootMatrix_;
+};
+
+}  // namespace reelpane
