@@ -136,14 +136,18 @@ class KeyList {
   }
   ~KeyList() { Clear(); }
 
-  Key* begin() { return IsMany() ? Block() : &one_; }
-  Key* end() { return begin() + size(); }
-  const Key* begin() const { return IsMany() ? Block() : &one_; }
-  const Key* end() const { return begin() + size(); }
-  size_t size() const {
+  /// All the keys, from one reading of the word.
+  std::span<Key> All() {
     const uint64_t word = Word();
-    return !IsTagged(word) ? 1 : word == kEmpty ? 0 : ManyCount();
+    if (!IsTagged(word)) return {&one_, 1};
+    return word == kEmpty ? std::span<Key>() : std::span<Key>(BlockOf(word), ManyCount(word));
   }
+  std::span<const Key> All() const { return const_cast<KeyList*>(this)->All(); }
+  Key* begin() { return All().data(); }
+  Key* end() { return std::to_address(All().end()); }
+  const Key* begin() const { return All().data(); }
+  const Key* end() const { return std::to_address(All().end()); }
+  size_t size() const { return All().size(); }
   bool IsEmpty() const { return Word() == kEmpty; }
   bool IsMany() const {
     uint16_t tag;  // The word's high bits alone, which the walk tests in one instruction.
@@ -224,15 +228,20 @@ class KeyList {
     return word;
   }
   void SetWord(uint64_t word) { std::memcpy(static_cast<void*>(this), &word, sizeof(word)); }
-  void* Allocation() const { return reinterpret_cast<void*>(Word() & kAddressMask); }
-  Key* Block() const { return reinterpret_cast<Key*>(static_cast<char*>(Allocation()) + kHeader); }
-  uint32_t ManyCount() const {
+  static void* AllocationOf(uint64_t word) { return reinterpret_cast<void*>(word & kAddressMask); }
+  static Key* BlockOf(uint64_t word) {
+    return reinterpret_cast<Key*>(static_cast<char*>(AllocationOf(word)) + kHeader);
+  }
+  void* Allocation() const { return AllocationOf(Word()); }
+  Key* Block() const { return BlockOf(Word()); }
+  uint32_t ManyCount(uint64_t word) const {
     if constexpr (kCountInside) {
       return many_.count;
     } else {
-      return *static_cast<const uint32_t*>(Allocation());
+      return *static_cast<const uint32_t*>(AllocationOf(word));
     }
   }
+  uint32_t ManyCount() const { return ManyCount(Word()); }
   void SetManyCount(size_t count) {
     if constexpr (kCountInside) {
       many_.count = static_cast<uint32_t>(count);
@@ -300,11 +309,12 @@ class KeyframeTrack {
   bool HasSeveralKeys() const { return keys_.IsMany(); }
   bool IsEmpty() const { return keys_.IsEmpty(); }
   /// By time. A caller may change the values.
-  std::span<Key> Keys() { return {keys_.begin(), keys_.end()}; }
+  std::span<Key> Keys() { return keys_.All(); }
   const Key* LastKey() const { return IsEmpty() ? nullptr : keys_.end() - 1; }
   /// The keys from the one that was last in force.
   std::span<const Key> ComingKeys() const {
-    return std::span<const Key>(keys_.begin(), keys_.end()).subspan(std::min<size_t>(keys_.Hint(), Count()));
+    const std::span<const Key> all = keys_.All();
+    return all.subspan(std::min<size_t>(keys_.Hint(), all.size()));
   }
   void Clear() { keys_.Clear(); }
   void ShrinkToFit() { keys_.ShrinkToFit(); }
@@ -338,9 +348,10 @@ class KeyframeTrack {
   void NarrowToSteady(double time, double frameDuration, TimeSpan& span) {
     const double lookAhead = frameDuration * 0.5;
     const Key* const key = FindKey(time + lookAhead);
-    const Key* const next = key ? key + 1 : keys_.begin();
+    const std::span<const Key> all = std::as_const(keys_).All();
+    const Key* const next = key ? key + 1 : all.data();
     if (key) span.from = std::max(span.from, key->time - lookAhead);
-    if (next != keys_.end()) span.until = std::min(span.until, next->time - lookAhead);
+    if (next != std::to_address(all.end())) span.until = std::min(span.until, next->time - lookAhead);
   }
 
   /// The value at exactly `time`, blended between the keys around it.
@@ -358,8 +369,9 @@ class KeyframeTrack {
 
   /// The last key before `time`, or the first key when it is at `time`.
   const Key* FindKey(double time) {
-    const Key* keys = keys_.begin();
-    const size_t count = keys_.end() - keys;
+    const std::span<const Key> all = std::as_const(keys_).All();
+    const Key* keys = all.data();
+    const size_t count = all.size();
     if (count <= 1) return count == 1 && keys->time <= time ? keys : nullptr;
     // A running clock finds the same key as before, or the next.
     uint32_t& hint = keys_.Hint();
