@@ -35,7 +35,7 @@ void DisplayInstance::SetTransformParts(const TransformParts& parts) {
 void DisplayInstance::SetScriptTransform(const Matrix34& matrix, const TransformParts& parts) {
   const bool moves = matrix != GetMatrix();
   std::unique_ptr<ScriptTransform>& kept = GetExtras().scriptTransform;
-  if (!kept) kept = std::make_unique<ScriptTransform>(placement_.matrix);
+  if (!kept) kept = std::make_unique<ScriptTransform>(ScriptTransform{placement_.matrix});
   kept->parts = parts;
   hasScriptTransform_ = true;
   if (!moves) return;
