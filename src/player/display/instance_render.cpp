@@ -132,7 +132,8 @@ bool DisplayInstance::CanSettle() const {
   if (changed_ || GetType() != kInstanceClass) return false;
   if (!timeline_) return !ShowsDeferredDoc() || GetDeferredDoc()->IsRootSettled() || !IsActiveAndShown();
   const DisplayInstance* const item = timeline_->GetInstance();
-  return GetPlacedDoc() && item->GetOwner() == this && (item->settled_ || !IsActiveAndShown());
+  return characterKind_ == CharacterKind::kDoc && item->GetOwner() == this &&
+         (item->settled_ || !IsActiveAndShown());
 }
 
 bool DisplayInstance::UpdateDirtyRect(double time) {
@@ -154,8 +155,11 @@ bool DisplayInstance::UpdateDirtyRect(double time) {
   }
 
   const bool shown = IsActiveAndShown();
-  if (timeline_ && shown) changedBelow |= UpdateCharacterDirtyRect(time);
-  if (!timeline_ && shown && ShowsDeferredDoc()) changedBelow |= GetDeferredDoc()->UpdateDirtyRect(*this);
+  if (shown && timeline_) {
+    changedBelow |= UpdateCharacterDirtyRect(time);
+  } else if (shown && ShowsDeferredDoc()) {
+    changedBelow |= GetDeferredDoc()->UpdateDirtyRect(*this);
+  }
   if (const ButtonInstance* button = GetPlacedButton()) {
     if (std::exchange(GetExtras().seenButtonRevision, button->GetRevision()) != button->GetRevision()) {
       InvalidateBounds();
@@ -179,7 +183,7 @@ bool DisplayInstance::UpdateDirtyRect(double time) {
 bool DisplayInstance::UpdateCharacterDirtyRect(double time) {
   const CountedPtr<CharObject> held(GetCharacter());
   timeline_->SetLocalMatrix(GetWorldMatrix());
-  Doc* const placed = GetPlacedDoc();
+  Doc* const placed = characterKind_ == CharacterKind::kDoc ? static_cast<Doc*>(timeline_) : nullptr;
   if (!placed) {
     DisplayInstance* const instance = timeline_->GetInstance();
     instance->SetRatio(ratio_);
@@ -229,8 +233,8 @@ void DisplayInstance::Render(RenderDriver& driver, const Matrix34& parentMatrix)
 }
 
 void DisplayInstance::RenderCharacter(RenderDriver& driver, const Matrix34& worldMatrix) {
-  if (ShowsDeferredDoc()) return GetDeferredDoc()->RenderFor(*this, driver, worldMatrix);
-  if (!timeline_ || GetPlacedDoc()) {
+  if (!timeline_ || characterKind_ == CharacterKind::kDoc) {
+    if (ShowsDeferredDoc()) return GetDeferredDoc()->RenderFor(*this, driver, worldMatrix);
     if (GetCharacter()) GetCharacter()->Render(driver, worldMatrix);
     return;
   }
