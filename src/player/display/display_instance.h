@@ -50,17 +50,17 @@ class TrackNames {
   ~TrackNames();
 
   size_t size() const { return word_ == kFirstInside ? 1 : word_ ? GetBlock()->count : 0; }
-  const std::string& operator[](size_t index) const {
-    return word_ == kFirstInside ? inside_ : GetBlock()->Names()[index];
+  std::string_view operator[](size_t index) const {
+    return word_ == kFirstInside ? inside_.View() : std::string_view(GetBlock()->Names()[index]);
   }
   /// False, and nothing changed, when there is no memory for it.
   bool Add(std::string_view name);
   /// What the track renamed; empty when it renamed nothing.
-  std::string_view Saved() const { return word_ == kFirstInside ? std::string_view() : inside_; }
+  std::string_view Saved() const { return word_ == kFirstInside ? std::string_view() : inside_.View(); }
   /// Keeps the name that the track renamed. Without the memory for it, it is not kept.
   void Save(std::string_view name);
   void ClearSaved() {
-    if (word_ != kFirstInside) inside_.clear();
+    if (word_ != kFirstInside) inside_.Assign({});
   }
 
  private:
@@ -77,28 +77,82 @@ class TrackNames {
   /// Room for one more name in a block, which takes the name inside first. False without the memory.
   bool Reserve();
 
-  std::string inside_;  ///< The saved name, or the only name.
+  CompactName inside_;  ///< The saved name, or the only name.
   uintptr_t word_ = 0;  ///< Null, kFirstInside, or the block.
 };
 
+/// The tracks that a new character sets back to its defaults, and that few placements change otherwise.
+struct RareTracks {
+  template <typename Function>
+  void ForEach(Function function) {
+    function(clipDepth);
+    function(colorTransform);
+    function(hasColorTransform);
+    function(ratio);
+    function(clipActions);
+  }
+
+  KeyframeTrack<int32_t> clipDepth;
+  KeyframeTrack<PackedColorTransform> colorTransform;
+  KeyframeTrack<bool> hasColorTransform;
+  KeyframeTrack<float> ratio;
+  KeyframeTrack<ActionListRef> clipActions;
+};
+
 /// How a placement changes with time. The loader and scripts add the keys.
+///
+/// Until one of the rare tracks has a key other than its default, they are not made: each then has either no
+/// key or only its default from one time, `defaultsTime_`, and answers as such a track would.
 struct InstanceTracks {
   static void* operator new(size_t size) { return TracksPool().Allocate(size); }
   static void operator delete(void* tracks, size_t size) { TracksPool().Free(tracks, size); }
+
+  /// The value of a rare track in force, as KeyframeTrack::Evaluate answers it.
+  template <typename T>
+  const T* Evaluate(KeyframeTrack<T> RareTracks::*track, double time) {
+    if (rare_) return (rare_.get()->*track).Evaluate(time, frameDuration);
+    return hasDefaults_ && defaultsTime_ <= time + frameDuration * 0.5 ? &DefaultOf<T>() : nullptr;
+  }
+  /// Narrows `span` as each rare track's NarrowToSteady does.
+  void NarrowRareToSteady(double time, TimeSpan& span);
+  /// Each rare track gets its default at `time`.
+  void KeyRareDefaults(double time, Allowance& allowance);
+  /// The rare tracks for changing, made first if need be and paid for from `allowance`; null without the
+  /// memory for them.
+  RareTracks* ChangeRare(Allowance& allowance);
+  /// Whether any rare track has a key.
+  bool HasRareKeys() const { return rare_ || hasDefaults_; }
+  /// Clears each rare track that has one key, as the animations are reset.
+  void ResetRare();
 
   double frameDuration = 0;  ///< The seconds per frame of every track, for their calls that ask for it.
   KeyframeTrack<PlaneMatrix> matrix;
   KeyframeTrack<Presence> visibility;
   KeyframeTrack<int32_t> characterId;
-  KeyframeTrack<PackedColorTransform> colorTransform;
-  KeyframeTrack<ActionListRef> clipActions;
   TrackNames names;
-  KeyframeTrack<int32_t> clipDepth;
-  KeyframeTrack<bool> hasColorTransform;
-  KeyframeTrack<float> ratio;
   KeyframeTrack<int32_t> name;  ///< An index into `names`, or -1 for no name of its own.
+
+ private:
+  /// What a new character starts with; each rare track's type is its own.
+  template <typename T>
+  static const T& DefaultOf() {
+    if constexpr (std::is_same_v<T, int32_t>) {
+      static constexpr int32_t kClipDepth = kNoClipDepth;
+      return kClipDepth;
+    } else if constexpr (std::is_same_v<T, bool>) {
+      static constexpr bool kHasColorTransform = true;
+      return kHasColorTransform;
+    } else {
+      static const T kEmpty{};  // No colour change, no ratio, no clip actions.
+      return kEmpty;
+    }
+  }
+
+  std::unique_ptr<RareTracks> rare_;
+  double defaultsTime_ = 0;
+  bool hasDefaults_ = false;  ///< While `rare_` is null.
 };
-static_assert(sizeof(InstanceTracks) <= 192, "three cache lines");
+static_assert(sizeof(InstanceTracks) <= 128, "two cache lines");
 
 /// A placed item: one character, the tracks that animate it, and the items above it that it contains.
 ///

@@ -169,9 +169,10 @@ void DisplayInstance::ClearColorTransform() {
 
 void DisplayInstance::SetColorTransformByScript(const ColorTransform& transform) {
   if (transform != GetColorTransformOrIdentity()) SetChanged();
-  if (tracks_) {
-    tracks_->colorTransform.Clear();
-    tracks_->hasColorTransform.Clear();
+  if (RareTracks* const rare =
+          tracks_ && tracks_->HasRareKeys() ? tracks_->ChangeRare(allowance_) : nullptr) {
+    rare->colorTransform.Clear();
+    rare->hasColorTransform.Clear();
   }
   SetColorTransform(transform);
 }

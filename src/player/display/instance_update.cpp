@@ -20,12 +20,7 @@ template <typename Function>
 void ForEachTrack(InstanceTracks& tracks, Function function) {
   function(tracks.characterId);
   function(tracks.visibility);
-  function(tracks.clipDepth);
   function(tracks.matrix);
-  function(tracks.colorTransform);
-  function(tracks.hasColorTransform);
-  function(tracks.ratio);
-  function(tracks.clipActions);
   function(tracks.name);
 }
 
@@ -50,8 +45,8 @@ bool TrackNames::Reserve() {
   if (!memory) return false;
   auto* const grown = new (memory) Block{count, capacity};
   if (firstInside) {
-    std::construct_at(grown->Names(), std::move(inside_));
-    inside_.clear();
+    std::construct_at(grown->Names(), inside_.View());
+    inside_.Assign({});
   } else if (old) {
     std::uninitialized_move_n(old->Names(), count, grown->Names());
     std::destroy_n(old->Names(), count);
@@ -62,8 +57,8 @@ bool TrackNames::Reserve() {
 }
 
 bool TrackNames::Add(std::string_view name) {
-  if (!word_ && inside_.empty()) {
-    inside_ = name;
+  if (!word_ && inside_.View().empty()) {
+    inside_.Assign(name);
     word_ = kFirstInside;
     return true;
   }
@@ -76,7 +71,67 @@ bool TrackNames::Add(std::string_view name) {
 
 void TrackNames::Save(std::string_view name) {
   if (word_ == kFirstInside && !Reserve()) return;
-  inside_ = name;
+  inside_.Assign(name);
+}
+
+void InstanceTracks::NarrowRareToSteady(double time, TimeSpan& span) {
+  if (rare_) {
+    rare_->ForEach([&](auto& track) { track.NarrowToSteady(time, frameDuration, span); });
+    return;
+  }
+  if (!hasDefaults_) return;
+  // As a track whose one key is at the time of the defaults.
+  const double lookAhead = frameDuration * 0.5;
+  if (defaultsTime_ <= time + lookAhead) {
+    span.from = std::max(span.from, defaultsTime_ - lookAhead);
+  } else {
+    span.until = std::min(span.until, defaultsTime_ - lookAhead);
+  }
+}
+
+void InstanceTracks::KeyRareDefaults(double time, Allowance& allowance) {
+  if (!rare_) {
+    if (!hasDefaults_) {
+      defaultsTime_ = time;
+      hasDefaults_ = true;
+      return;
+    }
+    // A later frame repeats the defaults, which the tracks leave out, and the same frame keeps them.
+    const double frame = KeyframeTrack<bool>::FrameOf(time, frameDuration);
+    const double kept = KeyframeTrack<bool>::FrameOf(defaultsTime_, frameDuration);
+    if (kept < frame || kept == frame) return;
+  }
+  RareTracks* const rare = ChangeRare(allowance);
+  if (!rare) return;
+  rare->clipDepth.Insert(time, DefaultOf<int32_t>(), frameDuration);
+  rare->colorTransform.Insert(time, DefaultOf<PackedColorTransform>(), frameDuration);
+  rare->hasColorTransform.Insert(time, DefaultOf<bool>(), frameDuration);
+  rare->clipActions.Insert(time, DefaultOf<ActionListRef>(), frameDuration);
+  rare->ratio.Insert(time, DefaultOf<float>(), frameDuration);
+}
+
+RareTracks* InstanceTracks::ChangeRare(Allowance& allowance) {
+  if (rare_) return rare_.get();
+  rare_.reset(new (std::nothrow) RareTracks);
+  if (!rare_) return nullptr;
+  allowance.Book(sizeof(RareTracks));
+  if (std::exchange(hasDefaults_, false)) {
+    rare_->clipDepth.Insert(defaultsTime_, DefaultOf<int32_t>(), frameDuration);
+    rare_->colorTransform.Insert(defaultsTime_, DefaultOf<PackedColorTransform>(), frameDuration);
+    rare_->hasColorTransform.Insert(defaultsTime_, DefaultOf<bool>(), frameDuration);
+    rare_->clipActions.Insert(defaultsTime_, DefaultOf<ActionListRef>(), frameDuration);
+    rare_->ratio.Insert(defaultsTime_, DefaultOf<float>(), frameDuration);
+  }
+  return rare_.get();
+}
+
+void InstanceTracks::ResetRare() {
+  hasDefaults_ = false;  // One key in each.
+  if (!rare_) return;
+  rare_->ForEach([&](auto& track) {
+    if (track.Keys().size() == 1) track.Clear();
+    track.ShrinkToFit();
+  });
 }
 
 void DisplayInstance::SetFrameDuration(double seconds) {
@@ -183,11 +238,10 @@ void DisplayInstance::UpdateAttributes(double trackTime) {
   UpdateCharacter(trackTime);
   UpdateVisibility(trackTime);
   const double frameDuration = tracks.frameDuration;
-  const ActionListRef* const actions = tracks.clipActions.Evaluate(trackTime, frameDuration);
+  const ActionListRef* const actions = tracks.Evaluate(&RareTracks::clipActions, trackTime);
   if (actions && SetClipActions(*actions)) SetFlag(CharFlag::kClipActionsReplaced);
-  if (const int32_t* clipDepth = tracks.clipDepth.Evaluate(trackTime, frameDuration))
-    SetClipDepth(*clipDepth);
-  if (const float* ratio = tracks.ratio.Evaluate(trackTime, frameDuration); ratio && *ratio != ratio_) {
+  if (const int32_t* clipDepth = tracks.Evaluate(&RareTracks::clipDepth, trackTime)) SetClipDepth(*clipDepth);
+  if (const float* ratio = tracks.Evaluate(&RareTracks::ratio, trackTime); ratio && *ratio != ratio_) {
     NoteVisibleChange();
     SetRatio(*ratio);
   }
@@ -201,6 +255,7 @@ void DisplayInstance::UpdateAttributes(double trackTime) {
   ForEachTrack(tracks, [&](auto& track) {
     if (!IsSameTrack(track, tracks.matrix)) track.NarrowToSteady(trackTime, frameDuration, steady);
   });
+  tracks.NarrowRareToSteady(trackTime, steady);
   attributesSteady_ = steady;
 }
 
@@ -282,13 +337,13 @@ void DisplayInstance::UpdateName(double trackTime) {
 
 void DisplayInstance::UpdateColor(double trackTime) {
   InstanceTracks& tracks = KeysInForce();
-  const bool* const hasTransform = tracks.hasColorTransform.Evaluate(trackTime, tracks.frameDuration);
+  const bool* const hasTransform = tracks.Evaluate(&RareTracks::hasColorTransform, trackTime);
   if (!hasTransform) return;
   if (!*hasTransform) {
     if (!GetColorTransform() || GetAlphaOverride()) return;
     NoteVisibleChange();
     ClearColorTransform();
-  } else if (const auto* key = tracks.colorTransform.Evaluate(trackTime, tracks.frameDuration)) {
+  } else if (const auto* key = tracks.Evaluate(&RareTracks::colorTransform, trackTime)) {
     ColorTransform wanted = key->Expand();
     wanted.alpha.multiplier = GetAlphaOverride().value_or(wanted.alpha.multiplier);
     if (wanted == GetColorTransformOrIdentity()) return;
@@ -304,6 +359,7 @@ void DisplayInstance::ResetAnimations() {
       if (track.Keys().size() == 1 && !IsSameTrack(track, tracks_->characterId)) track.Clear();
       track.ShrinkToFit();
     });
+    tracks_->ResetRare();
   }
   for (DisplayInstance* child : GetChildren()) child->ResetAnimations();
   if (boundsDirty_) ComputeBounds();

@@ -362,11 +362,12 @@ class KeyframeTrack {
     return BlendKeys(key[0].value, key[1].value, (time - key[0].time) / (key[1].time - key[0].time));
   }
 
- private:
+  /// The frame that Insert counts `time` in.
   static double FrameOf(double time, double frameDuration) {
     return frameDuration > 0 ? std::floor(time / frameDuration + 0.5) : time;
   }
 
+ private:
   /// The last key before `time`, or the first key when it is at `time`.
   const Key* FindKey(double time) {
     const std::span<const Key> all = std::as_const(keys_).All();

@@ -138,7 +138,7 @@ class MovieLoader final : public RefCounted {
   DisplayInstance* FindPlacement(std::optional<int32_t> id, int32_t depth) const;
   CountedPtr<DisplayInstance> NewPlacement(int32_t depth);
   void KeyPresence(InstanceTracks& tracks);
-  void KeyDefaults(InstanceTracks& tracks);
+  void KeyDefaults(DisplayInstance& instance);
   void KeyCharacter(DisplayInstance& instance, int32_t id, double time);
   void KeyMatrix(DisplayInstance& instance, const Matrix34& matrix);
   void KeyColorTransform(DisplayInstance& instance, const ColorTransform& transform);

@@ -82,7 +82,7 @@ void MovieLoader::PlaceObject2(const Duplicate* duplicate) {
   KeyPresence(instance->Tracks());
 
   const int32_t id = flags.Has(PlaceFlag::kCharacter) ? stream_.ReadU16() : kNoCharacter;
-  if (id != kNoCharacter) KeyDefaults(instance->Tracks());
+  if (id != kNoCharacter) KeyDefaults(*instance);
   if (flags.Has(PlaceFlag::kMatrix)) KeyMatrix(*instance, ReadMatrix(stream_));
   if (flags.Has(PlaceFlag::kColorTransform)) KeyColorTransform(*instance, ReadColorTransform(stream_, true));
   if (flags.Has(PlaceFlag::kRatio)) KeyRatio(*instance, stream_.ReadU16() / 65535.0f);
@@ -161,14 +161,11 @@ void MovieLoader::KeyPresence(InstanceTracks& tracks) {
 }
 
 /// A new character inherits nothing but the matrix from the one before it at that depth.
-void MovieLoader::KeyDefaults(InstanceTracks& tracks) {
+void MovieLoader::KeyDefaults(DisplayInstance& instance) {
   const double time = FrameTime();
+  InstanceTracks& tracks = instance.Tracks();
   const double frameDuration = tracks.frameDuration;
-  tracks.clipDepth.Insert(time, kNoClipDepth, frameDuration);
-  tracks.colorTransform.Insert(time, {}, frameDuration);
-  tracks.hasColorTransform.Insert(time, true, frameDuration);
-  tracks.clipActions.Insert(time, nullptr, frameDuration);
-  tracks.ratio.Insert(time, 0, frameDuration);
+  tracks.KeyRareDefaults(time, instance.GetAllowance());
   tracks.name.Insert(time, kNoName, frameDuration);
 }
 
@@ -190,21 +187,25 @@ void MovieLoader::KeyColorTransform(DisplayInstance& instance, const ColorTransf
   if (frameNumber_ == 0) instance.SetColorTransform(transform);
   instance.SetFlag(CharFlag::kPlacedColorTransform);
   InstanceTracks& tracks = instance.Tracks();
-  tracks.hasColorTransform.Insert(FrameTime(), true, tracks.frameDuration);
-  tracks.colorTransform.Insert(FrameTime(), PackedColorTransform::Of(transform), tracks.frameDuration);
+  if (RareTracks* const rare = tracks.ChangeRare(instance.GetAllowance())) {
+    rare->hasColorTransform.Insert(FrameTime(), true, tracks.frameDuration);
+    rare->colorTransform.Insert(FrameTime(), PackedColorTransform::Of(transform), tracks.frameDuration);
+  }
 }
 
 void MovieLoader::KeyRatio(DisplayInstance& instance, float ratio) {
   if (frameNumber_ == 0) instance.SetRatio(ratio);
   instance.SetFlag(CharFlag::kPlacedRatio);
   InstanceTracks& tracks = instance.Tracks();
-  tracks.ratio.Insert(FrameTime(), ratio, tracks.frameDuration);
+  if (RareTracks* const rare = tracks.ChangeRare(instance.GetAllowance()))
+    rare->ratio.Insert(FrameTime(), ratio, tracks.frameDuration);
 }
 
 void MovieLoader::KeyClipDepth(DisplayInstance& instance, int32_t clipDepth) {
   if (frameNumber_ == 0) instance.SetClipDepth(clipDepth);
   InstanceTracks& tracks = instance.Tracks();
-  tracks.clipDepth.Insert(FrameTime(), clipDepth, tracks.frameDuration);
+  if (RareTracks* const rare = tracks.ChangeRare(instance.GetAllowance()))
+    rare->clipDepth.Insert(FrameTime(), clipDepth, tracks.frameDuration);
 }
 
 /// The name applies at once in any frame, since the paths of the fields inside are made from it.
@@ -235,7 +236,8 @@ void MovieLoader::ReadClipActions(DisplayInstance& instance) {
   }
   if (frameNumber_ == 0) instance.SetClipActions(actions);
   InstanceTracks& tracks = instance.Tracks();
-  tracks.clipActions.Insert(FrameTime(), actions, tracks.frameDuration);
+  if (RareTracks* const rare = tracks.ChangeRare(instance.GetAllowance()))
+    rare->clipActions.Insert(FrameTime(), actions, tracks.frameDuration);
 }
 
 }  // namespace reelpane

@@ -29,6 +29,16 @@ TEST(Placement, MovesKeepTheTintAndANewCharacterKeepsOnlyTheMatrix) {
   EXPECT_THAT(player.Step().ColorAt(25, 5), IsColor(kWhite));
 }
 
+// A tint that comes later than the defaults of a new character leaves them in force before it.
+TEST(Placement, ALaterTintKeepsTheFramesBeforeItAsTheyWere) {
+  MovieBuilder movie = Squares();
+  movie.Place({.id = 1}).ShowFrame().Place({.tint = kToBlack}).ShowFrame();
+  MoviePlayer player(movie.Do(Actions().GotoFrame(0).Stop()).ShowFrame());
+  EXPECT_THAT(player.Step().ColorAt(5, 5), IsColor(kRed));
+  EXPECT_THAT(player.Step().ColorAt(5, 5), IsColor(0));
+  EXPECT_THAT(player.Step(2).ColorAt(5, 5), IsColor(kRed));
+}
+
 TEST(Placement, TheOldTagsPlaceTintAndRemove) {
   MovieBuilder movie = Squares().DefineField(3, {.area = {0, 0, 20, 20}, .border = true}).Background(kBlue);
   movie.PlaceById(1, 1)
@@ -55,9 +65,12 @@ TEST(Placement, EachSpriteIsACopyWithANameAndRestartsWhenPlacedAgain) {
 }
 
 // The names are kept apart from the keys, in a block that grows; a jump back finds the earlier name again.
+// Names of more than 15 characters are kept outside the one that the tracks hold inside.
 TEST(Placement, AClipTakesTheNameOfEachFrameAndAgainAfterAJumpBack) {
   constexpr int kFrames = 6;
-  const auto nameOf = [](int frame) { return "n" + std::to_string(frame); };
+  const auto nameOf = [](int frame) {
+    return (frame % 2 ? "a_name_of_many_characters_" : "n") + std::to_string(frame);
+  };
   MovieBuilder movie;
   movie.DefineSprite(1, MovieBuilder().ShowFrame()).Place({.id = 1, .name = nameOf(0)}).ShowFrame();
   for (int frame = 1; frame < kFrames; ++frame) movie.Place({.name = nameOf(frame)}).ShowFrame();
