@@ -58,6 +58,7 @@ TEST(ArrayMethods, GiveTheirResultAndChangeTheArray) {
       {call("push", {1, 2}), "'5 a,b,c,1,2'"},
       {call("shift"), "'a b,c'"},
       {call("unshift", {1, 2}), "'5 1,2,a,b,c'"},
+      {call("unshift"), "'3 a,b,c'"},
       {call("reverse"), "'c,b,a c,b,a'"},
       {call("slice", {-2, 9}), "'b,c a,b,c'"},
       {call("slice", {-4}), "' a,b,c'"},
@@ -66,6 +67,7 @@ TEST(ArrayMethods, GiveTheirResultAndChangeTheArray) {
       {call("splice", {INT32_MIN}), "'a,b,c '"},
       {call("splice", {9, 9, "x"}), "' a,b,c,x'"},
       {call("splice", {1, -1, "x"}), "' a,b,c'"},
+      {call("splice", {1, 0}), "' a,b,c'"},
   });
 }
 

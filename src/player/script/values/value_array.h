@@ -49,6 +49,8 @@ class ValueArray {
   void Insert(size_t position, std::span<const ScriptValue> values) {
     assert(position <= count_ && count_ + values.size() <= capacity_);
     const size_t added = values.size();
+    // With nothing to add, each value would be moved onto itself and then destroyed.
+    if (added == 0) return;
     // The values after `position` move up from the last, each to memory that holds none.
     for (size_t index = count_; index-- > position;) {
       std::construct_at(data_ + index + added, std::move(data_[index]));
