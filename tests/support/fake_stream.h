@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/com/com_object.h"
+#include "framework/host/host_object.h"
 #include "framework/host/stream.h"
 
 namespace reelpane {
@@ -50,6 +51,18 @@ class FakeStream : public StreamInterface {
  private:
   RefPtr<StreamSinkInterface> sink_;
   std::span<const uint8_t> piece_;
+};
+
+/// A host that answers every download with a new FakeStream, and keeps them in order.
+class FakeStreamHost : public HostObjectInterface {
+ public:
+  IUnknown* FindInterface(const Guid&) { return nullptr; }
+  Result CreateObjectByPath(const char*, const Guid&, void**) override { return kErrNoInterface; }
+  Result CreateObject(const Guid&, const Guid& id, void** out) override {
+    return streams.emplace_back(MakeComObject<FakeStream>())->QueryInterface(id, out);
+  }
+
+  std::vector<RefPtr<FakeStream>> streams;
 };
 
 }  // namespace reelpane

@@ -9,17 +9,6 @@ namespace {
 
 using namespace swf;
 
-class FakeHost : public HostObjectInterface {
- public:
-  IUnknown* FindInterface(const Guid&) { return nullptr; }
-  Result CreateObjectByPath(const char*, const Guid&, void**) override { return kErrNoInterface; }
-  Result CreateObject(const Guid&, const Guid& id, void** out) override {
-    return streams.emplace_back(MakeComObject<FakeStream>())->QueryInterface(id, out);
-  }
-
-  std::vector<RefPtr<FakeStream>> streams;
-};
-
 class Loads : public testing::Test {
  protected:
   ~Loads() override {
@@ -41,7 +30,7 @@ class Loads : public testing::Test {
   }
   FakeStream& Stream(size_t index = 0) { return *host_->streams.at(index); }
 
-  RefPtr<FakeHost> host_ = MakeComObject<FakeHost>();
+  RefPtr<FakeStreamHost> host_ = MakeComObject<FakeStreamHost>();
   std::optional<MoviePlayer> player_;
 };
 

@@ -82,30 +82,18 @@ void Restart(MoviePlayer& player, int frame) {
 }
 
 /// Serves each download, once the third frame is over, with a movie of a box.
-class MovieHost : public HostObjectInterface {
- public:
-  IUnknown* FindInterface(const Guid&) { return nullptr; }
-  Result CreateObjectByPath(const char*, const Guid&, void**) override { return kErrNoInterface; }
-  Result CreateObject(const Guid&, const Guid& id, void** out) override {
-    return streams_.emplace_back(MakeComObject<FakeStream>())->QueryInterface(id, out);
+void ServeMovie(MoviePlayer& player, int frame) {
+  static RefPtr<FakeStreamHost> host;
+  if (frame == 0) {
+    host = MakeComObject<FakeStreamHost>();
+    player.Context().SetHost(host.Get());
+    player.Context().SetBaseUrl("http://h/");
   }
-
-  static void Serve(MoviePlayer& player, int frame) {
-    static RefPtr<MovieHost> host;
-    if (frame == 0) {
-      host = MakeComObject<MovieHost>();
-      player.Context().SetHost(host.Get());
-      player.Context().SetBaseUrl("http://h/");
-    }
-    if (frame != 3) return;
-    const swf::Bytes movie =
-        MovieBuilder(20, 20).DefineBox(1, {2, 2, 8, 8}, 0x00FF00).Place({.id = 1}).ShowFrame().Bytes();
-    for (const RefPtr<FakeStream>& stream : host->streams_) stream->Deliver(movie).End();
-  }
-
- private:
-  std::vector<RefPtr<FakeStream>> streams_;
-};
+  if (frame != 3) return;
+  const swf::Bytes movie =
+      MovieBuilder(20, 20).DefineBox(1, {2, 2, 8, 8}, 0x00FF00).Place({.id = 1}).ShowFrame().Bytes();
+  for (const RefPtr<FakeStream>& stream : host->streams) stream->Deliver(movie).End();
+}
 
 std::vector<Case> Cases() {
   const Actions one = Var("instance1");
@@ -174,7 +162,7 @@ std::vector<Case> Cases() {
           .ShowFrame(3)
           .Do(Reads("instance1"))
           .ShowFrame(),
-      8, MovieHost::Serve);
+      8, ServeMovie);
   add("hidden, then shown", Library()
                                 .Place({.id = kEmpty})
                                 .ShowFrame()
