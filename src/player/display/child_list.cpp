@@ -108,7 +108,9 @@ class ChildList::NameIndex {
  private:
   /// A merge moves every entry; adding to the recent ones, a few of them.
   size_t Slack() const {
-    return 16 + 4 * static_cast<size_t>(std::sqrt(static_cast<double>(settled_.size())));
+    constexpr size_t kLeastSlack = 16;
+    constexpr size_t kSlackPerRoot = 4;
+    return kLeastSlack + kSlackPerRoot * static_cast<size_t>(std::sqrt(static_cast<double>(settled_.size())));
   }
 
   /// Drops the removed entries and merges the recent ones in, from the end, in place.

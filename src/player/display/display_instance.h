@@ -148,6 +148,9 @@ struct InstanceTracks {
     }
   }
 
+  /// Gives each rare track its default at `time`.
+  void InsertDefaults(RareTracks& rare, double time) const;
+
   std::unique_ptr<RareTracks> rare_;
   double defaultsTime_ = 0;
   bool hasDefaults_ = false;  ///< While `rare_` is null.

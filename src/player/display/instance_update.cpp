@@ -99,15 +99,17 @@ void InstanceTracks::KeyRareDefaults(double time, Allowance& allowance) {
     // A later frame repeats the defaults, which the tracks leave out, and the same frame keeps them.
     const double frame = KeyframeTrack<bool>::FrameOf(time, frameDuration);
     const double kept = KeyframeTrack<bool>::FrameOf(defaultsTime_, frameDuration);
-    if (kept < frame || kept == frame) return;
+    if (kept <= frame) return;
   }
-  RareTracks* const rare = ChangeRare(allowance);
-  if (!rare) return;
-  rare->clipDepth.Insert(time, DefaultOf<int32_t>(), frameDuration);
-  rare->colorTransform.Insert(time, DefaultOf<PackedColorTransform>(), frameDuration);
-  rare->hasColorTransform.Insert(time, DefaultOf<bool>(), frameDuration);
-  rare->clipActions.Insert(time, DefaultOf<ActionListRef>(), frameDuration);
-  rare->ratio.Insert(time, DefaultOf<float>(), frameDuration);
+  if (RareTracks* const rare = ChangeRare(allowance)) InsertDefaults(*rare, time);
+}
+
+void InstanceTracks::InsertDefaults(RareTracks& rare, double time) const {
+  rare.clipDepth.Insert(time, DefaultOf<int32_t>(), frameDuration);
+  rare.colorTransform.Insert(time, DefaultOf<PackedColorTransform>(), frameDuration);
+  rare.hasColorTransform.Insert(time, DefaultOf<bool>(), frameDuration);
+  rare.clipActions.Insert(time, DefaultOf<ActionListRef>(), frameDuration);
+  rare.ratio.Insert(time, DefaultOf<float>(), frameDuration);
 }
 
 RareTracks* InstanceTracks::ChangeRare(Allowance& allowance) {
@@ -115,13 +117,7 @@ RareTracks* InstanceTracks::ChangeRare(Allowance& allowance) {
   rare_.reset(new (std::nothrow) RareTracks);
   if (!rare_) return nullptr;
   allowance.Book(sizeof(RareTracks));
-  if (std::exchange(hasDefaults_, false)) {
-    rare_->clipDepth.Insert(defaultsTime_, DefaultOf<int32_t>(), frameDuration);
-    rare_->colorTransform.Insert(defaultsTime_, DefaultOf<PackedColorTransform>(), frameDuration);
-    rare_->hasColorTransform.Insert(defaultsTime_, DefaultOf<bool>(), frameDuration);
-    rare_->clipActions.Insert(defaultsTime_, DefaultOf<ActionListRef>(), frameDuration);
-    rare_->ratio.Insert(defaultsTime_, DefaultOf<float>(), frameDuration);
-  }
+  if (std::exchange(hasDefaults_, false)) InsertDefaults(*rare_, defaultsTime_);
   return rare_.get();
 }
 
