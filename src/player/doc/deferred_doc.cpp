@@ -31,10 +31,7 @@ void DeferredDoc::JoinParentDoc(Doc& parent) { parent.AddChildDoc(*this); }
 void DeferredDoc::LeaveParentDoc() {
   const CountedPtr<DeferredDoc> held(this);
   Doc* const parent = std::exchange(parentDoc_, nullptr).Get();
-  if (!parent) return;
-  CharacterDictionary* const characters = parent->GetCharactersIfAny();
-  if (characters && characters->Find(GetId()) == this) characters->Remove(GetId());
-  parent->DropChildDoc(*this, childKey_);
+  if (parent) parent->DropChildDoc(*this, childKey_);
 }
 
 void DeferredDoc::Reset() { const TreeVisit visit; }

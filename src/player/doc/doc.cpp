@@ -103,6 +103,8 @@ void Doc::SetChildKey(CharObject& child, uint32_t key) {
 }
 
 void Doc::DropChildDoc(CharObject& child, uint32_t key) {
+  CharacterDictionary* const characters = GetCharactersIfAny();
+  if (characters && characters->Find(child.GetId()) == &child) characters->Remove(child.GetId());
   ChildDocs* const children = links_ ? &links_->childDocs : nullptr;
   if (!children || key >= children->docs.size() || children->docs[key] != &child) return;
   children->docs[key] = nullptr;
@@ -128,10 +130,7 @@ void Doc::DropChildDoc(CharObject& child, uint32_t key) {
 
 void Doc::LeaveParentDoc() {
   Doc* const parent = std::exchange(parentDoc_, nullptr).Get();
-  if (!parent) return;
-  CharacterDictionary* const characters = parent->GetCharactersIfAny();
-  if (characters && characters->Find(GetId()) == this) characters->Remove(GetId());
-  parent->DropChildDoc(*this, childKey_);
+  if (parent) parent->DropChildDoc(*this, childKey_);
 }
 
 void Doc::SetScriptContext(ScriptContext* context) { scriptContext_ = context; }

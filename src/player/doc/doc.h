@@ -387,6 +387,7 @@ class Doc : public CharObject, public TimelineNode {
       }
     }
   }
+  /// Lets go of a child document, or of its stand-in, here and in the dictionary.
   void DropChildDoc(CharObject& child, uint32_t key);
   static void SetChildKey(CharObject& child, uint32_t key);
 
