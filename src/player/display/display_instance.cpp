@@ -43,6 +43,7 @@ DisplayInstance::~DisplayInstance() {
   if (extras_) extras_->propertyValue = {};
   if (hasSelfValue_) selfValue_.DropInstanceRef();
   for (DisplayInstance* child : GetChildren()) child->parent_ = nullptr;
+  if (ShowsDeferredDoc()) GetDeferredDoc()->KeepHandedMatrix(*this);
 }
 
 DisplayInstance::ExtrasWord::~ExtrasWord() {
@@ -291,6 +292,7 @@ void DisplayInstance::SetDictionary(CharacterDictionary* dictionary) {
 }
 
 void DisplayInstance::UnbindCharacter() {
+  if (ShowsDeferredDoc()) GetDeferredDoc()->KeepHandedMatrix(*this);
   if (timeline_ && timeline_->GetInstance()->GetOwner() == this) timeline_->SetOwner(nullptr);
   timeline_ = nullptr;
   characterKind_ = CharacterKind::kDrawing;

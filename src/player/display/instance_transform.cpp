@@ -69,6 +69,8 @@ TransformParts DisplayInstance::GetTransformParts() const {
 
 const Matrix34& DisplayInstance::GetWorldMatrix() {
   if (worldMatrixDirty_) {
+    if (ShowsDeferredDoc()) [[unlikely]]
+      DeferredDoc::KeepMatrixHandedBy(*this);
     worldMatrix_ = parent_ ? GetMatrix().Concat(parent_->GetWorldMatrix()) : GetMatrix();
     worldMatrixDirty_ = false;
   }
@@ -77,6 +79,7 @@ const Matrix34& DisplayInstance::GetWorldMatrix() {
 
 void DisplayInstance::OverrideWorldMatrix(const Matrix34& matrix) {
   InvalidateWorldMatrix();
+  if (ShowsDeferredDoc()) GetDeferredDoc()->KeepHandedMatrix(*this);
   worldMatrix_ = matrix;
   worldMatrixDirty_ = false;
 }

@@ -1,5 +1,7 @@
 #include "player/doc/deferred_doc.h"
 
+#include <cstring>
+
 #include "player/core/tree_visit.h"
 #include "player/core/work_budget.h"
 #include "player/render/render_driver.h"
@@ -9,10 +11,18 @@
 // of UpdateDirtyRect. What the clock takes is kept, so that the document can be made to show the same.
 
 namespace reelpane {
+namespace {
+
+constexpr Matrix34 kIdentity;
+
+}  // namespace
 
 DeferredDoc::DeferredDoc() { SetFlag(CharFlag::kStandIn); }
 
-DeferredDoc::~DeferredDoc() { GiveBack(); }
+DeferredDoc::~DeferredDoc() {
+  GiveBack();
+  DropOwnMatrix();
+}
 
 void DeferredDoc::CountInstance() {
   DisplayInstance::CountStandIn(1);
@@ -56,9 +66,43 @@ void DeferredDoc::Forget() {
 
 // The walk.
 
-void DeferredDoc::HandMatrix(DisplayInstance& placement, const Matrix34& matrix) {
-  if (matrix == rootMatrix_) return;
-  rootMatrix_ = matrix;
+const Matrix34& DeferredDoc::HandedMatrix() const {
+  if (handedWord_ & kPlacementTag)
+    return reinterpret_cast<const DisplayInstance*>(handedWord_ - kPlacementTag)->worldMatrix_;
+  return handedWord_ ? *reinterpret_cast<const Matrix34*>(handedWord_) : kIdentity;
+}
+
+void DeferredDoc::KeepOwnMatrix(const Matrix34& matrix) {
+  if (!handedWord_ || (handedWord_ & kPlacementTag)) handedWord_ = reinterpret_cast<uintptr_t>(new Matrix34);
+  *reinterpret_cast<Matrix34*>(handedWord_) = matrix;
+}
+
+void DeferredDoc::DropOwnMatrix() {
+  if (!(handedWord_ & kPlacementTag)) delete reinterpret_cast<Matrix34*>(handedWord_);
+  handedWord_ = 0;
+}
+
+void DeferredDoc::KeepMatrixHandedBy(const DisplayInstance& placement) {
+  static_cast<DeferredDoc*>(placement.GetCharacter())->KeepHandedMatrix(placement);
+}
+
+void DeferredDoc::HandNewMatrix(DisplayInstance& placement, const Matrix34& matrix) {
+  // The placement's world matrix, bit for bit, is not kept twice: the placement tells before it changes.
+  const auto isPlacements = [&](const Matrix34& kept) {
+    return std::memcmp(&kept, &placement.worldMatrix_, sizeof kept) == 0;
+  };
+  const auto keepPlacements = [&] {
+    DropOwnMatrix();
+    handedWord_ = PlacementWord(placement);
+    handedEqualsItself_ = placement.worldMatrix_ == placement.worldMatrix_;
+  };
+  if (handedWord_ != PlacementWord(placement) && isPlacements(HandedMatrix())) keepPlacements();
+  if (matrix == HandedMatrix()) return;
+  if (isPlacements(matrix)) {
+    keepPlacements();
+  } else {
+    KeepOwnMatrix(matrix);
+  }
   if (std::exchange(rootSettled_, false)) placement.Unsettle();
 }
 
@@ -140,6 +184,7 @@ void DeferredDoc::RemoveAllChildren() {
 
 Doc* DeferredDoc::Make(DisplayInstance& placement) {
   const CountedPtr<DeferredDoc> held(this);
+  KeepHandedMatrix(placement);  // Which will no longer tell of its changes.
   // All of it was paid for when the sprite was placed.
   const WorkBudget::Unpaid unpaid;
   const TreeVisit::Aside aside;
@@ -155,7 +200,7 @@ Doc* DeferredDoc::Make(DisplayInstance& placement) {
 
 void DeferredDoc::Replay(Doc& doc) {
   DisplayInstance& root = *doc.GetRoot();
-  root.SetLocalMatrix(rootMatrix_);
+  root.SetLocalMatrix(HandedMatrix());
   if (restarted_) {
     doc.playMode_ = restartMode_;
     doc.Update(restartTime_, UpdateMode::kRestart);

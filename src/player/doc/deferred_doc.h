@@ -20,6 +20,8 @@ class DeferredDoc : public CharObject {
 
   DeferredDoc();
   ~DeferredDoc() override;
+  DeferredDoc(const DeferredDoc&) = delete;
+  DeferredDoc& operator=(const DeferredDoc&) = delete;
 
   FourCC GetType() const override { return kClassId; }
   bool IsType(FourCC id) const override { return id == kClassId || CharObject::IsType(id); }
@@ -58,6 +60,13 @@ class DeferredDoc : public CharObject {
   void PushMatrix(DisplayInstance& placement);
   void RemoveAllChildren();
   bool IsRootSettled() const { return rootSettled_; }
+  /// Called before the placement's world matrix changes, and as the placement lets go of this: the
+  /// matrix handed over is kept here if it was the placement's.
+  void KeepHandedMatrix(const DisplayInstance& placement) {
+    if (handedWord_ == PlacementWord(placement)) KeepOwnMatrix(placement.worldMatrix_);
+  }
+  /// The same for the stand-in that `placement` shows, out of the way of the walk.
+  static void KeepMatrixHandedBy(const DisplayInstance& placement);
 
  protected:
   /// Makes the document, in the dictionary in place of this one. Called with the work already paid for.
@@ -68,7 +77,20 @@ class DeferredDoc : public CharObject {
 
   /// The root item takes the matrix that the placement hands it. The document would hand over only a
   /// matrix that may have changed since the last; handing over the same changes nothing.
-  void HandMatrix(DisplayInstance& placement, const Matrix34& matrix);
+  void HandMatrix(DisplayInstance& placement, const Matrix34& matrix) {
+    // Most often the placement hands its world matrix, which this keeps already.
+    if (handedWord_ == PlacementWord(placement) && &matrix == &placement.worldMatrix_ && handedEqualsItself_)
+      return;
+    HandNewMatrix(placement, matrix);
+  }
+  void HandNewMatrix(DisplayInstance& placement, const Matrix34& matrix);
+  static uintptr_t PlacementWord(const DisplayInstance& placement) {
+    return reinterpret_cast<uintptr_t>(&placement) | kPlacementTag;
+  }
+  /// The matrix that the root item was handed last.
+  const Matrix34& HandedMatrix() const;
+  void KeepOwnMatrix(const Matrix34& matrix);
+  void DropOwnMatrix();
   /// As the root item's bounds, which are none, once computed.
   void ComputeRootBounds();
   /// Updates the new document as the latest restart and the latest update since did, which is all that
@@ -87,12 +109,19 @@ class DeferredDoc : public CharObject {
   bool rootSettled_ = false;
   bool rootChanged_ = false;
   bool rootRepainted_ = false;  ///< Whether it has had a pass of UpdateDirtyRect.
+  /// While the placement's world matrix is the one handed: it has no NaN, so handing it again changes
+  /// nothing.
+  bool handedEqualsItself_ = false;
   int8_t playMode_ = static_cast<int8_t>(PlayMode::kUnset);
   int8_t restartMode_ = playMode_;
   int8_t lastMode_ = playMode_;
   double restartTime_ = 0;
   double lastTime_ = 0;
-  Matrix34 rootMatrix_;
+  /// Where the matrix that the root item was handed last is. Most of the time it is the world matrix of the
+  /// placement that handed it, which this word then names, tagged; else it is in a block of its own; or,
+  /// before any was handed, 0 stands for the identity.
+  uintptr_t handedWord_ = 0;
+  static constexpr uintptr_t kPlacementTag = 1;
 };
 
 }  // namespace reelpane

@@ -198,6 +198,7 @@ class MovieLoader::DeferredSprite final : public DeferredDoc {
 
  private:
   static ObjectPool& Pool() {
+    static_assert(sizeof(DeferredSprite) <= 128, "two cache lines");
     static constinit ObjectPool pool(sizeof(DeferredSprite));
     return pool;
   }
