@@ -189,10 +189,12 @@ void DisplayInstance::Update(double time, UpdateMode mode) {
 
 void DisplayInstance::UpdateChildren(double localTime, UpdateMode mode) {
   const Doc* const doc = GetOwningDoc();
+  const std::span<DisplayInstance* const> children = GetChildren();
+  ReadAhead::Updating ahead(children, doc ? doc->CurrentTime() : localTime);
   TimeSpan steady = TimeSpan::Always();
-  for (auto rest = GetChildren(); !rest.empty(); rest = rest.subspan(1)) {
-    ReadAhead::ForUpdating(rest);
-    DisplayInstance& child = *rest[0];
+  for (size_t i = 0; i < children.size(); ++i) {
+    ahead.Before(i);
+    DisplayInstance& child = *children[i];
     child.Update(localTime, mode);
     hasStageChange_ |= child.hasStageChange_;
     steady = doc && child.GetOwningDoc() == doc ? steady.Intersection(child.SteadySpan()) : TimeSpan{};

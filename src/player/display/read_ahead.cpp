@@ -1,5 +1,7 @@
 #include "player/display/read_ahead.h"
 
+#include <utility>
+
 #include "player/doc/doc.h"
 
 namespace reelpane {
@@ -8,9 +10,6 @@ namespace {
 constexpr uintptr_t kCacheLine = 64;
 /// The key in force, the one that takes over, and the one that says until when.
 constexpr size_t kKeysOfOneStep = 3;
-
-/// How many children ahead each link of the chain is fetched.
-enum Stage : size_t { kItem = 12, kDoc = 8, kRoot = 6, kChildList = 4, kChild = 2 };
 
 void Fetch(const void* address) {
   __builtin_prefetch(address);
@@ -25,15 +24,26 @@ void Fetch(const void* begin, const void* end) {
   Fetch(reinterpret_cast<void*>(first + size - 1));
 }
 
+template <size_t... line>
+void FetchLines(const char* begin, std::index_sequence<line...>) {
+  (Fetch(begin + line * kCacheLine), ...);
+}
+
+/// The lines of `size` bytes from `begin`, which starts a line: with a size known when compiling, no loop.
+template <size_t size>
+void Fetch(const void* begin) {
+  FetchLines(static_cast<const char*>(begin),
+             std::make_index_sequence<(size + kCacheLine - 1) / kCacheLine>());
+}
+
 constexpr auto kAlways = [](const DisplayInstance&) { return true; };
-constexpr auto kNever = [](const DisplayInstance&) { return false; };
 
 }  // namespace
 
-inline void ReadAhead::FetchState(const DisplayInstance& item) { Fetch(&item, &item.children_); }
-
-inline void ReadAhead::FetchGeometry(const DisplayInstance& item) {
-  Fetch(&item.children_, &item.extras_ + 1);
+// Pooled instances start a line, and the others may end in one line more.
+inline void ReadAhead::FetchInstance(const DisplayInstance& item) {
+  Fetch<sizeof(DisplayInstance)>(&item);
+  Fetch(reinterpret_cast<const char*>(&item + 1) - 1);
 }
 
 inline void ReadAhead::FetchExtras(const DisplayInstance& item) {
@@ -60,8 +70,7 @@ void ReadAhead::FetchContents(Rest rest, IsEntered isEntered, IsDeep isDeep) {
     Fetch(rest[kDoc]->GetWeakTarget());
   }
   if (const Doc* doc = docAt(kRoot, isEntered)) {
-    FetchState(*doc->root_);
-    FetchGeometry(*doc->root_);
+    FetchInstance(*doc->root_);
     Fetch(doc->GetWeakTarget());
   }
   if (const Doc* doc = docAt(kChildList, isDeep)) {
@@ -69,59 +78,99 @@ void ReadAhead::FetchContents(Rest rest, IsEntered isEntered, IsDeep isDeep) {
     Fetch(doc->root_->GetWeakTarget());
   }
   if (const Doc* doc = docAt(kChild, isDeep); doc && doc->root_->GetChildCount() > 0) {
-    FetchState(*doc->root_->GetChildren()[0]);
-    FetchGeometry(*doc->root_->GetChildren()[0]);
+    FetchInstance(*doc->root_->GetChildren()[0]);
   }
 }
 
-// A document whose root item is idle is updated through its clock line alone, and its root item needs the
-// placement's world matrix only when it no longer holds it.
-void ReadAhead::FetchForUpdating(Rest rest) {
-  FetchState(*rest[kItem]);
-  FetchGeometry(*rest[kItem]);
-  if (const InstanceTracks* tracks = rest[kDoc]->tracks_.get()) Fetch(tracks, &tracks->matrix + 1);
-  if (const Doc* doc = DocOf(*rest[kDoc])) {
-    Fetch(&doc->frameRate_, &doc->rootIdle_ + 1);
-    Fetch(rest[kDoc]->GetWeakTarget());
+// An instance's update reads its first lines, up to its kind of character, and the rest only when its tracks
+// have news or a script moved it. It reads the tracks only when they may have news at the track time.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"  // The layout has no virtual base.
+const size_t ReadAhead::Updating::kFirstBytes =
+    (offsetof(DisplayInstance, characterKind_) + sizeof(DisplayInstance::characterKind_) + kCacheLine - 1) /
+    kCacheLine * kCacheLine;
+const size_t ReadAhead::Updating::kTrackBytes =
+    offsetof(InstanceTracks, matrix) + sizeof(InstanceTracks::matrix);
+#pragma GCC diagnostic pop
+
+inline uint8_t ReadAhead::Updating::Learn(const DisplayInstance& item, uint8_t fetched) const {
+  const bool tracks = item.tracks_ != nullptr;
+  const bool matrixNews = tracks && !item.hasScriptTransform_ && !item.matrixSteady_.Contains(trackTime_);
+  const bool attributesNews = tracks && !item.attributesSteady_.Contains(trackTime_);
+  if (matrixNews || attributesNews) Fetch<kTrackBytes>(item.tracks_.get());
+  const bool allLines = matrixNews || attributesNews || item.hasScriptTransform_;
+  if (allLines && !(fetched & kAllLines)) {
+    Fetch<sizeof(DisplayInstance) - kFirstBytes>(reinterpret_cast<const char*>(&item) + kFirstBytes);
   }
-  const auto isMoving = [](const DisplayInstance& item) {
-    return item.tracks_ && item.tracks_->matrix.HasSeveralKeys();
-  };
-  if (isMoving(*rest[kRoot])) {
-    const auto keys = rest[kRoot]->tracks_->matrix.ComingKeys();
-    Fetch(keys.data(), keys.data() + std::min(keys.size(), kKeysOfOneStep));
+  const uint8_t needs = (matrixNews ? kMatrixKeys : kOwnLines) | (allLines ? kAllLines : kOwnLines);
+  const Doc* const doc = DocOf(item);
+  if (!doc) return needs;
+  // A document whose root item is idle is updated through its clock line alone.
+  if (!matrixNews && !item.hasScriptTransform_) {
+    Fetch(&doc->frameRate_);
+    return needs | kClock;
   }
-  // A clip that moves, by its track or by a script, hands its root item a new matrix, which reaches the root
-  // item's state and its children.
-  const auto isBusy = [&](const DisplayInstance& clip) {
-    const Doc* const doc = DocOf(clip);
-    return doc && (isMoving(clip) || clip.hasScriptTransform_ || !doc->IsRootIdle());
-  };
-  if (isBusy(*rest[kRoot])) {
-    const Doc* const doc = DocOf(*rest[kRoot]);
-    Fetch(doc, &doc->rootIdle_ + 1);
-    FetchState(*doc->root_);
-    FetchGeometry(*doc->root_);
-    Fetch(doc->GetWeakTarget());
+  Fetch(doc, &doc->rootIdle_ + 1);
+  Fetch(item.GetWeakTarget());
+  return needs | kClock | kRootItem;
+}
+
+void ReadAhead::Updating::Step(size_t index) {
+  static_assert(kKept > kDoc);
+  const auto child = [&](Stage stage) -> const DisplayInstance& { return *children_[index + stage]; };
+  // Children side by side tend to be alike: all of this one when the one learned last read all of its own.
+  const uint8_t fetched = NeedsOf(index + kDoc - 1) & kAllLines;
+  if (fetched) {
+    FetchInstance(child(kItem));
+  } else {
+    Fetch<kFirstBytes>(&child(kItem));
   }
-  // Later, as that needs the document itself first.
-  if (const Doc* doc = DocOf(*rest[kChildList]);
-      doc && !isBusy(*rest[kChildList]) && !doc->HoldsHandedMatrix()) {
-    // The line of the bit fields, which say whether a script moved it.
-    Fetch(&doc->root_->trackCharacterId_);
-    Fetch(&doc->root_->placement_.matrix, &doc->root_->placement_.matrix + 1);
+  NeedsOf(index + kItem) = fetched;
+  NeedsOf(index + kDoc) = Learn(child(kDoc), NeedsOf(index + kDoc));
+
+  if (const uint8_t needs = NeedsOf(index + kRoot); needs & (kMatrixKeys | kRootItem)) {
+    const DisplayInstance& item = child(kRoot);
+    if (needs & kMatrixKeys) {
+      const auto keys = item.tracks_->matrix.ComingKeys();
+      Fetch(keys.data(), keys.data() + std::min(keys.size(), kKeysOfOneStep));
+    }
+    if (needs & kRootItem) {
+      const Doc* const doc = DocOf(item);
+      FetchInstance(*doc->root_);
+      Fetch(doc->GetWeakTarget());
+    }
   }
-  FetchContents(rest, kNever, [&](const DisplayInstance& clip) {
-    const Doc* const doc = DocOf(clip);
-    return isMoving(clip) ||
-           (doc && !doc->IsRootIdle() && !doc->root_->childrenSteady_.Contains(doc->CurrentTime()));
-  });
+
+  // The root item's own news, which its document's clock line tells now that it has come.
+  if (uint8_t& needs = NeedsOf(index + kChildList); needs & kClock) {
+    const DisplayInstance& item = child(kChildList);
+    const Doc* const doc = DocOf(item);
+    const bool idle = doc->IsRootIdle();
+    if (!(needs & kRootItem) && !idle) {
+      Fetch(doc, &doc->frameRate_);
+      Fetch(item.GetWeakTarget());
+      FetchInstance(*doc->root_);
+      Fetch(doc->GetWeakTarget());
+    } else if (!(needs & kRootItem) && !doc->HoldsHandedMatrix()) {
+      // The line of the bit fields, which say whether a script moved it.
+      Fetch(&doc->root_->trackCharacterId_);
+      Fetch(&doc->root_->placement_.matrix, &doc->root_->placement_.matrix + 1);
+    }
+    if ((needs & kMatrixKeys) || (!idle && !doc->root_->childrenSteady_.Contains(doc->CurrentTime()))) {
+      Fetch(doc->root_->GetChildren().data());
+      Fetch(doc->root_->GetWeakTarget());
+      needs |= kContents;
+    }
+  }
+  if (NeedsOf(index + kChild) & kContents) {
+    const DisplayInstance& root = *DocOf(child(kChild))->root_;
+    if (root.GetChildCount() > 0) FetchInstance(*root.GetChildren()[0]);
+  }
 }
 
 void ReadAhead::FetchForTicking(Rest rest) {
   const DisplayInstance& item = *rest[kItem];
-  FetchState(item);
-  FetchGeometry(item);
+  FetchInstance(item);
   FetchExtras(*rest[kDoc]);
   FetchClipActions(*rest[kChildList]);
   FetchContents(rest, kAlways, kAlways);
@@ -129,19 +178,14 @@ void ReadAhead::FetchForTicking(Rest rest) {
 
 void ReadAhead::FetchForRepainting(Rest rest) {
   const auto isUnsettled = [](const DisplayInstance& item) { return !item.settled_; };
-  FetchState(*rest[kItem]);
-  FetchGeometry(*rest[kItem]);
+  FetchInstance(*rest[kItem]);
   FetchContents(rest, isUnsettled, isUnsettled);
 }
 
-void ReadAhead::FetchForBounds(Rest rest) {
-  FetchState(*rest[kItem]);
-  FetchGeometry(*rest[kItem]);
-}
+void ReadAhead::FetchForBounds(Rest rest) { FetchInstance(*rest[kItem]); }
 
 void ReadAhead::FetchForDrawing(Rest rest) {
-  FetchState(*rest[kItem]);
-  FetchGeometry(*rest[kItem]);
+  FetchInstance(*rest[kItem]);
   FetchContents(rest, kAlways, kAlways);
 }
 

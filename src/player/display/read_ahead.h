@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 
 namespace reelpane {
@@ -16,8 +17,44 @@ class ReadAhead {
   /// The children that the walk has yet to visit, from the present one.
   using Rest = std::span<DisplayInstance* const>;
 
+  /// The update of a list of children, one after the other. What it learns of a child at its first look, it
+  /// keeps for the later stages, which then read the child no more.
+  class Updating {
+   public:
+    /// `trackTime` is the time at which the children's tracks are read.
+    Updating(Rest children, double trackTime) : children_(children), trackTime_(trackTime) {}
+    /// Before the update of the child at `index`.
+    void Before(size_t index) {
+      if (children_.size() - index > kLongList) Step(index);
+    }
+
+   private:
+    /// What the update of a child reads beyond its first lines, as bits.
+    enum Needs : uint8_t {
+      kOwnLines = 0,
+      kAllLines = 1,    ///< All its own lines, as its tracks have news or a script moved it.
+      kMatrixKeys = 2,  ///< The keys of its matrix track.
+      kClock = 4,       ///< The clock line of the document that it places.
+      kRootItem = 8,    ///< The document's root item, which it hands a new matrix.
+      kContents = 16,   ///< The root item's children, which have news too.
+    };
+    /// A power of two above the farthest stage that learns.
+    static constexpr size_t kKept = 16;
+    /// The first lines of an instance, and what of its tracks the update looks at first.
+    static const size_t kFirstBytes;
+    static const size_t kTrackBytes;
+
+    void Step(size_t index);
+    /// What the child needs; `fetched` says what of that is fetched already.
+    uint8_t Learn(const DisplayInstance& item, uint8_t fetched) const;
+    uint8_t& NeedsOf(size_t index) { return needs_[index % kKept]; }
+
+    Rest children_;
+    double trackTime_;
+    uint8_t needs_[kKept] = {};
+  };
+
   /// Each is for one kind of walk, and fetches what that will look at.
-  static void ForUpdating(Rest rest) { IfLong(rest, FetchForUpdating); }
   static void ForTicking(Rest rest) { IfLong(rest, FetchForTicking); }
   static void ForRepainting(Rest rest) { IfLong(rest, FetchForRepainting); }
   static void ForBounds(Rest rest) { IfLong(rest, FetchForBounds); }
@@ -26,18 +63,19 @@ class ReadAhead {
  private:
   /// Fewer children than this are still in the cache. It is also far more than any stage looks ahead.
   static constexpr size_t kLongList = 256;
+  /// How many children ahead each link of the chain is fetched.
+  enum Stage : size_t { kItem = 12, kDoc = 8, kRoot = 6, kChildList = 4, kChild = 2 };
 
   static void IfLong(Rest rest, void (*fetch)(Rest)) {
     if (rest.size() > kLongList) fetch(rest);
   }
-  static void FetchForUpdating(Rest rest);
   static void FetchForTicking(Rest rest);
   static void FetchForRepainting(Rest rest);
   static void FetchForBounds(Rest rest);
   static void FetchForDrawing(Rest rest);
 
-  static void FetchState(const DisplayInstance& item);
-  static void FetchGeometry(const DisplayInstance& item);
+  /// The instance's own fields, which the walks read all of.
+  static void FetchInstance(const DisplayInstance& item);
   /// The side record when it holds clip-event actions, and then the actions.
   static void FetchExtras(const DisplayInstance& item);
   static void FetchClipActions(const DisplayInstance& item);

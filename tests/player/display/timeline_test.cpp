@@ -128,6 +128,115 @@ TEST(Timeline, AClipAtRestStillFollowsItsParentAndScripts) {
   }
 }
 
+// The walks fetch ahead of each child of a long list what its update or drawing will read. A list that holds
+// every kind that they tell apart, side by side, shows each child where it should be in every frame.
+TEST(Timeline, EachChildOfALongListShowsWhereItsTimelineOrScriptPutsIt) {
+  constexpr uint16_t kBox = 1;
+  constexpr uint16_t kStill = 2;
+  constexpr uint16_t kPlaying = 3;
+  constexpr uint16_t kEmpty = 4;
+  constexpr uint16_t kNested = 5;
+  constexpr uint32_t kRed = 0xFF0000;
+  constexpr int kChildren = 600;  // Far more than a list that the walks take to be in the cache.
+  constexpr int kColumns = 30;
+  constexpr int kSpacing = 10;
+  constexpr int kFrames = 6;
+  enum Kind {
+    kStillClip,
+    kPlayingClip,
+    kMovedByTimeline,
+    kShape,
+    kMovedByScript,
+    kEmptyClip,
+    kNestedClip,
+    kAttached
+  };
+  constexpr int kKinds = 8;
+  const auto kindOf = [](int child) { return static_cast<Kind>(child % kKinds); };
+  const auto spot = [](int child) {
+    return IntPoint{child % kColumns * kSpacing, child / kColumns * kSpacing};
+  };
+  const auto name = [](int child) { return "c" + std::to_string(child); };
+  // How far right of its spot each child shows its box in a frame, if it shows one.
+  const auto offset = [&](int child, int frame) -> std::optional<int> {
+    switch (kindOf(child)) {
+      case kPlayingClip:
+        return frame % 2 * 4;
+      case kMovedByTimeline:
+        return frame % 3 * 2;
+      case kMovedByScript:
+        return frame % 2 * 4;
+      case kEmptyClip:
+        return std::nullopt;
+      case kAttached:
+        return frame == 0 ? std::nullopt : std::optional(0);  // From the update after its script.
+      default:
+        return 0;
+    }
+  };
+
+  MovieBuilder movie = MovieBuilder(kColumns * kSpacing, kChildren / kColumns * kSpacing)
+                           .DefineBox(kBox, {0, 0, 4, 4}, kRed)
+                           .DefineSprite(kStill, MovieBuilder().Place({.id = kBox}).ShowFrame())
+                           .Export(kStill, "still")
+                           .DefineSprite(kPlaying, MovieBuilder()
+                                                       .Place({.id = kBox, .matrix = At(0, 0)})
+                                                       .ShowFrame()
+                                                       .Place({.matrix = At(4, 0)})
+                                                       .ShowFrame())
+                           .DefineSprite(kEmpty, MovieBuilder().ShowFrame())
+                           .DefineSprite(kNested, MovieBuilder().Place({.id = kStill}).ShowFrame());
+  for (int frame = 0; frame < kFrames; ++frame) {
+    Actions actions;
+    for (int child = 0; child < kChildren; ++child) {
+      const IntPoint at = spot(child);
+      const auto depth = static_cast<uint16_t>(child + 1);
+      const Actions clip = MemberOf(Var("_root"), name(child));
+      switch (kindOf(child)) {
+        case kMovedByTimeline:
+          movie.Place({.depth = depth,
+                       .id = frame == 0 ? std::optional(kStill) : std::nullopt,
+                       .matrix = At(at.x + frame % 3 * 2, at.y)});
+          break;
+        case kMovedByScript:
+          if (frame == 0)
+            movie.Place({.depth = depth, .id = kStill, .matrix = At(at.x, at.y), .name = name(child)});
+          actions.SetMember(clip, "_x", at.x + frame % 2 * 4);
+          break;
+        case kAttached:
+          if (frame > 0) break;
+          actions.Run(MethodOf(Var("_root"), "attachMovie", {"still", name(child), child + 1}))
+              .SetMember(clip, "_x", at.x)
+              .SetMember(clip, "_y", at.y);
+          break;
+        default: {
+          if (frame > 0) break;
+          const uint16_t ids[] = {kStill, kPlaying, 0, kBox, 0, kEmpty, kNested};
+          movie.Place({.depth = depth, .id = ids[kindOf(child)], .matrix = At(at.x, at.y)});
+        }
+      }
+    }
+    if (frame == kFrames - 1) actions.Stop();
+    movie.Do(actions).ShowFrame();
+  }
+
+  const auto isBox = [](uint32_t pixel) { return (pixel & 0xFF) < 0x80; };
+  MoviePlayer player(movie);
+  for (int frame = 0; frame < kFrames; ++frame) {
+    player.Step();
+    int shown = 0;
+    for (int child = 0; child < kChildren; ++child) {
+      const IntPoint at = spot(child);
+      const std::optional<int> right = offset(child, frame);
+      if (!right) continue;
+      ++shown;
+      ASSERT_TRUE(isBox(player.ColorAt(at.x + *right + 2, at.y + 2)))
+          << "frame " << frame << ", child " << child;
+    }
+    EXPECT_EQ(std::ranges::count_if(player.pixels, isBox), shown * 16) << "frame " << frame;
+  }
+}
+
 TEST(Timeline, AReplacedClipUnloadsUnderItsOldName) {
   const std::vector<Handler> events = {
       {kOnLoad | kOnUnload, Actions().Trace(MemberOf(Var("this"), "_name"))}};
