@@ -61,9 +61,11 @@ class CompactName {
   }
   const char* CStr() const { return IsInside() ? inside_ : Outside().text; }
   void Assign(std::string_view text);
+  /// The longest name kept without a block.
+  static constexpr size_t kMostInside = 15;
 
  private:
-  static constexpr size_t kInside = 15;
+  static constexpr size_t kInside = kMostInside;
   static constexpr uint8_t kOutside = 0xFF;
   struct Block {
     char* text;

@@ -104,6 +104,7 @@ bool DisplayInstance::HasPlacementMemory() {
 }
 
 void DisplayInstance::SetName(std::string_view name) {
+  MadeTracks();  // Tracks kept in place say the name that is about to change.
   CharObject::SetName(name);
   Reindex();
 }
@@ -264,6 +265,7 @@ DisplayInstance* DisplayInstance::FindDescendant(std::string_view name) {
 // The placement.
 
 void DisplayInstance::SetPlacement(const PlacementRecord& record) {
+  MadeTracks();  // Tracks kept in place say the character and the matrix that are about to change.
   UnbindCharacter();
   SetDepth(record.depth);
   const Matrix34 shown = placement_.matrix;
@@ -278,6 +280,7 @@ void DisplayInstance::SetPlacement(const PlacementRecord& record) {
 
 void DisplayInstance::SetCharacterId(int32_t id) {
   if (id == GetCharacterId()) return;
+  MadeTracks();  // Tracks kept in place say the character that is about to change.
   SetButtonState(ButtonState::kUp);
   UnbindCharacter();
   placement_.SetCharacterId(id);

@@ -62,6 +62,8 @@ class TrackNames {
   void ClearSaved() {
     if (word_ != kFirstInside) inside_.Assign({});
   }
+  /// One name, inside, and nothing saved.
+  bool HoldsOneInside() const { return word_ == kFirstInside; }
 
  private:
   /// Room for `capacity` names follows.
@@ -124,6 +126,10 @@ struct InstanceTracks {
   bool HasRareKeys() const { return rare_ || hasDefaults_; }
   /// Clears each rare track that has one key, as the animations are reset.
   void ResetRare();
+  /// Whether each rare track has just its default, from time 0.
+  bool HasRareDefaultsAtZero() const {
+    return !rare_ && hasDefaults_ && std::bit_cast<uint64_t>(defaultsTime_) == 0;
+  }
 
   double frameDuration = 0;  ///< The seconds per frame of every track, for their calls that ask for it.
   KeyframeTrack<PlaneMatrix> matrix;
@@ -156,6 +162,39 @@ struct InstanceTracks {
   bool hasDefaults_ = false;  ///< While `rare_` is null.
 };
 static_assert(sizeof(InstanceTracks) <= 128, "two cache lines");
+
+/// A placement's tracks once they are made; or, while the timeline placed it once, with one key in each
+/// track from time 0 and nothing since, only their seconds per frame. The keys then say what the placement
+/// itself holds: its character, its matrix, its one name (index 0), and presence and each default.
+class TracksWord {
+ public:
+  TracksWord() = default;
+  TracksWord(const TracksWord&) = delete;
+  TracksWord& operator=(const TracksWord&) = delete;
+  ~TracksWord() { delete Get(); }
+
+  /// Null while there are none, and while they are kept in place.
+  InstanceTracks* Get() const {
+    // One test for both: in place, the word is negative.
+    if (static_cast<int64_t>(word_) <= 0) return nullptr;
+    return reinterpret_cast<InstanceTracks*>(word_);
+  }
+  bool IsInPlace() const { return static_cast<int64_t>(word_) < 0; }
+  double FrameDurationInPlace() const { return std::bit_cast<double>(word_ & ~kInPlace); }
+  void Set(InstanceTracks* tracks) { word_ = reinterpret_cast<uintptr_t>(tracks); }
+  /// Lets go of the tracks, whose frame duration has no sign bit, and keeps that alone.
+  void KeepInPlace(double frameDuration) {
+    delete Get();
+    word_ = std::bit_cast<uint64_t>(frameDuration) | kInPlace;
+  }
+
+ private:
+  /// No address of a program's own memory has the high bit, nor does a duration without a sign.
+  static constexpr uint64_t kInPlace = uint64_t{1} << 63;
+  static_assert(sizeof(uintptr_t) == sizeof(uint64_t));
+
+  uint64_t word_ = 0;
+};
 
 /// A placed item: one character, the tracks that animate it, and the items above it that it contains.
 ///
@@ -346,8 +385,12 @@ class DisplayInstance : public CharObject, public TimelineNode {
   /// For changing the keys; ask again after an update.
   InstanceTracks& Tracks() {
     ExpectNews();
-    return tracks_ ? *tracks_ : MakeTracks();
+    InstanceTracks* const tracks = tracks_.Get();
+    return tracks ? *tracks : MakeTracks();
   }
+  /// Once the timeline has placed it anew, lets go of tracks that have one key each from time 0 which say
+  /// what the placement holds, and keeps only their seconds per frame; they are made again when needed.
+  void KeepTracksInPlace();
   /// The seconds per frame of every track: the owning document's, or 0. Tracks that are made later take the
   /// owning document's as it is then.
   void SetFrameDuration(double seconds);
@@ -478,8 +521,20 @@ class DisplayInstance : public CharObject, public TimelineNode {
     if (!extras_ || extras_->alphaOverride == Extras::kNoAlpha) return std::nullopt;
     return extras_->alphaOverride;
   }
+  /// Makes the tracks, or those kept in place as they were.
   InstanceTracks& MakeTracks();
-  /// The tracks, or none at all when no key was ever added.
+  /// The tracks, or null when no key was ever added; those kept in place are made first.
+  InstanceTracks* MadeTracks() {
+    if (tracks_.IsInPlace()) RemakeTracks();
+    return tracks_.Get();
+  }
+  InstanceTracks& RemakeTracks();
+  /// Gives `tracks` the keys of those kept in place, but for the name.
+  void FillInPlace(InstanceTracks& tracks);
+  [[gnu::noinline]] void RemakeTracksThenSetMatrix(const Matrix34& matrix);
+  /// Whether the tracks have one key each from time 0, which say what the placement holds.
+  bool CanKeepTracksInPlace(const InstanceTracks& tracks) const;
+  /// The tracks, or none at all when no key was ever added. Those kept in place must be made first.
   InstanceTracks& KeysInForce();
 
   bool CanOwn(const DisplayInstance& item) const;
@@ -550,14 +605,18 @@ class DisplayInstance : public CharObject, public TimelineNode {
   }
   TimeSpan SteadySpan() const;
   void UpdateChildren(double localTime, UpdateMode mode);
+  /// Updates from tracks kept in place: the attributes too when asked, and the matrix.
+  [[gnu::noinline]] void UpdateInPlace(double trackTime, bool attributes);
   void UpdateAttributes(double trackTime);
-  void UpdateCharacter(double trackTime);
+  void UpdateAttributes(double trackTime, InstanceTracks& tracks);
+  void UpdateCharacter(double trackTime, InstanceTracks& tracks);
   void RestartTimeline(double startTime);
   VisibilityState StateFor(const Presence* presence) const;
-  void UpdateVisibility(double trackTime);
+  void UpdateVisibility(double trackTime, InstanceTracks& tracks);
   void UpdateMatrix(double trackTime);
-  void UpdateName(double trackTime);
-  void UpdateColor(double trackTime);
+  void UpdateMatrix(double trackTime, InstanceTracks& tracks);
+  void UpdateName(double trackTime, InstanceTracks& tracks);
+  void UpdateColor(double trackTime, InstanceTracks& tracks);
   void NoteVisibleChange() {
     if (IsActiveAndShown()) SetChanged();
   }
@@ -581,8 +640,8 @@ class DisplayInstance : public CharObject, public TimelineNode {
   // come from the owning document, not from a field of this one.
   DisplayInstance* parent_ = nullptr;  ///< Cleared by the parent when it lets go.
   WeakPtr<DisplayInstance> owner_;
-  TimelineNode* timeline_ = nullptr;        ///< The character, which the placement keeps alive.
-  std::unique_ptr<InstanceTracks> tracks_;  ///< Made with the first key.
+  TimelineNode* timeline_ = nullptr;  ///< The character, which the placement keeps alive.
+  TracksWord tracks_;                 ///< Made with the first key.
   bool changed_ : 1 = false;
   /// UpdateDirtyRect has nothing to do. When clear, it is clear in the owners too.
   bool settled_ : 1 = false;

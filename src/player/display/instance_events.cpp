@@ -167,8 +167,9 @@ bool DisplayInstance::Unload() {
   const int32_t id = GetCharacterId();
   const std::string name(GetName());
   if (characterChanged_) SetCharacterId(lastCharacterId_);
-  // Only the name track renames, so there are tracks.
-  if (TestFlags(CharFlag::kRenamedByTimeline)) SetName(tracks_ ? tracks_->names.Saved() : std::string_view());
+  // Only the name track renames, so there are tracks, made.
+  const InstanceTracks* const tracks = tracks_.Get();
+  if (TestFlags(CharFlag::kRenamedByTimeline)) SetName(tracks ? tracks->names.Saved() : std::string_view());
 
   bool ran = VisitTimelineChildren([](TimelineNode& child) { return child.GetInstance()->Unload(); });
   ran |= RunClipActions(ClipEvent::kUnload, !TestFlags(CharFlag::kClipActionsReplaced) ? GetClipActions()

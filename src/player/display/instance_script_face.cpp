@@ -72,9 +72,9 @@ bool DisplayInstance::ReplaceCharacter(int32_t id, std::string_view url) {
   const CountedPtr<DisplayInstance> held(this);
   lastCharacterId_ = GetCharacterId();
   std::vector<int32_t> replacedIds;
-  if (tracks_) {
-    for (const auto& key : tracks_->characterId.Keys()) replacedIds.push_back(key.value);
-    tracks_->characterId.Clear();
+  if (InstanceTracks* const tracks = MadeTracks()) {
+    for (const auto& key : tracks->characterId.Keys()) replacedIds.push_back(key.value);
+    tracks->characterId.Clear();
   }
   SetCharacterId(id);
   SetChanged();
@@ -240,9 +240,9 @@ bool DisplayInstance::SetProperty(ClipProperty property, const ScriptValue& valu
       focusRect_ = value.ToBoolean();
       break;
     case kName:
-      if (tracks_) {
-        tracks_->name.Clear();
-        tracks_->names.ClearSaved();
+      if (InstanceTracks* const tracks = MadeTracks()) {
+        tracks->name.Clear();
+        tracks->names.ClearSaved();
       }
       SetFlag(CharFlag::kRenamedByTimeline, false);
       SetName(value.ToString().Text());

@@ -20,8 +20,15 @@ Box ScaleXY(Box box, double factor) {
 
 void DisplayInstance::SetLocalMatrix(const Matrix34& matrix) {
   if (matrix == GetMatrix()) return;
+  if (tracks_.IsInPlace()) return RemakeTracksThenSetMatrix(matrix);
   (hasScriptTransform_ ? extras_->scriptTransform->timelineMatrix : placement_.matrix) = matrix;
   OnMatrixChanged();
+}
+
+// Tracks kept in place say the matrix that is about to change. Out of the way of the walk.
+void DisplayInstance::RemakeTracksThenSetMatrix(const Matrix34& matrix) {
+  RemakeTracks();
+  SetLocalMatrix(matrix);
 }
 
 void DisplayInstance::SetScriptMatrix(const Matrix34& matrix) {
@@ -33,6 +40,7 @@ void DisplayInstance::SetTransformParts(const TransformParts& parts) {
 }
 
 void DisplayInstance::SetScriptTransform(const Matrix34& matrix, const TransformParts& parts) {
+  MadeTracks();  // The timeline's matrix, which tracks kept in place say, may change with the script's.
   const bool moves = matrix != GetMatrix();
   std::unique_ptr<ScriptTransform>& kept = GetExtras().scriptTransform;
   if (!kept) kept = std::make_unique<ScriptTransform>(ScriptTransform{placement_.matrix});
@@ -172,8 +180,8 @@ void DisplayInstance::ClearColorTransform() {
 
 void DisplayInstance::SetColorTransformByScript(const ColorTransform& transform) {
   if (transform != GetColorTransformOrIdentity()) SetChanged();
-  if (RareTracks* const rare =
-          tracks_ && tracks_->HasRareKeys() ? tracks_->ChangeRare(allowance_) : nullptr) {
+  InstanceTracks* const tracks = MadeTracks();
+  if (RareTracks* const rare = tracks && tracks->HasRareKeys() ? tracks->ChangeRare(allowance_) : nullptr) {
     rare->colorTransform.Clear();
     rare->hasColorTransform.Clear();
   }

@@ -133,21 +133,65 @@ void InstanceTracks::ResetRare() {
 void DisplayInstance::SetFrameDuration(double seconds) {
   framedByDoc_ = seconds != 0;
   ExpectNews();
-  if (tracks_) tracks_->frameDuration = seconds;
+  if (InstanceTracks* const tracks = MadeTracks()) tracks->frameDuration = seconds;
 }
 
 InstanceTracks& DisplayInstance::MakeTracks() {
-  tracks_ = std::make_unique<InstanceTracks>();
+  if (tracks_.IsInPlace()) return RemakeTracks();
+  auto* const tracks = new InstanceTracks;
+  tracks_.Set(tracks);
   allowance_.Book(sizeof(InstanceTracks));
   const Doc* const doc = framedByDoc_ ? GetOwningDoc() : nullptr;
-  tracks_->frameDuration = doc ? doc->GetFrameDuration() : 0;
-  return *tracks_;
+  tracks->frameDuration = doc ? doc->GetFrameDuration() : 0;
+  return *tracks;
+}
+
+// The allowance paid for them once, and still does.
+InstanceTracks& DisplayInstance::RemakeTracks() {
+  auto* const tracks = new InstanceTracks;
+  FillInPlace(*tracks);
+  tracks->names.Add(GetName());  // Inside, with no memory of its own.
+  tracks->name.SetOnlyKey(0, 0);
+  tracks_.Set(tracks);
+  return *tracks;
+}
+
+void DisplayInstance::FillInPlace(InstanceTracks& tracks) {
+  const double frameDuration = tracks_.FrameDurationInPlace();
+  tracks.frameDuration = frameDuration;
+  tracks.visibility.SetOnlyKey(0, Presence::kPresent);
+  tracks.characterId.SetOnlyKey(0, GetCharacterId());
+  tracks.matrix.SetOnlyKey(0, PlaneMatrix::Of(GetMatrix()));
+  tracks.KeyRareDefaults(0, allowance_);
+}
+
+bool DisplayInstance::CanKeepTracksInPlace(const InstanceTracks& tracks) const {
+  const auto atZero = [](const auto* key) { return key && std::bit_cast<uint64_t>(double{key->time}) == 0; };
+  const auto* const presence = tracks.visibility.OnlyKey();
+  const auto* const id = tracks.characterId.OnlyKey();
+  const auto* const matrix = tracks.matrix.OnlyKey();
+  const auto* const name = tracks.name.OnlyKey();
+  if (!atZero(presence) || !atZero(id) || !atZero(matrix) || !atZero(name) || hasScriptTransform_ ||
+      std::signbit(tracks.frameDuration) || !tracks.HasRareDefaultsAtZero()) {
+    return false;
+  }
+  const PlaneMatrix shown = PlaneMatrix::Of(GetMatrix());
+  // The name is kept inside, as it is made again.
+  return presence->value == Presence::kPresent && id->value == GetCharacterId() && name->value == 0 &&
+         std::memcmp(&matrix->value, &shown, sizeof shown) == 0 && tracks.names.HoldsOneInside() &&
+         GetName().size() <= CompactName::kMostInside && tracks.names[0] == GetName();
+}
+
+void DisplayInstance::KeepTracksInPlace() {
+  const InstanceTracks* const tracks = tracks_.Get();
+  if (tracks && CanKeepTracksInPlace(*tracks)) tracks_.KeepInPlace(tracks->frameDuration);
 }
 
 // Evaluating a track without keys changes nothing in it, so all instances without any can share these.
 InstanceTracks& DisplayInstance::KeysInForce() {
   static InstanceTracks none;
-  return tracks_ ? *tracks_ : none;
+  InstanceTracks* const tracks = tracks_.Get();
+  return tracks ? *tracks : none;
 }
 
 void DisplayInstance::Update(double time, UpdateMode mode) {
@@ -185,6 +229,17 @@ void DisplayInstance::Update(double time, UpdateMode mode) {
     timeline_->Update(characterKind_ == CharacterKind::kOtherInstance ? trackTime : localTime, mode);
   }
   if (!placed || !placed->IsRootIdle()) hasStageChange_ |= timeline_->GetInstance()->hasStageChange_;
+}
+
+// The tracks that are kept in place are shown for the while by a set on the stack, which reading changes
+// in nothing. Its name track may stay empty: the one name is the instance's own, which the update would
+// leave as it is, and the one key of the name, from time 0, narrows the steady spans as each other key does.
+// The matrix is updated with the attributes, as Update goes on to do.
+void DisplayInstance::UpdateInPlace(double trackTime, bool attributes) {
+  InstanceTracks shown;
+  FillInPlace(shown);
+  if (attributes) UpdateAttributes(trackTime, shown);
+  if (!hasScriptTransform_ && !matrixSteady_.Contains(trackTime)) UpdateMatrix(trackTime, shown);
 }
 
 void DisplayInstance::UpdateChildren(double localTime, UpdateMode mode) {
@@ -232,9 +287,13 @@ void DisplayInstance::RestartTimeline(double startTime) {
 }
 
 void DisplayInstance::UpdateAttributes(double trackTime) {
-  InstanceTracks& tracks = KeysInForce();
-  UpdateCharacter(trackTime);
-  UpdateVisibility(trackTime);
+  if (tracks_.IsInPlace()) return UpdateInPlace(trackTime, true);
+  UpdateAttributes(trackTime, KeysInForce());
+}
+
+void DisplayInstance::UpdateAttributes(double trackTime, InstanceTracks& tracks) {
+  UpdateCharacter(trackTime, tracks);
+  UpdateVisibility(trackTime, tracks);
   const double frameDuration = tracks.frameDuration;
   const ActionListRef* const actions = tracks.Evaluate(&RareTracks::clipActions, trackTime);
   if (actions && SetClipActions(*actions)) SetFlag(CharFlag::kClipActionsReplaced);
@@ -243,8 +302,8 @@ void DisplayInstance::UpdateAttributes(double trackTime) {
     NoteVisibleChange();
     SetRatio(*ratio);
   }
-  UpdateName(trackTime);
-  UpdateColor(trackTime);
+  UpdateName(trackTime, tracks);
+  UpdateColor(trackTime, tracks);
 
   // Entering, leaving and a new character last for one update, so the next has work in any case.
   attributesSteady_ = matrixSteady_ = {};
@@ -257,14 +316,13 @@ void DisplayInstance::UpdateAttributes(double trackTime) {
   attributesSteady_ = steady;
 }
 
-void DisplayInstance::UpdateCharacter(double trackTime) {
+void DisplayInstance::UpdateCharacter(double trackTime, InstanceTracks& tracks) {
   const bool first = !wasUpdated_;
   wasUpdated_ = true;
   lastCharacterId_ = first                               ? kNoCharacter
                      : trackCharacterId_ == kNoCharacter ? GetCharacterId()
                                                          : trackCharacterId_;
 
-  InstanceTracks& tracks = KeysInForce();
   const int32_t* const id = tracks.characterId.Evaluate(trackTime, tracks.frameDuration);
   characterChanged_ = id && (first || (*id != GetCharacterId() && *id != trackCharacterId_));
   if (!characterChanged_) return;
@@ -276,6 +334,7 @@ void DisplayInstance::UpdateCharacter(double trackTime) {
 
 VisibilityState DisplayInstance::GetVisibilityState(double time) {
   if (!LatestVisibility()) {
+    MadeTracks();
     InstanceTracks& tracks = KeysInForce();
     SetLatestVisibility(StateFor(tracks.visibility.Evaluate(time, tracks.frameDuration)));
   }
@@ -290,9 +349,8 @@ VisibilityState DisplayInstance::StateFor(const Presence* presence) const {
   return characterChanged_ ? VisibilityState::kReplaced : VisibilityState::kPresent;
 }
 
-void DisplayInstance::UpdateVisibility(double trackTime) {
+void DisplayInstance::UpdateVisibility(double trackTime, InstanceTracks& tracks) {
   using enum VisibilityState;
-  InstanceTracks& tracks = KeysInForce();
   VisibilityState state = StateFor(tracks.visibility.Evaluate(trackTime, tracks.frameDuration));
   if (state == kEnters || state == kLeaves) {
     SetHidden(state == kLeaves);
@@ -307,7 +365,11 @@ void DisplayInstance::UpdateVisibility(double trackTime) {
 }
 
 void DisplayInstance::UpdateMatrix(double trackTime) {
-  InstanceTracks& tracks = KeysInForce();
+  if (tracks_.IsInPlace()) return UpdateInPlace(trackTime, false);
+  UpdateMatrix(trackTime, KeysInForce());
+}
+
+void DisplayInstance::UpdateMatrix(double trackTime, InstanceTracks& tracks) {
   KeyframeTrack<PlaneMatrix>& track = tracks.matrix;
   const PlaneMatrix* const key = track.Evaluate(trackTime, tracks.frameDuration);
   if (key && key->Expand() != GetMatrix()) {
@@ -319,8 +381,7 @@ void DisplayInstance::UpdateMatrix(double trackTime) {
   matrixSteady_ = steady;
 }
 
-void DisplayInstance::UpdateName(double trackTime) {
-  InstanceTracks& tracks = KeysInForce();
+void DisplayInstance::UpdateName(double trackTime, InstanceTracks& tracks) {
   const int32_t* const index = tracks.name.Evaluate(trackTime, tracks.frameDuration);
   if (!index) return;
   const bool isNamed = *index >= 0 && *index < std::ssize(tracks.names);
@@ -333,8 +394,7 @@ void DisplayInstance::UpdateName(double trackTime) {
   SetFlag(CharFlag::kRenamedByTimeline);
 }
 
-void DisplayInstance::UpdateColor(double trackTime) {
-  InstanceTracks& tracks = KeysInForce();
+void DisplayInstance::UpdateColor(double trackTime, InstanceTracks& tracks) {
   const bool* const hasTransform = tracks.Evaluate(&RareTracks::hasColorTransform, trackTime);
   if (!hasTransform) return;
   if (!*hasTransform) {
@@ -352,12 +412,12 @@ void DisplayInstance::UpdateColor(double trackTime) {
 
 void DisplayInstance::ResetAnimations() {
   ExpectNews();
-  if (tracks_) {
-    ForEachTrack(*tracks_, [&](auto& track) {
-      if (track.Keys().size() == 1 && !IsSameTrack(track, tracks_->characterId)) track.Clear();
+  if (InstanceTracks* const tracks = MadeTracks()) {
+    ForEachTrack(*tracks, [&](auto& track) {
+      if (track.Keys().size() == 1 && !IsSameTrack(track, tracks->characterId)) track.Clear();
       track.ShrinkToFit();
     });
-    tracks_->ResetRare();
+    tracks->ResetRare();
   }
   for (DisplayInstance* child : GetChildren()) child->ResetAnimations();
   if (boundsDirty_) ComputeBounds();
@@ -371,7 +431,7 @@ void DisplayInstance::ResetPlaybackState() {
   trackCharacterId_ = kNoCharacter;
   SetLatestVisibility(std::nullopt);
   ExpectNews();
-  if (tracks_) tracks_->names.ClearSaved();
+  if (InstanceTracks* const tracks = tracks_.Get()) tracks->names.ClearSaved();  // Those in place saved none.
   RestartTimeline(0);
   InvalidateBounds();
   for (DisplayInstance* child : GetChildren()) child->ResetPlaybackState();

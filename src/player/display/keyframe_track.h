@@ -149,6 +149,8 @@ class KeyList {
   const Key* end() const { return std::to_address(All().end()); }
   size_t size() const { return All().size(); }
   bool IsEmpty() const { return Word() == kEmpty; }
+  /// The one key, or null for none or several.
+  const Key* Only() const { return IsTagged(Word()) ? nullptr : &one_; }
   bool IsMany() const {
     uint16_t tag;  // The word's high bits alone, which the walk tests in one instruction.
     std::memcpy(&tag, reinterpret_cast<const char*>(this) + 6, sizeof(tag));
@@ -311,6 +313,8 @@ class KeyframeTrack {
   /// By time. A caller may change the values.
   std::span<Key> Keys() { return keys_.All(); }
   const Key* LastKey() const { return IsEmpty() ? nullptr : keys_.end() - 1; }
+  /// Null unless there is exactly one key.
+  const Key* OnlyKey() const { return keys_.Only(); }
   /// The keys from the one that was last in force.
   std::span<const Key> ComingKeys() const {
     const std::span<const Key> all = keys_.All();
@@ -318,6 +322,11 @@ class KeyframeTrack {
   }
   void Clear() { keys_.Clear(); }
   void ShrinkToFit() { keys_.ShrinkToFit(); }
+  /// Leaves this key alone, as Insert leaves the first one.
+  void SetOnlyKey(double time, const T& value) {
+    keys_.Clear();
+    keys_.InsertAt(0, Key{time, value});  // Kept inside, so it needs no memory.
+  }
 
   /// Replaces the key of the same frame, and leaves out one that would repeat the last. False when there
   /// is no memory.

@@ -94,15 +94,17 @@ const size_t ReadAhead::Updating::kTrackBytes =
 #pragma GCC diagnostic pop
 
 inline uint8_t ReadAhead::Updating::Learn(const DisplayInstance& item, uint8_t fetched) const {
-  const bool tracks = item.tracks_ != nullptr;
+  // Tracks kept in place are read from the instance.
+  const InstanceTracks* const made = item.tracks_.Get();
+  const bool tracks = made || item.tracks_.IsInPlace();
   const bool matrixNews = tracks && !item.hasScriptTransform_ && !item.matrixSteady_.Contains(trackTime_);
   const bool attributesNews = tracks && !item.attributesSteady_.Contains(trackTime_);
-  if (matrixNews || attributesNews) Fetch<kTrackBytes>(item.tracks_.get());
+  if ((matrixNews || attributesNews) && made) Fetch<kTrackBytes>(made);
   const bool allLines = matrixNews || attributesNews || item.hasScriptTransform_;
   if (allLines && !(fetched & kAllLines)) {
     Fetch<sizeof(DisplayInstance) - kFirstBytes>(reinterpret_cast<const char*>(&item) + kFirstBytes);
   }
-  const uint8_t needs = (matrixNews ? kMatrixKeys : kOwnLines) | (allLines ? kAllLines : kOwnLines);
+  const uint8_t needs = (matrixNews && made ? kMatrixKeys : kOwnLines) | (allLines ? kAllLines : kOwnLines);
   const Doc* const doc = DocOf(item);
   if (!doc) return needs;
   // A document whose root item is idle is updated through its clock line alone.
@@ -131,7 +133,7 @@ void ReadAhead::Updating::Step(size_t index) {
   if (const uint8_t needs = NeedsOf(index + kRoot); needs & (kMatrixKeys | kRootItem)) {
     const DisplayInstance& item = child(kRoot);
     if (needs & kMatrixKeys) {
-      const auto keys = item.tracks_->matrix.ComingKeys();
+      const auto keys = item.tracks_.Get()->matrix.ComingKeys();
       Fetch(keys.data(), keys.data() + std::min(keys.size(), kKeysOfOneStep));
     }
     if (needs & kRootItem) {

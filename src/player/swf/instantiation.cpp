@@ -145,7 +145,7 @@ void MovieLoader::DefineSprite(GeneratedId generatedId, DeferredDoc* replacing) 
   if (!replacing && !DisplayInstance::CanCreate()) return;
   const ParseContext context = CaptureContext(DefinitionKind::kSprite);
   const int32_t fileId = stream_.ReadU16();
-  stream_.ReadU16();  // The frame count.
+  const uint16_t frameCount = stream_.ReadU16();
 
   const auto sprite = MakeCounted<SpriteDoc>();
   if (!generatedId) sprite->SetHoldsOneEmptyFrame(HoldsOneEmptyFrame());
@@ -168,7 +168,9 @@ void MovieLoader::DefineSprite(GeneratedId generatedId, DeferredDoc* replacing) 
     const Detour detour(*this);
     doc_ = sprite;
     frameNumber_ = 0;
+    const uint16_t outerFrameCount = std::exchange(declaredFrameCount_, frameCount);
     while (ParseTag()) continue;
+    declaredFrameCount_ = outerFrameCount;
     root.SortChildrenByDepth();
   }
   if (!replacing) {

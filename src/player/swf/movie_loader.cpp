@@ -131,7 +131,8 @@ void MovieLoader::ReadFrameHeader() {
 
   const IntRect frame = stream_.ReadRect();
   rootDoc_->SetFrameRate(stream_.ReadU16() / 256.0);
-  stream_.ReadU16();  // The frame count; the document counts the frames that have arrived.
+  // The document counts the frames that have arrived; this count only says where tracks may be kept in place.
+  declaredFrameCount_ = stream_.ReadU16();
   secondsPerFrame_ = rootDoc_->GetFrameDuration();
   if (rootDoc_->GetDocBounds().IsEmpty()) rootDoc_->SetDocBounds(frame);
 

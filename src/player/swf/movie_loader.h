@@ -69,6 +69,17 @@ class MovieLoader final : public RefCounted {
   /// nothing can tell from making it at once. Set before the first Parse.
   void SetDefersCopies(bool defers) { defersCopies_ = defers; }
   bool DefersCopies() const { return defersCopies_; }
+  /// Which placements that the first frame of a timeline places anew keep their tracks in place while they
+  /// have one key each (see DisplayInstance::KeepTracksInPlace), which nothing can tell from keeping them.
+  /// Set before the first Parse.
+  enum class TracksInPlace : uint8_t {
+    kNever,
+    /// In timelines whose header says one frame. In others, later frames mostly change what the first
+    /// placed, whose tracks would then be made again at once.
+    kInTimelinesOfOneFrame,
+    kAlways,
+  };
+  void SetTracksInPlace(TracksInPlace which) { tracksInPlace_ = which; }
 
   /// Makes a copy of the sprite, button or field `id` for `target`, a clip inside `parent`, to show from
   /// `time` on. Either may be null. Answers the id to show: the copy's, `id` for any other character, or
@@ -258,6 +269,8 @@ class MovieLoader final : public RefCounted {
   /// The timeline that the tags go to, and its frame: the movie's own, or a sprite's.
   CountedPtr<Doc> doc_;
   int32_t frameNumber_ = 0;
+  /// What the header of the timeline being read says of its frames.
+  uint16_t declaredFrameCount_ = 0;
   /// The clips around that timeline, outermost first, where its fields' variables live.
   std::vector<WeakPtr<DisplayInstance>> clipChain_;
   /// The file's ids of the sprites and buttons that are being read, outermost first.
@@ -268,6 +281,7 @@ class MovieLoader final : public RefCounted {
   Allowance allowance_;
   bool inParse_ = false;
   bool defersCopies_ = true;
+  TracksInPlace tracksInPlace_ = TracksInPlace::kInTimelinesOfOneFrame;
   /// The placement that the next copy is for, and the context of its tag.
   struct Placing {
     DisplayInstance* instance;

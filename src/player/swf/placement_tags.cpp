@@ -107,6 +107,10 @@ void MovieLoader::PlaceObject2(const Duplicate* duplicate) {
 
   if (flags.Has(PlaceFlag::kClipDepth)) KeyClipDepth(*instance, stream_.ReadU16());
   if (flags.Has(PlaceFlag::kClipActions)) ReadClipActions(*instance);
+  const bool keepsInPlace =
+      tracksInPlace_ == TracksInPlace::kAlways ||
+      (tracksInPlace_ == TracksInPlace::kInTimelinesOfOneFrame && declaredFrameCount_ <= 1);
+  if (isNew && !duplicate && frameNumber_ == 0 && keepsInPlace) instance->KeepTracksInPlace();
 }
 
 /// One instance shows every clip that its depth ever holds, so each clip remembers its own `placement`.

@@ -9,9 +9,9 @@
 #include "support/fake_stream.h"
 #include "support/movie_player.h"
 
-// A copy of a sprite that holds nothing of its own may wait until something needs it. Each movie here is
-// played with copies made at once and with copies deferred, and nothing that the movie shows, says or
-// spends may differ.
+// A copy of a sprite that holds nothing of its own may wait until something needs it, and a placement of the
+// first frame may keep its tracks in place until something needs them. Each movie here is played with both
+// and with neither, and nothing that the movie shows, says or spends may differ.
 
 namespace reelpane {
 namespace {
@@ -172,6 +172,23 @@ std::vector<Case> Cases() {
                                 .ShowFrame()
                                 .Do(Actions().SetMember(one, "_visible", true))
                                 .ShowFrame());
+  // Each step below changes what the first frame placed: a new name and a tint from the timeline, a name and
+  // an alpha from a script, then a removal.
+  add("renamed, tinted and removed", Library()
+                                         .Place({.id = kEmpty, .name = "a"})
+                                         .Place({.depth = 2, .id = kStill, .matrix = At(5, 5)})
+                                         .ShowFrame()
+                                         .Place({.depth = 1, .name = "b"})
+                                         .Place({.depth = 2, .tint = Tint{.add = {0, 90}}})
+                                         .ShowFrame()
+                                         .Do(Actions()
+                                                 .SetMember(Var("instance1"), "_name", "c")
+                                                 .SetMember(Var("c"), "_alpha", 50)
+                                                 .Then(Reads("b"))
+                                                 .Then(Reads("c")))
+                                         .ShowFrame()
+                                         .Remove(2)
+                                         .ShowFrame());
   add("removed by a looping parent",
       Library().Place({.id = kBlinker, .name = "b"}).ShowFrame().Do(Listed("b")).ShowFrame(), 8);
   add("in a content that the host starts again",
@@ -273,11 +290,14 @@ struct Playthrough {
   std::vector<std::pair<int32_t, int32_t>> shownIds;
 };
 
-Playthrough Play(const Case& c, bool defersCopies) {
+/// `saves`: whether the loader defers copies and keeps tracks in place.
+Playthrough Play(const Case& c, bool saves) {
   // One budget for the whole run, so that every frame shows what it spent.
   const WorkBudget::Scope budget;
   MoviePlayer player;
-  player.Loader().SetDefersCopies(defersCopies);
+  player.Loader().SetDefersCopies(saves);
+  using enum MovieLoader::TracksInPlace;
+  player.Loader().SetTracksInPlace(saves ? kAlways : kNever);
   player.Feed(c.movie.Bytes());
   Playthrough run;
   for (int frame = 0; frame < c.frames; ++frame) {
