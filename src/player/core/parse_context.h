@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "foundation/ref_ptr.h"
+#include "player/core/limits.h"
 #include "player/core/object_pool.h"
 #include "player/core/ref_counted.h"
 
@@ -24,15 +25,18 @@ struct ParseContext {
 };
 
 /// A context saved on instances. It never changes, so the instances that save the same one share it.
-class SavedParseContext {
+///
+/// Its count of references fills the room after the context's last field: only instances keep a saved
+/// context, and there are never as many as the count can hold.
+class SavedParseContext : private ParseContext {
  public:
   static void* operator new(size_t size) { return Pool().Allocate(size); }
   static void operator delete(void* saved, size_t size) { Pool().Free(saved, size); }
 
-  explicit SavedParseContext(const ParseContext& context) : context_(context) {}
+  explicit SavedParseContext(const ParseContext& context) : ParseContext(context) {}
   SavedParseContext(const SavedParseContext&) = delete;
 
-  const ParseContext& Get() const { return context_; }
+  const ParseContext& Get() const { return *this; }
 
   void AddRef() const { ++count_; }
   void Release() const {
@@ -40,14 +44,19 @@ class SavedParseContext {
   }
 
  private:
+  static constexpr int kCountBits = 24;
+  static_assert(kMaxInstances < (1 << kCountBits) / 2,
+                "with room for every reference that is not an instance's");
+
   static ObjectPool& Pool() {
     static constinit ObjectPool pool(sizeof(SavedParseContext), 16);
     return pool;
   }
 
-  ParseContext context_;
-  mutable int32_t count_ = 0;
+  mutable uint32_t count_ : kCountBits = 0;
 };
+/// Half a cache line.
+static_assert(sizeof(SavedParseContext) == sizeof(ParseContext));
 
 using SavedParseContextRef = RefPtr<const SavedParseContext>;
 
