@@ -83,7 +83,7 @@ size_t CharacterTable::SlotOf(int32_t id) const {
 
 bool CharacterTable::Add(CharObject* object, int32_t id) {
   if (!object) return false;
-  if (2 * (count_ + 1) > slots_.size()) Grow();
+  if (4 * (count_ + 1) > 3 * slots_.size()) Grow();
   Slot& slot = slots_[SlotOf(id)];
   if (!slot.object) ++count_;
   slot.id = id;

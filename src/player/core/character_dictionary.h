@@ -80,7 +80,7 @@ class CharacterTable {
   size_t SlotOf(int32_t id) const;
   void Grow();
 
-  SlotTable slots_;  ///< A power of two of them, at most half full.
+  SlotTable slots_;  ///< A power of two of them, at most three quarters full.
   uint32_t count_ = 0;
   /// The slot that Find found last, since a loader looks up the same character for each of its placements.
   /// Every change that moves an object out of its slot forgets it.
