@@ -130,14 +130,14 @@ void ReadAhead::Updating::Step(size_t index) {
   NeedsOf(index + kItem) = fetched;
   NeedsOf(index + kDoc) = Learn(child(kDoc), NeedsOf(index + kDoc));
 
+  // What was learned is only a guess at what the child holds by now, which each stage checks again.
   if (const uint8_t needs = NeedsOf(index + kRoot); needs & (kMatrixKeys | kRootItem)) {
     const DisplayInstance& item = child(kRoot);
-    if (needs & kMatrixKeys) {
-      const auto keys = item.tracks_.Get()->matrix.ComingKeys();
+    if (const InstanceTracks* tracks = item.tracks_.Get(); tracks && (needs & kMatrixKeys)) {
+      const auto keys = tracks->matrix.ComingKeys();
       Fetch(keys.data(), keys.data() + std::min(keys.size(), kKeysOfOneStep));
     }
-    if (needs & kRootItem) {
-      const Doc* const doc = DocOf(item);
+    if (const Doc* doc = DocOf(item); doc && (needs & kRootItem)) {
       FetchInstance(*doc->root_);
       Fetch(doc->GetWeakTarget());
     }
@@ -146,27 +146,29 @@ void ReadAhead::Updating::Step(size_t index) {
   // The root item's own news, which its document's clock line tells now that it has come.
   if (uint8_t& needs = NeedsOf(index + kChildList); needs & kClock) {
     const DisplayInstance& item = child(kChildList);
-    const Doc* const doc = DocOf(item);
-    const bool idle = doc->IsRootIdle();
-    if (!(needs & kRootItem) && !idle) {
-      Fetch(doc, &doc->frameRate_);
-      Fetch(item.GetWeakTarget());
-      FetchInstance(*doc->root_);
-      Fetch(doc->GetWeakTarget());
-    } else if (!(needs & kRootItem) && !doc->HoldsHandedMatrix()) {
-      // The line of the bit fields, which say whether a script moved it.
-      Fetch(&doc->root_->trackCharacterId_);
-      Fetch(&doc->root_->placement_.matrix, &doc->root_->placement_.matrix + 1);
-    }
-    if ((needs & kMatrixKeys) || (!idle && !doc->root_->childrenSteady_.Contains(doc->CurrentTime()))) {
-      Fetch(doc->root_->GetChildren().data());
-      Fetch(doc->root_->GetWeakTarget());
-      needs |= kContents;
+    if (const Doc* const doc = DocOf(item)) {
+      const bool idle = doc->IsRootIdle();
+      if (!(needs & kRootItem) && !idle) {
+        Fetch(doc, &doc->frameRate_);
+        Fetch(item.GetWeakTarget());
+        FetchInstance(*doc->root_);
+        Fetch(doc->GetWeakTarget());
+      } else if (!(needs & kRootItem) && !doc->HoldsHandedMatrix()) {
+        // The line of the bit fields, which say whether a script moved it.
+        Fetch(&doc->root_->trackCharacterId_);
+        Fetch(&doc->root_->placement_.matrix, &doc->root_->placement_.matrix + 1);
+      }
+      if ((needs & kMatrixKeys) || (!idle && !doc->root_->childrenSteady_.Contains(doc->CurrentTime()))) {
+        Fetch(doc->root_->GetChildren().data());
+        Fetch(doc->root_->GetWeakTarget());
+        needs |= kContents;
+      }
     }
   }
   if (NeedsOf(index + kChild) & kContents) {
-    const DisplayInstance& root = *DocOf(child(kChild))->root_;
-    if (root.GetChildCount() > 0) FetchInstance(*root.GetChildren()[0]);
+    if (const Doc* const doc = DocOf(child(kChild)); doc && doc->root_->GetChildCount() > 0) {
+      FetchInstance(*doc->root_->GetChildren()[0]);
+    }
   }
 }
 
