@@ -21,6 +21,11 @@ constexpr uint32_t kRunLength = 4;
 /// The size of a large page; tables of at least this many bytes are mapped on their own.
 constexpr size_t kLargeTableBytes = size_t{2} << 20;
 
+/// A table grows before more than kMostFullParts in kParts of its slots would hold objects: any fuller, and
+/// the runs of slots that a lookup walks grow long.
+constexpr size_t kMostFullParts = 3;
+constexpr size_t kParts = 4;
+
 /// How many objects ahead Clear asks for the one it will reach.
 constexpr size_t kObjectsFetchedAhead = 8;
 
@@ -83,7 +88,7 @@ size_t CharacterTable::SlotOf(int32_t id) const {
 
 bool CharacterTable::Add(CharObject* object, int32_t id) {
   if (!object) return false;
-  if (4 * (count_ + 1) > 3 * slots_.size()) Grow();
+  if (kParts * (count_ + 1) > kMostFullParts * slots_.size()) Grow();
   Slot& slot = slots_[SlotOf(id)];
   if (!slot.object) ++count_;
   slot.id = id;
