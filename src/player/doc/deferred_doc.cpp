@@ -17,7 +17,7 @@ constexpr Matrix34 kIdentity;
 
 }  // namespace
 
-DeferredDoc::DeferredDoc() { SetFlag(CharFlag::kStandIn); }
+DeferredDoc::DeferredDoc(uint16_t definitionId) : definitionId_(definitionId) { SetFlag(CharFlag::kStandIn); }
 
 DeferredDoc::~DeferredDoc() {
   GiveBack();
@@ -30,8 +30,14 @@ void DeferredDoc::CountInstance() {
 }
 
 void DeferredDoc::GiveBack() {
-  bookings_.reset();
-  if (std::exchange(countsInstance_, false)) DisplayInstance::CountStandIn(-1);
+  size_t bytes = 0;
+  for (uint32_t bit = 1; bit <= static_cast<uint32_t>(Booking::kTracks); bit <<= 1) {
+    if (booked_ & bit) bytes += BytesOf(static_cast<Booking>(bit));
+  }
+  booked_ = 0;
+  Heap::Refund(bytes);
+  if (countsInstance_) DisplayInstance::CountStandIn(-1);
+  countsInstance_ = false;
 }
 
 // The parent.
@@ -48,10 +54,10 @@ void DeferredDoc::Reset() { const TreeVisit visit; }
 
 void DeferredDoc::SetChildMode(PlayMode mode) {
   const TreeVisit visit;
-  if (!visit || static_cast<int8_t>(mode) == playMode_ || mode < PlayMode::kCatchUp ||
-      mode > PlayMode::kContinuousUnforced)
+  if (!visit || mode < PlayMode::kCatchUp || mode > PlayMode::kContinuousUnforced ||
+      static_cast<int32_t>(mode) == playMode_)
     return;
-  playMode_ = static_cast<int8_t>(mode);
+  playMode_ = static_cast<int32_t>(mode);
 }
 
 bool DeferredDoc::VisitLabels() {
@@ -61,7 +67,7 @@ bool DeferredDoc::VisitLabels() {
 
 void DeferredDoc::Forget() {
   const TreeVisit visit;
-  if (visit) Book(sizeof(InstanceTracks));  // The root item's tracks, which the search makes.
+  if (visit) Book(Booking::kTracks);  // The root item's tracks, which the search makes.
 }
 
 // The walk.
@@ -103,7 +109,9 @@ void DeferredDoc::HandNewMatrix(DisplayInstance& placement, const Matrix34& matr
   } else {
     KeepOwnMatrix(matrix);
   }
-  if (std::exchange(rootSettled_, false)) placement.Unsettle();
+  if (!rootSettled_) return;
+  rootSettled_ = false;
+  placement.Unsettle();
 }
 
 void DeferredDoc::ComputeRootBounds() {
@@ -115,9 +123,9 @@ void DeferredDoc::ComputeRootBounds() {
 void DeferredDoc::Update(DisplayInstance& placement, double time, UpdateMode mode) {
   HandMatrix(placement, placement.GetWorldMatrix());
   const TreeVisit visit;  // The document's update costs one, whether its root item is idle or not.
-  if (mode == UpdateMode::kRestart && playMode_ == static_cast<int8_t>(PlayMode::kUnset)) {
+  if (mode == UpdateMode::kRestart && playMode_ == static_cast<int32_t>(PlayMode::kUnset)) {
     if (const Doc* const top = placement.GetTopOwner()->GetOwningDoc())
-      playMode_ = static_cast<int8_t>(top->GetPlayMode());
+      playMode_ = static_cast<int32_t>(top->GetPlayMode());
   }
   if (mode == UpdateMode::kRestart) {
     restarted_ = true;
@@ -138,9 +146,11 @@ bool DeferredDoc::UpdateDirtyRect(DisplayInstance& placement) {
   {
     const TreeVisit visit;
     if (!visit || rootSettled_) return false;
-    changed = std::exchange(rootChanged_, false);
+    changed = rootChanged_;
+    rootChanged_ = false;
     ComputeRootBounds();
-    first = !std::exchange(rootRepainted_, true);
+    first = !rootRepainted_;
+    rootRepainted_ = true;
     rootSettled_ = true;
   }
   // Until its first pass the root item would repaint everything when changed; since, nothing.

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <optional>
-
-#include "player/core/allowance.h"
+#include "platform/heap.h"
+#include "player/core/limits.h"
+#include "player/core/work_budget.h"
 #include "player/doc/doc.h"
 
 namespace reelpane {
@@ -18,7 +18,8 @@ class DeferredDoc : public CharObject {
  public:
   static constexpr FourCC kClassId = "vdfr"_cc;
 
-  DeferredDoc();
+  /// Of the definition `definitionId`, an id from a file.
+  explicit DeferredDoc(uint16_t definitionId);
   ~DeferredDoc() override;
   DeferredDoc(const DeferredDoc&) = delete;
   DeferredDoc& operator=(const DeferredDoc&) = delete;
@@ -31,8 +32,17 @@ class DeferredDoc : public CharObject {
   /// it cannot be made.
   Doc* Make(DisplayInstance& placement);
 
-  /// What the document and its root item book, and the instance that it counts.
-  void Book(size_t bytes) { bookings_->Book(bytes); }
+  /// What the document and its root item book, each once and in its turn: the root item, the document,
+  /// the root item's saved context, and the tracks that forgetting the root item's characters makes.
+  enum class Booking : uint8_t { kRootItem = 1, kDoc = 2, kSavedContext = 4, kTracks = 8 };
+  void Book(Booking booking) {
+    // As an Allowance books, which keeps the sum; here the bookings made tell it.
+    const size_t bytes = BytesOf(booking);
+    Heap::Book(bytes);
+    WorkBudget::SpendLoading(static_cast<int64_t>(bytes) / kBytesDefinedPerLoadingUnit);
+    booked_ |= static_cast<uint32_t>(booking);
+  }
+  /// And the instance that it counts.
   void CountInstance();
   /// Gives back what it booked and counted, for the document to take as it is made.
   void GiveBack();
@@ -42,6 +52,7 @@ class DeferredDoc : public CharObject {
   void JoinParentDoc(Doc& parent);
   void LeaveParentDoc();
   Doc* GetParentDoc() const { return parentDoc_.Get(); }
+  int32_t GetDefinitionId() const { return definitionId_; }
   void Reset();
   void SetChildMode(PlayMode mode);
   /// A visit as the search of the document's labels would take.
@@ -96,25 +107,46 @@ class DeferredDoc : public CharObject {
   /// Updates the new document as the latest restart and the latest update since did, which is all that
   /// its clock and root item follow from, and leaves its root item as repainted as this one's.
   void Replay(Doc& doc);
+  static constexpr size_t BytesOf(Booking booking) {
+    switch (booking) {
+      case Booking::kRootItem:
+        return sizeof(DisplayInstance) + kBytesPerDefinition;
+      case Booking::kDoc:
+        return sizeof(Doc);
+      case Booking::kSavedContext:
+        return sizeof(SavedParseContext);
+      case Booking::kTracks:
+        return sizeof(InstanceTracks);
+    }
+    return 0;
+  }
 
-  std::optional<Allowance> bookings_{std::in_place};
+  /// The slots of a parent's child documents are at most twice as many as the documents, which count
+  /// instances.
+  static constexpr int kChildKeyBits = 24;
+  static_assert(2 * kMaxInstances < (1 << kChildKeyBits));
+  static constexpr int kModeBits = 4;  ///< A PlayMode, signed.
+
   WeakPtr<Doc> parentDoc_;
-  uint32_t childKey_ = 0;  ///< The slot among the parent's child documents.
-  bool countsInstance_ = false;
+  // The small fields in one word.
+  uint32_t childKey_ : kChildKeyBits = 0;  ///< The slot among the parent's child documents.
+  uint32_t booked_ : 4 = 0;                ///< The Bookings made and not given back.
+  bool countsInstance_ : 1 = false;
   // The document: its updates and play modes.
-  bool restarted_ = false;
-  bool updatedSinceRestart_ = false;
+  bool restarted_ : 1 = false;
+  bool updatedSinceRestart_ : 1 = false;
   // Its root item.
-  bool rootBoundsDirty_ = true;
-  bool rootSettled_ = false;
-  bool rootChanged_ = false;
-  bool rootRepainted_ = false;  ///< Whether it has had a pass of UpdateDirtyRect.
+  bool rootBoundsDirty_ : 1 = true;
+  uint32_t definitionId_ : 16;
+  bool rootSettled_ : 1 = false;
+  bool rootChanged_ : 1 = false;
+  bool rootRepainted_ : 1 = false;  ///< Whether it has had a pass of UpdateDirtyRect.
   /// While the placement's world matrix is the one handed: it has no NaN, so handing it again changes
   /// nothing.
-  bool handedEqualsItself_ = false;
-  int8_t playMode_ = static_cast<int8_t>(PlayMode::kUnset);
-  int8_t restartMode_ = playMode_;
-  int8_t lastMode_ = playMode_;
+  bool handedEqualsItself_ : 1 = false;
+  int32_t playMode_ : kModeBits = static_cast<int32_t>(PlayMode::kUnset);
+  int32_t restartMode_ : kModeBits = playMode_;
+  int32_t lastMode_ : kModeBits = playMode_;
   double restartTime_ = 0;
   double lastTime_ = 0;
   /// Where the matrix that the root item was handed last is. Most of the time it is the world matrix of the

@@ -196,21 +196,23 @@ class MovieLoader::DeferredSprite final : public DeferredDoc {
   static void* operator new(size_t size) { return Pool().Allocate(size); }
   static void operator delete(void* sprite, size_t size) { Pool().Free(sprite, size); }
 
-  DeferredSprite(MovieLoader& loader, int32_t definitionId) : loader_(&loader), definitionId_(definitionId) {}
+  using DeferredDoc::DeferredDoc;
 
  private:
+  /// The walks never fetch a stand-in ahead, so its slot need not start a cache line: two stand-ins take
+  /// three lines.
+  static constexpr size_t kSlotAlignment = 32;
   static ObjectPool& Pool() {
-    static_assert(sizeof(DeferredSprite) <= 128, "two cache lines");
-    static constinit ObjectPool pool(sizeof(DeferredSprite));
+    static_assert(sizeof(DeferredSprite) <= 96, "three slots of the pool's alignment");
+    static constinit ObjectPool pool(sizeof(DeferredSprite), kSlotAlignment);
     return pool;
   }
+  /// The loader is the placement's: only a placement whose saved context is its tag's, which it keeps,
+  /// is given a stand-in.
   Doc* MakeDoc(DisplayInstance& placement) override {
-    MovieLoader* const loader = loader_.Get();
-    return loader ? loader->MakeDeferredSprite(*this, placement, definitionId_) : nullptr;
+    MovieLoader* const loader = placement.GetParseContext().loader.Get();
+    return loader ? loader->MakeDeferredSprite(*this, placement, GetDefinitionId()) : nullptr;
   }
-
-  WeakPtr<MovieLoader> loader_;
-  int32_t definitionId_;
 };
 
 bool MovieLoader::CanDeferCopy(const Doc& sprite) const {
@@ -223,15 +225,16 @@ void MovieLoader::DeferSprite(int32_t id, int32_t copyId) {
   if (!DisplayInstance::CanCreate()) return;
   stream_.ReadU16();  // The sprite's id.
   stream_.ReadU16();  // The frame count.
-  const auto deferred = MakeCounted<DeferredSprite>(*this, id);
+  const auto deferred = MakeCounted<DeferredSprite>(static_cast<uint16_t>(id));
   deferred->SetId(copyId);
   deferred->CountInstance();
-  deferred->Book(sizeof(DisplayInstance) + kBytesPerDefinition);  // The root item,
-  deferred->Book(sizeof(Doc));                                    // the document,
-  ScriptValue rootValue;                                          // the root item's members,
+  using enum DeferredDoc::Booking;
+  deferred->Book(kRootItem);  // The root item,
+  deferred->Book(kDoc);       // the document,
+  ScriptValue rootValue;      // the root item's members,
   ShareMember(&rootValue, nullptr, MemberName(bytesLoadedMember_, "getBytesLoaded"),
               ScriptValue::Integer(stream_.Available()));
-  deferred->Book(sizeof(SavedParseContext));  // its saved context,
+  deferred->Book(kSavedContext);  // its saved context,
   ShareMember(&rootValue, rootValue.GetObject(), MemberName(loaderMember_, kLoaderMember),
               ScriptValue::Integer(handle_));
   Dictionary().AddCharacter(deferred.Get());
@@ -296,8 +299,9 @@ int32_t MovieLoader::CopyDefinition(int32_t id) {
   }
   const DefinitionKind kind = definition->kind;
   // A copy may wait for a placement whose context its root item would share. What the dictionary holds
-  // under a sprite's id is the document of its first pass.
-  const bool defer = placing && kind == DefinitionKind::kSprite &&
+  // under a sprite's id is the document of its first pass. The stand-in keeps the id in 16 bits, as files
+  // give it.
+  const bool defer = placing && kind == DefinitionKind::kSprite && static_cast<uint32_t>(id) <= UINT16_MAX &&
                      CanDeferCopy(*static_cast<Doc*>(character)) &&
                      IsSame(placing->instance->GetSavedParseContext(), *placing->context);
   const uint32_t bytes = kind == DefinitionKind::kSprite ? 0 : definition->tagEnd - definition->position;

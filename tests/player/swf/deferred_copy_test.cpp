@@ -246,6 +246,24 @@ std::vector<Case> Cases() {
                                 .Run(MethodOf(Var("twin"), "removeMovieClip"))
                                 .Then(Listed("_root")))
                         .ShowFrame());
+  // Each copy is made from its own placement, after others were made, removed or duplicated around it.
+  add("made one by one among others",
+      Library()
+          .Place({.depth = 1, .id = kEmpty, .name = "a"})
+          .Place({.depth = 2, .id = kEmpty, .name = "b"})
+          .Place({.depth = 3, .id = kEmpty, .name = "c"})
+          .Place({.depth = 4, .id = kEmpty, .name = "d"})
+          .ShowFrame()
+          .Do(Actions().Run(MethodOf(Var("b"), "duplicateMovieClip", {"e", 9})).Then(Reads("c")))
+          .Remove(1)
+          .ShowFrame()
+          .Do(Actions()
+                  .Run(MethodOf(Var("e"), "removeMovieClip"))
+                  .Run(MethodOf(Var("d"), "attachMovie", {"still", "inner", 1}))
+                  .Then(Reads("b"))
+                  .Then(Reads("d.inner"))
+                  .Then(Listed("_root")))
+          .ShowFrame());
   add("a variable set on it", Library()
                                   .Place({.id = kEmpty, .name = "named"})
                                   .ShowFrame()
