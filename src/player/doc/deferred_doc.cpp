@@ -46,7 +46,8 @@ void DeferredDoc::JoinParentDoc(Doc& parent) { parent.AddChildDoc(*this); }
 
 void DeferredDoc::LeaveParentDoc() {
   const CountedPtr<DeferredDoc> held(this);
-  Doc* const parent = std::exchange(parentDoc_, nullptr).Get();
+  Doc* const parent = GetOwningDoc();
+  SetOwningDoc(nullptr);
   if (parent) parent->DropChildDoc(*this, childKey_);
 }
 
@@ -72,20 +73,34 @@ void DeferredDoc::Forget() {
 
 // The walk.
 
-const Matrix34& DeferredDoc::HandedMatrix() const {
-  if (handedWord_ & kPlacementTag)
-    return reinterpret_cast<const DisplayInstance*>(handedWord_ - kPlacementTag)->worldMatrix_;
-  return handedWord_ ? *reinterpret_cast<const Matrix34*>(handedWord_) : kIdentity;
+const Matrix34& DeferredDoc::HandedMatrix(const DisplayInstance& placement) const {
+  switch (handed_) {
+    case kHandedPlacements:
+      return placement.worldMatrix_;
+    case kHandedOwn:
+      return own_->matrix;
+    default:
+      return kIdentity;
+  }
 }
 
 void DeferredDoc::KeepOwnMatrix(const Matrix34& matrix) {
-  if (!handedWord_ || (handedWord_ & kPlacementTag)) handedWord_ = reinterpret_cast<uintptr_t>(new Matrix34);
-  *reinterpret_cast<Matrix34*>(handedWord_) = matrix;
+  if (handed_ == kHandedOwn) {
+    own_->matrix = matrix;
+    return;
+  }
+  auto* const own = new OwnMatrix{matrix, restartTime_};
+  own_ = own;
+  handed_ = kHandedOwn;
 }
 
 void DeferredDoc::DropOwnMatrix() {
-  if (!(handedWord_ & kPlacementTag)) delete reinterpret_cast<Matrix34*>(handedWord_);
-  handedWord_ = 0;
+  if (handed_ == kHandedOwn) {
+    const OwnMatrix* const own = own_;
+    restartTime_ = own->restartTime;
+    delete own;
+  }
+  handed_ = kHandedIdentity;
 }
 
 void DeferredDoc::KeepMatrixHandedBy(const DisplayInstance& placement) {
@@ -99,11 +114,11 @@ void DeferredDoc::HandNewMatrix(DisplayInstance& placement, const Matrix34& matr
   };
   const auto keepPlacements = [&] {
     DropOwnMatrix();
-    handedWord_ = PlacementWord(placement);
+    handed_ = kHandedPlacements;
     handedEqualsItself_ = placement.worldMatrix_ == placement.worldMatrix_;
   };
-  if (handedWord_ != PlacementWord(placement) && isPlacements(HandedMatrix())) keepPlacements();
-  if (matrix == HandedMatrix()) return;
+  if (handed_ != kHandedPlacements && isPlacements(HandedMatrix(placement))) keepPlacements();
+  if (matrix == HandedMatrix(placement)) return;
   if (isPlacements(matrix)) {
     keepPlacements();
   } else {
@@ -130,7 +145,7 @@ void DeferredDoc::Update(DisplayInstance& placement, double time, UpdateMode mod
   if (mode == UpdateMode::kRestart) {
     restarted_ = true;
     updatedSinceRestart_ = false;
-    restartTime_ = time;
+    SetRestartTime(time);
     restartMode_ = playMode_;
   } else {
     updatedSinceRestart_ = true;
@@ -204,16 +219,16 @@ Doc* DeferredDoc::Make(DisplayInstance& placement) {
   placement.timeline_ = doc;
   placement.characterKind_ = DisplayInstance::CharacterKind::kDoc;
   doc->GetRoot()->owner_ = &placement;  // The placement's height counts the root item already.
-  Replay(*doc);
+  Replay(*doc, placement);
   return doc;
 }
 
-void DeferredDoc::Replay(Doc& doc) {
+void DeferredDoc::Replay(Doc& doc, const DisplayInstance& placement) {
   DisplayInstance& root = *doc.GetRoot();
-  root.SetLocalMatrix(HandedMatrix());
+  root.SetLocalMatrix(HandedMatrix(placement));
   if (restarted_) {
     doc.playMode_ = restartMode_;
-    doc.Update(restartTime_, UpdateMode::kRestart);
+    doc.Update(RestartTime(), UpdateMode::kRestart);
   }
   if (updatedSinceRestart_) {
     doc.playMode_ = lastMode_;

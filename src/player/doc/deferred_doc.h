@@ -51,7 +51,8 @@ class DeferredDoc : public CharObject {
 
   void JoinParentDoc(Doc& parent);
   void LeaveParentDoc();
-  Doc* GetParentDoc() const { return parentDoc_.Get(); }
+  /// The document that keeps this among its child documents, which is the one that it belongs to.
+  Doc* GetParentDoc() const { return GetOwningDoc(); }
   int32_t GetDefinitionId() const { return definitionId_; }
   void Reset();
   void SetChildMode(PlayMode mode);
@@ -74,7 +75,7 @@ class DeferredDoc : public CharObject {
   /// Called before the placement's world matrix changes, and as the placement lets go of this: the
   /// matrix handed over is kept here if it was the placement's.
   void KeepHandedMatrix(const DisplayInstance& placement) {
-    if (handedWord_ == PlacementWord(placement)) KeepOwnMatrix(placement.worldMatrix_);
+    if (handed_ == kHandedPlacements) KeepOwnMatrix(placement.worldMatrix_);
   }
   /// The same for the stand-in that `placement` shows, out of the way of the walk.
   static void KeepMatrixHandedBy(const DisplayInstance& placement);
@@ -90,23 +91,21 @@ class DeferredDoc : public CharObject {
   /// matrix that may have changed since the last; handing over the same changes nothing.
   void HandMatrix(DisplayInstance& placement, const Matrix34& matrix) {
     // Most often the placement hands its world matrix, which this keeps already.
-    if (handedWord_ == PlacementWord(placement) && &matrix == &placement.worldMatrix_ && handedEqualsItself_)
-      return;
+    if (handed_ == kHandedPlacements && &matrix == &placement.worldMatrix_ && handedEqualsItself_) return;
     HandNewMatrix(placement, matrix);
   }
   void HandNewMatrix(DisplayInstance& placement, const Matrix34& matrix);
-  static uintptr_t PlacementWord(const DisplayInstance& placement) {
-    return reinterpret_cast<uintptr_t>(&placement) | kPlacementTag;
-  }
-  /// The matrix that the root item was handed last.
-  const Matrix34& HandedMatrix() const;
+  /// The matrix that the root item was handed last, by `placement`.
+  const Matrix34& HandedMatrix(const DisplayInstance& placement) const;
   void KeepOwnMatrix(const Matrix34& matrix);
   void DropOwnMatrix();
+  double RestartTime() const { return handed_ == kHandedOwn ? own_->restartTime : restartTime_; }
+  void SetRestartTime(double time) { (handed_ == kHandedOwn ? own_->restartTime : restartTime_) = time; }
   /// As the root item's bounds, which are none, once computed.
   void ComputeRootBounds();
   /// Updates the new document as the latest restart and the latest update since did, which is all that
   /// its clock and root item follow from, and leaves its root item as repainted as this one's.
-  void Replay(Doc& doc);
+  void Replay(Doc& doc, const DisplayInstance& placement);
   static constexpr size_t BytesOf(Booking booking) {
     switch (booking) {
       case Booking::kRootItem:
@@ -123,11 +122,20 @@ class DeferredDoc : public CharObject {
 
   /// The slots of a parent's child documents are at most twice as many as the documents, which count
   /// instances.
-  static constexpr int kChildKeyBits = 24;
+  static constexpr int kChildKeyBits = 22;
   static_assert(2 * kMaxInstances < (1 << kChildKeyBits));
   static constexpr int kModeBits = 4;  ///< A PlayMode, signed.
 
-  WeakPtr<Doc> parentDoc_;
+  /// Where the matrix that the root item was handed last is: nowhere before any was handed, since that is
+  /// the identity; most of the time in the placement, whose world matrix it is, since only one placement
+  /// ever shows a generated character; else in a block of this one's own.
+  enum Handed : uint8_t { kHandedIdentity, kHandedPlacements, kHandedOwn };
+  /// The block, which holds the restart time too.
+  struct OwnMatrix {
+    Matrix34 matrix;
+    double restartTime;
+  };
+
   // The small fields in one word.
   uint32_t childKey_ : kChildKeyBits = 0;  ///< The slot among the parent's child documents.
   uint32_t booked_ : 4 = 0;                ///< The Bookings made and not given back.
@@ -137,6 +145,7 @@ class DeferredDoc : public CharObject {
   bool updatedSinceRestart_ : 1 = false;
   // Its root item.
   bool rootBoundsDirty_ : 1 = true;
+  uint32_t handed_ : 2 = kHandedIdentity;  ///< A Handed.
   uint32_t definitionId_ : 16;
   bool rootSettled_ : 1 = false;
   bool rootChanged_ : 1 = false;
@@ -147,13 +156,11 @@ class DeferredDoc : public CharObject {
   int32_t playMode_ : kModeBits = static_cast<int32_t>(PlayMode::kUnset);
   int32_t restartMode_ : kModeBits = playMode_;
   int32_t lastMode_ : kModeBits = playMode_;
-  double restartTime_ = 0;
+  union {
+    double restartTime_ = 0;
+    OwnMatrix* own_;  ///< While handed_ is kHandedOwn.
+  };
   double lastTime_ = 0;
-  /// Where the matrix that the root item was handed last is. Most of the time it is the world matrix of the
-  /// placement that handed it, which this word then names, tagged; else it is in a block of its own; or,
-  /// before any was handed, 0 stands for the identity.
-  uintptr_t handedWord_ = 0;
-  static constexpr uintptr_t kPlacementTag = 1;
 };
 
 }  // namespace reelpane

@@ -75,7 +75,7 @@ bool Doc::AddChildDoc(Doc* doc) {
 
 void Doc::AddChildDoc(DeferredDoc& deferred) {
   ChildDocs& children = GetLinks().childDocs;
-  deferred.parentDoc_ = this;
+  deferred.SetOwningDoc(this);
   deferred.childKey_ = static_cast<uint32_t>(children.docs.size());
   children.docs.emplace_back(&deferred);
 }
@@ -83,12 +83,12 @@ void Doc::AddChildDoc(DeferredDoc& deferred) {
 void Doc::ReplaceChildDoc(DeferredDoc& deferred, Doc& doc) {
   ChildDocs* const children = links_ ? &links_->childDocs : nullptr;
   const uint32_t key = deferred.childKey_;
-  if (!children || deferred.parentDoc_.Get() != this || key >= children->docs.size() ||
+  if (!children || deferred.GetOwningDoc() != this || key >= children->docs.size() ||
       children->docs[key] != &deferred)
     return;
   const CountedPtr<Doc> held(&doc);
   doc.LeaveParentDoc();
-  deferred.parentDoc_ = nullptr;
+  deferred.SetOwningDoc(nullptr);
   doc.parentDoc_ = this;
   doc.childKey_ = key;
   children->docs[key] = &doc;

@@ -199,11 +199,11 @@ class MovieLoader::DeferredSprite final : public DeferredDoc {
   using DeferredDoc::DeferredDoc;
 
  private:
-  /// The walks never fetch a stand-in ahead, so its slot need not start a cache line: two stand-ins take
-  /// three lines.
-  static constexpr size_t kSlotAlignment = 32;
+  /// The walks never fetch a stand-in ahead, so its slot need not start a cache line: four stand-ins take
+  /// five lines.
+  static constexpr size_t kSlotAlignment = 16;
   static ObjectPool& Pool() {
-    static_assert(sizeof(DeferredSprite) <= 96, "three slots of the pool's alignment");
+    static_assert(sizeof(DeferredSprite) <= 80, "five slots of the pool's alignment");
     static constinit ObjectPool pool(sizeof(DeferredSprite), kSlotAlignment);
     return pool;
   }

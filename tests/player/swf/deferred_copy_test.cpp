@@ -198,6 +198,18 @@ std::vector<Case> Cases() {
       [](MoviePlayer& player, int frame) {
         if (frame == 3) player.Document().SetChildMode(PlayMode::kBetweenFrames);
       });
+  // Every tick falls between frames, so the clip starts a little after its frame, then keeps the matrix
+  // that it was handed as the script moves it.
+  add("started between frames, then moved and read",
+      Library()
+          .ShowFrame()
+          .Place({.id = kEmpty, .matrix = At(10, 10)})
+          .ShowFrame()
+          .Do(Actions().SetMember(one, "_x", 40).Then(Reads("instance1")))
+          .ShowFrame(2),
+      6, [](MoviePlayer& player, int frame) {
+        if (frame == 0) player.Document().SetChildMode(PlayMode::kContinuous);
+      });
   add("beside a jump to a label that no frame has",
       Library().Place({.id = kEmpty}).ShowFrame(2).Do(Actions().GoToLabel("nowhere")).ShowFrame(2));
   add("with clip events", Library()
