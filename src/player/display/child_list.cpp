@@ -22,6 +22,10 @@ uint32_t HashName(std::string_view name) {
   return hash | 1;
 }
 
+/// Sorting the children by name costs about as much as looking at each of them a few times, and many lists
+/// are searched only once or twice, as when a caller asks whether a movie holds a variable and then reads it.
+constexpr uint32_t kSearchesUnindexed = 3;
+
 bool IsBelow(const DisplayInstance* a, const DisplayInstance* b) { return a->GetDepth() < b->GetDepth(); }
 
 /// Scripts can have a long list shifted again and again.
@@ -150,6 +154,7 @@ ChildList::Block& ChildList::Reserve() {
     grown->indexedCount = old->indexedCount;
     grown->mayHoldClipsCount = old->mayHoldClipsCount;
     grown->byName = std::move(old->byName);
+    grown->searchesUnindexed = old->searchesUnindexed;
     std::copy_n(old->ByDepth(), old->count, grown->ByDepth());
     std::copy_n(old->ByInsertion(), old->count, grown->ByInsertion());
     FreeBlock(old);
@@ -294,9 +299,13 @@ bool ChildList::MayHoldClips() const {
   return block ? block->indexedCount > 0 : word_ && word_->entry_.nameKey != kNotIndexed;
 }
 
-ChildList::NameIndex& ChildList::NamesIndexed(Block& block) {
+ChildList::NameIndex* ChildList::NamesIndexed(Block& block) {
   std::unique_ptr<NameIndex>& byName = block.byName;
-  if (byName) return *byName;
+  if (byName) return byName.get();
+  if (block.searchesUnindexed < kSearchesUnindexed) {
+    ++block.searchesUnindexed;
+    return nullptr;
+  }
   std::vector<NameIndex::Entry> entries;
   entries.reserve(block.indexedCount);
   for (DisplayInstance* child : std::span(block.ByInsertion(), block.count)) {
@@ -305,13 +314,13 @@ ChildList::NameIndex& ChildList::NamesIndexed(Block& block) {
   }
   std::ranges::sort(entries, {}, &NameIndex::Entry::key);
   byName = std::make_unique<NameIndex>(std::move(entries));
-  return *byName;
+  return byName.get();
 }
 
 ScriptValue* ChildList::FindClip(std::string_view name) const {
   if (!MayHoldClips()) return nullptr;
   Block* const block = GetBlock();
-  NameIndex* const byName = block ? &NamesIndexed(*block) : nullptr;
+  NameIndex* const byName = block ? NamesIndexed(*block) : nullptr;
   // The children with that key, in the order in which they came, up to the first that `matches`.
   const auto firstWith = [&](uint32_t nameKey, auto matches) -> DisplayInstance* {
     const auto visit = [&](DisplayInstance& child) {
@@ -319,11 +328,14 @@ ScriptValue* ChildList::FindClip(std::string_view name) const {
                  ? matches(child)
                  : std::optional<bool>();
     };
-    if (!byName) {
-      if (word_->entry_.nameKey == nameKey && visit(*word_).value_or(false)) return word_;
-      return nullptr;
+    if (byName) return byName->FirstWith(nameKey, visit);
+    for (DisplayInstance* child : InInsertionOrder()) {
+      if (child->entry_.nameKey != nameKey) continue;
+      const std::optional<bool> matched = visit(*child);
+      if (!matched) break;
+      if (*matched) return child;
     }
-    return byName->FirstWith(nameKey, visit);
+    return nullptr;
   };
 
   DisplayInstance* const clip =

@@ -18,8 +18,8 @@ class ScriptValue;
 /// came, and by name.
 ///
 /// Most instances have no children and most of the others have one, so the list is one word: null, the
-/// only child, or a block that holds both orders behind a small header. The index by name is made on the
-/// first search by name.
+/// only child, or a block that holds both orders behind a small header. The first few searches by name look
+/// at each child, and the next one makes an index by name.
 class ChildList {
  public:
   /// What the list notes in each of its children.
@@ -76,7 +76,8 @@ class ChildList {
     uint32_t nextSequence = 0;
     uint32_t indexedCount = 0;          ///< Children whose name key is not kNotIndexed.
     uint32_t mayHoldClipsCount = 0;     ///< Children whose name key is kMayHoldClips.
-    std::unique_ptr<NameIndex> byName;  ///< Null until a search by name, and while it would be empty.
+    std::unique_ptr<NameIndex> byName;  ///< Null until a few searches by name, and while it would be empty.
+    uint32_t searchesUnindexed = 0;     ///< By name, while there was no index; counted up to a few.
 
     DisplayInstance** ByDepth() { return reinterpret_cast<DisplayInstance**>(this + 1); }
     DisplayInstance** ByInsertion() { return ByDepth() + capacity; }
@@ -99,8 +100,8 @@ class ChildList {
   static void FreeBlock(Block* block);
   static void RemoveFromDrawingOrder(Block& block, DisplayInstance& child);
   bool SetNameKey(DisplayInstance& child, uint32_t nameKey);
-  /// Every indexed child, by name key and then in the order of insertion.
-  static NameIndex& NamesIndexed(Block& block);
+  /// Every indexed child, by name key and then in the order of insertion. Null for the first few searches.
+  static NameIndex* NamesIndexed(Block& block);
 
   /// Null, the only child, or a block with kIsBlock added. An only child's sequence is 1 once it is known
   /// to be in order, else 0.

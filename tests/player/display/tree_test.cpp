@@ -3,6 +3,8 @@
 #include <functional>
 #include <numeric>
 #include <random>
+#include <span>
+#include <utility>
 
 #include "foundation/text.h"
 #include "player/core/character_dictionary.h"
@@ -90,6 +92,38 @@ struct ClipParent {
     held.push_back(clip);
     return clip.Get();
   }
+  /// Adds a clip or a group (not a clip, and named so, but holding one or none), renames one, or removes one.
+  void ChangeAtRandom(std::mt19937& random, std::span<const std::string_view> names) {
+    const auto anyName = [&] { return names[random() % names.size()]; };
+    const size_t count = parent->GetChildCount();
+    DisplayInstance* const chosen = count ? parent->GetChildByInsertion(random() % count) : nullptr;
+    switch (count < 4 ? 0 : random() % 6) {
+      case 0:
+      case 1:
+        parent->AddChild(MakeClip(anyName()));
+        break;
+      case 2: {
+        const auto group = MakeCounted<CharacterInstance>();
+        group->SetName(anyName());
+        parent->AddChild(group.Get());
+        if (random() % 2) group->AddChild(MakeClip(anyName()));
+        held.push_back(group);
+        break;
+      }
+      case 3:
+        if (chosen->IsClip() || !chosen->GetChildCount()) {
+          chosen->SetName(anyName());
+        } else {
+          chosen->GetChild(0)->SetName(anyName());
+        }
+        break;
+      case 4:
+        if (!chosen->IsClip()) chosen->AddChild(MakeClip(anyName()));
+        break;
+      default:
+        parent->RemoveChild(chosen);
+    }
+  }
   /// What a walk of the children, in the order in which they came, finds.
   ScriptValue* Expected(std::string_view name) const {
     for (size_t i = 0; i < parent->GetChildCount(); ++i) {
@@ -115,44 +149,36 @@ TEST(DisplayTree, FindsTheFirstClipOfANameThroughAnyChanges) {
   constexpr std::string_view kNames[] = {"a", "A", "b", "c", "cc"};
   ClipParent clips;
   const auto& parent = clips.parent;
-  auto& held = clips.held;
   std::mt19937 random(7);
-  const auto anyName = [&] { return kNames[random() % std::size(kNames)]; };
-  const auto makeClip = [&](std::string_view name) { return clips.MakeClip(name); };
   const auto expected = [&](std::string_view name) { return clips.Expected(name); };
 
   for (int step = 0; step < 400; ++step) {
-    const size_t count = parent->GetChildCount();
-    DisplayInstance* const chosen = count ? parent->GetChildByInsertion(random() % count) : nullptr;
-    switch (count < 4 ? 0 : random() % 6) {
-      case 0:
-      case 1:
-        parent->AddChild(makeClip(anyName()));
-        break;
-      case 2: {  // A group: not a clip, and named so, but holding one.
-        const auto group = MakeCounted<CharacterInstance>();
-        group->SetName(anyName());
-        parent->AddChild(group.Get());
-        if (random() % 2) group->AddChild(makeClip(anyName()));
-        held.push_back(group);
-        break;
-      }
-      case 3:
-        if (chosen->IsClip() || !chosen->GetChildCount()) {
-          chosen->SetName(anyName());
-        } else {
-          chosen->GetChild(0)->SetName(anyName());
-        }
-        break;
-      case 4:
-        if (!chosen->IsClip()) chosen->AddChild(makeClip(anyName()));
-        break;
-      default:
-        parent->RemoveChild(chosen);
-    }
+    clips.ChangeAtRandom(random, kNames);
     if (random() % 4) continue;
     const WorkBudget::Scope budget;
     for (std::string_view name : kNames) ASSERT_EQ(parent->ResolveMember(name), expected(name)) << step;
+  }
+}
+
+// The first few searches by name look at the children themselves, and an index serves the later ones: both
+// find the same clip and pay for the same children, whichever name comes first.
+TEST(DisplayTree, TheFirstSearchByNameFindsAndPaysAsTheLaterOnes) {
+  constexpr std::string_view kNames[] = {"a", "A", "b", "c", "cc"};
+  std::mt19937 random(11);
+  for (int list = 0; list < 60; ++list) {
+    ClipParent clips;
+    for (int step = 0; step < 5 + list; ++step) clips.ChangeAtRandom(random, kNames);
+    const auto search = [&](std::string_view name) {
+      const WorkBudget::Scope budget;
+      const int64_t before = WorkBudget::ActionsLeft();
+      ScriptValue* const found = clips.parent->ResolveMember(name);
+      return std::pair(found, before - WorkBudget::ActionsLeft());
+    };
+    const std::string_view first = kNames[list % std::size(kNames)];
+    const auto [found, cost] = search(first);
+    ASSERT_EQ(found, clips.Expected(first)) << list;
+    for (std::string_view name : kNames) ASSERT_EQ(search(name).first, clips.Expected(name)) << list << name;
+    ASSERT_EQ(search(first).second, cost) << list;
   }
 }
 
