@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <new>
 #include <optional>
 
@@ -143,37 +145,48 @@ ChildList::~ChildList() { TakeAll(); }
 ChildList::Block& ChildList::Reserve() {
   Block* const old = GetBlock();
   if (old && old->count < old->capacity) return *old;
-  const uint32_t capacity = old ? 2 * old->capacity : 2;
-  void* const memory = ::operator new (sizeof(Block) + 2 * size_t{capacity} * sizeof(DisplayInstance*));
-  auto* const grown = new (memory) Block;
-  grown->capacity = capacity;
-  if (old) {
-    grown->count = old->count;
-    grown->sortedCount = old->sortedCount;
-    grown->nextSequence = old->nextSequence;
-    grown->indexedCount = old->indexedCount;
-    grown->mayHoldClipsCount = old->mayHoldClipsCount;
-    grown->byName = std::move(old->byName);
-    grown->searchesUnindexed = old->searchesUnindexed;
-    std::copy_n(old->ByDepth(), old->count, grown->ByDepth());
-    std::copy_n(old->ByInsertion(), old->count, grown->ByInsertion());
-    FreeBlock(old);
-  } else if (DisplayInstance* const only = word_) {
+  Block* const grown = old ? Resize(old, 2 * old->capacity, old->oneOrder) : Resize(nullptr, 2, true);
+  if (DisplayInstance* const only = old ? nullptr : word_) {
     grown->count = 1;
     grown->sortedCount = std::exchange(only->entry_.sequence, 0);
     grown->nextSequence = 1;
     grown->indexedCount = only->entry_.nameKey != kNotIndexed;
     grown->mayHoldClipsCount = only->entry_.nameKey == kMayHoldClips;
     grown->ByDepth()[0] = only;
-    grown->ByInsertion()[0] = only;
   }
   SetWord(reinterpret_cast<uintptr_t>(grown) + kIsBlock);
   return *grown;
 }
 
+ChildList::Block* ChildList::Resize(Block* old, uint32_t capacity, bool oneOrder) {
+  const uint32_t oldCapacity = old ? old->capacity : 0;
+  const bool wasOneOrder = !old || old->oneOrder;
+  const size_t bytes = sizeof(Block) + (oneOrder ? 1 : 2) * size_t{capacity} * sizeof(DisplayInstance*);
+  Block header = old ? std::move(*old) : Block();
+  if (old) old->~Block();
+  void* const memory = std::realloc(static_cast<void*>(old), bytes);
+  if (!memory) std::abort();  // As new would.
+  auto* const block = new (memory) Block(std::move(header));
+  block->capacity = capacity;
+  block->oneOrder = oneOrder;
+  DisplayInstance** const slots = block->ByDepth();
+  if (!wasOneOrder) {
+    std::memmove(slots + capacity, slots + oldCapacity, block->count * sizeof(DisplayInstance*));
+  } else if (!oneOrder) {
+    std::copy_n(slots, block->count, slots + capacity);
+  }
+  return block;
+}
+
+ChildList::Block& ChildList::SplitOrders(Block& block) {
+  Block* const split = Resize(&block, block.capacity, false);
+  SetWord(reinterpret_cast<uintptr_t>(split) + kIsBlock);
+  return *split;
+}
+
 void ChildList::FreeBlock(Block* block) {
   block->~Block();
-  ::operator delete(block);
+  std::free(block);
 }
 
 void ChildList::Append(DisplayInstance& child) {
@@ -194,13 +207,13 @@ void ChildList::Append(DisplayInstance& child) {
 void ChildList::Remove(DisplayInstance& child) {
   SetNameKey(child, kNotIndexed);
   if (Block* const block = GetBlock()) {
-    RemoveFromDrawingOrder(*block, child);
     DisplayInstance** const begin = block->ByInsertion();
     DisplayInstance** const end = begin + block->count;
     DisplayInstance** const place = std::partition_point(
         begin, end, [&](const auto* other) { return other->entry_.sequence < child.entry_.sequence; });
+    RemoveFromDrawingOrder(*block, child);
     ChargeForShifting(end - place);
-    std::copy(place + 1, end, place);
+    if (!block->oneOrder) std::copy(place + 1, end, place);
     --block->count;
   } else {
     word_ = nullptr;
@@ -220,15 +233,20 @@ std::vector<CountedPtr<DisplayInstance>> ChildList::TakeAll() {
 }
 
 void ChildList::SortByDepth() {
-  Block* const block = GetBlock();
+  Block* block = GetBlock();
   if (!block) {
     if (word_) word_->entry_.sequence = 1;
     return;
   }
+  if (block->sortedCount == block->count) return;
+  if (block->oneOrder) {
+    DisplayInstance** const sorted = block->ByDepth() + block->sortedCount;
+    if (!std::is_sorted(sorted - (block->sortedCount > 0), block->ByDepth() + block->count, IsBelow))
+      block = &SplitOrders(*block);
+  }
   DisplayInstance** const begin = block->ByDepth();
   DisplayInstance** const end = begin + block->count;
   DisplayInstance** const sortedEnd = begin + block->sortedCount;
-  if (sortedEnd == end) return;
   if (sortedEnd + 1 == end) {
     DisplayInstance* const child = *sortedEnd;
     DisplayInstance** const place = std::upper_bound(begin, sortedEnd, child, IsBelow);
@@ -245,7 +263,8 @@ void ChildList::SortByDepth() {
 }
 
 void ChildList::Unsort(DisplayInstance& child) {
-  if (Block* const block = GetBlock()) {
+  if (Block* block = GetBlock()) {
+    if (block->oneOrder && block->ByDepth()[block->count - 1] != &child) block = &SplitOrders(*block);
     RemoveFromDrawingOrder(*block, child);
     block->ByDepth()[block->count - 1] = &child;
   } else {

@@ -18,8 +18,8 @@ class ScriptValue;
 /// came, and by name.
 ///
 /// Most instances have no children and most of the others have one, so the list is one word: null, the
-/// only child, or a block that holds both orders behind a small header. The first few searches by name look
-/// at each child, and the next one makes an index by name.
+/// only child, or a block that holds both orders behind a small header, in one array while they are one. The
+/// first few searches by name look at each child, and the next one makes an index by name.
 class ChildList {
  public:
   /// What the list notes in each of its children.
@@ -68,7 +68,7 @@ class ChildList {
   class NameIndex;
 
   /// The header of the children's storage: `capacity` slots in drawing order, then as many in the order of
-  /// insertion.
+  /// insertion, unless the two orders are one.
   struct Block {
     uint32_t count = 0;
     uint32_t capacity = 0;
@@ -78,9 +78,12 @@ class ChildList {
     uint32_t mayHoldClipsCount = 0;     ///< Children whose name key is kMayHoldClips.
     std::unique_ptr<NameIndex> byName;  ///< Null until a few searches by name, and while it would be empty.
     uint32_t searchesUnindexed = 0;     ///< By name, while there was no index; counted up to a few.
+    /// The drawing order is the order of insertion, as when the children came at rising depths, and one
+    /// array serves both.
+    bool oneOrder = true;
 
     DisplayInstance** ByDepth() { return reinterpret_cast<DisplayInstance**>(this + 1); }
-    DisplayInstance** ByInsertion() { return ByDepth() + capacity; }
+    DisplayInstance** ByInsertion() { return oneOrder ? ByDepth() : ByDepth() + capacity; }
   };
   static_assert(sizeof(Block) % alignof(DisplayInstance*) == 0);
 
@@ -97,6 +100,11 @@ class ChildList {
 
   /// Room for one more child, in a block.
   Block& Reserve();
+  /// Moves `old`, or null, to storage for `capacity` children, in one array or two. The storage grows in
+  /// place where it can, so that a long list is not held twice while it grows.
+  static Block* Resize(Block* old, uint32_t capacity, bool oneOrder);
+  /// Gives the order of insertion an array of its own, before the drawing order changes.
+  Block& SplitOrders(Block& block);
   static void FreeBlock(Block* block);
   static void RemoveFromDrawingOrder(Block& block, DisplayInstance& child);
   bool SetNameKey(DisplayInstance& child, uint32_t nameKey);

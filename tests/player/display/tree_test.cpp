@@ -49,33 +49,39 @@ TEST(Transform, AScriptsMatrixHoldsUntilTheCharacterChangesAndThenTheTimelinesCo
   }
 }
 
+// Both orders after any changes: children that come at shuffled depths, and children that come at rising
+// depths, whose two orders are one until the depth of one that is not the last changes.
 TEST(DisplayTree, KeepsItsChildrenInOrderThroughAnyChanges) {
-  const auto parent = MakeCounted<CharacterInstance>();
-  std::vector<DisplayInstance*> added;
-  std::mt19937 random(1);
-  for (int step = 0; step < 600; ++step) {
-    const int depth = random() % 1000 * 1000 + step;
-    const size_t chosen = added.empty() ? 0 : random() % added.size();
-    if (added.empty() || step % 2 == 0) {
-      const auto child = MakeCounted<CharacterInstance>();
-      child->SetDepth(depth);
-      parent->AddChild(child.Get());
-      added.push_back(child.Get());
-    } else if (random() % 2) {
-      added[chosen]->SetDepth(depth);
-    } else {
-      ASSERT_TRUE(parent->RemoveChild(added[chosen]));
-      added.erase(added.begin() + chosen);
-    }
-    if (random() % 3) continue;
+  for (const bool rising : {false, true}) {
+    const auto parent = MakeCounted<CharacterInstance>();
+    std::vector<DisplayInstance*> added;
+    std::mt19937 random(1);
+    for (int step = 0; step < 900; ++step) {
+      const int depth = rising ? step : random() % 1000 * 1000 + step;
+      const bool anyMoves = !rising || step > 600;
+      const size_t chosen = added.empty() ? 0 : anyMoves ? random() % added.size() : added.size() - 1;
+      if (added.empty() || step % 2 == 0) {
+        const auto child = MakeCounted<CharacterInstance>();
+        child->SetDepth(depth);
+        parent->AddChild(child.Get());
+        added.push_back(child.Get());
+      } else if (random() % 2) {
+        added[chosen]->SetDepth(depth);
+      } else {
+        const size_t removed = rising ? random() % added.size() : chosen;
+        ASSERT_TRUE(parent->RemoveChild(added[removed]));
+        added.erase(added.begin() + removed);
+      }
+      if (random() % 3) continue;
 
-    parent->SortChildrenByDepth();
-    std::vector<DisplayInstance*> sorted = added;
-    std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->GetDepth() < b->GetDepth(); });
-    ASSERT_TRUE(std::ranges::equal(parent->GetChildren(), sorted));
-    for (size_t i = 0; i < added.size(); ++i) {
-      ASSERT_EQ(parent->GetChildByInsertion(i), added[i]);
-      ASSERT_EQ(parent->FindChildAtDepth(added[i]->GetDepth()), added[i]);
+      parent->SortChildrenByDepth();
+      std::vector<DisplayInstance*> sorted = added;
+      std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->GetDepth() < b->GetDepth(); });
+      ASSERT_TRUE(std::ranges::equal(parent->GetChildren(), sorted)) << rising << step;
+      for (size_t i = 0; i < added.size(); ++i) {
+        ASSERT_EQ(parent->GetChildByInsertion(i), added[i]) << rising << step;
+        ASSERT_EQ(parent->FindChildAtDepth(added[i]->GetDepth()), added[i]) << rising << step;
+      }
     }
   }
 }
