@@ -120,8 +120,9 @@ class DeferredDoc : public CharObject {
     return 0;
   }
 
-  /// The slots of a parent's child documents are at most twice as many as the documents, which count
-  /// instances.
+  /// Between walks the slots of a parent's child documents are at most twice as many as the documents,
+  /// which count instances. A key cut short would name a slot that holds another document, and the parent
+  /// checks the slot before it takes a key for this one.
   static constexpr int kChildKeyBits = 22;
   static_assert(2 * kMaxInstances < (1 << kChildKeyBits));
   static constexpr int kModeBits = 4;  ///< A PlayMode, signed.
