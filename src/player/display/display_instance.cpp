@@ -27,8 +27,9 @@ ObjectPool& InstancePool() {
 }
 
 ObjectPool& DisplayInstance::ExtrasPool() {
-  // A record in a cache line of its own, as a walk may read it for each instance that has one.
-  static constinit ObjectPool pool(sizeof(DisplayInstance::Extras));
+  // Records on 16-byte boundaries: the clip-event actions, which a walk fetches for each instance that has
+  // them, come first and so lie in the line where the record starts.
+  static constinit ObjectPool pool(sizeof(DisplayInstance::Extras), 16);
   return pool;
 }
 

@@ -460,6 +460,10 @@ class DisplayInstance : public CharObject, public TimelineNode {
   friend class ReadAhead;
 
   enum class CharacterKind : uint8_t { kDrawing, kDoc, kButton, kOtherInstance, kDeferredDoc };
+  /// What the next UpdateDirtyRect repaints of where the instance was last reported: its screen rectangle
+  /// as it is, nothing, the whole area, or the rectangle that the side record keeps. Only the last needs
+  /// room of its own, and only once the screen rectangle moves on before that pass.
+  enum class PreviousRect : uint8_t { kScreenRect, kNothing, kWholeArea, kKept };
   static constexpr uint8_t kNoVisibility = 7;
   static_assert(static_cast<uint8_t>(VisibilityState::kReplaced) < kNoVisibility);
 
@@ -481,14 +485,16 @@ class DisplayInstance : public CharObject, public TimelineNode {
     static void operator delete(void* extras, size_t size) { ExtrasPool().Free(extras, size); }
     static constexpr int32_t kNoAlpha = -1;
 
-    SavedParseContextRef parseContext;
-    ScriptValue propertyValue;
+    ActionListRef clipActions;  ///< Set with `hasClipActions_`. First, for the walk that fetches it.
     std::unique_ptr<FrameScript> frames;
-    std::unique_ptr<ScriptTransform> scriptTransform;  ///< Set with `hasScriptTransform_`.
-    ActionListRef clipActions;                         ///< Set with `hasClipActions_`.
-    ActionListRef previousClipActions;
     int32_t alphaOverride = kNoAlpha;  ///< An alpha of 0 or more that a script has set.
     uint32_t seenButtonRevision = 0;
+    SavedParseContextRef parseContext;
+    ScriptValue propertyValue;
+    std::unique_ptr<ScriptTransform> scriptTransform;  ///< Set with `hasScriptTransform_`.
+    ActionListRef previousClipActions;
+    /// Where the instance was last reported, once its screen rectangle has moved on since.
+    IntRect previousScreenRect;
   };
 
   /// The side record once it is made, and until then the saved parse context alone.
@@ -567,6 +573,13 @@ class DisplayInstance : public CharObject, public TimelineNode {
   }
   void ApplyAlphaOverride();
   void ComputeBounds();
+  /// `keepPrevious` when the rectangle last reported is the screen rectangle as it is until now.
+  bool ComputeScreenRect(bool keepPrevious);
+  IntRect PreviousScreenRect() const;
+  void SetPreviousRect(PreviousRect previous) { previousRect_ = static_cast<uint8_t>(previous); }
+  bool PreviousIs(PreviousRect previous) const { return previousRect_ == static_cast<uint8_t>(previous); }
+  /// Before the screen rectangle changes while it is the one last reported.
+  [[gnu::noinline]] void KeepPreviousScreenRect();
   void RepaintSiblings();
   void Unsettle() {
     for (DisplayInstance* item = this; item && item->settled_; item = item->GetOwner())
@@ -636,8 +649,9 @@ class DisplayInstance : public CharObject, public TimelineNode {
   // The walks of a frame read all of these fields, six cache lines in all; see ReadAhead. What few instances
   // need is in the side record, and the bit fields say which of its parts are there: the frame actions with
   // the last frame time, the timeline's matrix and the parts of a script's while the script's is in force,
-  // the clip-event actions and those they replaced, an alpha set by a script. The tracks' seconds per frame
-  // come from the owning document, not from a field of this one.
+  // the clip-event actions and those they replaced, an alpha set by a script, and where the instance was last
+  // reported once its screen rectangle has moved on before the next repaint pass. The tracks' seconds per
+  // frame come from the owning document, not from a field of this one.
   DisplayInstance* parent_ = nullptr;  ///< Cleared by the parent when it lets go.
   WeakPtr<DisplayInstance> owner_;
   TimelineNode* timeline_ = nullptr;  ///< The character, which the placement keeps alive.
@@ -665,6 +679,7 @@ class DisplayInstance : public CharObject, public TimelineNode {
   uint8_t buttonState_ : 4 = 0;  ///< The ButtonState that the placement wants of its button; 0 for none yet.
   bool hasSelfValue_ : 1 = false;
   bool focusRect_ : 1 = true;
+  uint8_t previousRect_ : 2 = static_cast<uint8_t>(PreviousRect::kWholeArea);  ///< A PreviousRect.
   int32_t trackCharacterId_ = kNoCharacter;
   int32_t lastCharacterId_ = kNoCharacter;
   NarrowSpan matrixSteady_;      ///< While the matrix track has no news.
@@ -680,7 +695,6 @@ class DisplayInstance : public CharObject, public TimelineNode {
   Matrix34 worldMatrix_;
   Box bounds_;
   IntRect screenRect_;
-  IntRect previousScreenRect_ = kWholeArea;
   int32_t strokeOverhang_ = 0;  ///< Pixels by which the strokes here and below may exceed the bounds.
   Allowance allowance_;
   ChildList::Entry entry_;

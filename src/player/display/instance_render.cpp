@@ -98,14 +98,38 @@ bool DisplayInstance::GetBoundsInParent(Box& bounds) {
 
 // Repainting.
 
-bool DisplayInstance::ComputeScreenRect() {
+bool DisplayInstance::ComputeScreenRect() { return ComputeScreenRect(PreviousIs(PreviousRect::kScreenRect)); }
+
+bool DisplayInstance::ComputeScreenRect(bool keepPrevious) {
   Box box;
   if (screenRectDirty_ && GetBounds(box) && GetOwningDoc()) {
     GetWorldMatrix().TransformBox(box, true);
-    screenRect_ = CoveringRect(box, strokeOverhang_);
+    const IntRect rect = CoveringRect(box, strokeOverhang_);
+    if (keepPrevious && rect != screenRect_) [[unlikely]]
+      KeepPreviousScreenRect();
+    screenRect_ = rect;
     screenRectDirty_ = false;
   }
   return !screenRectDirty_;
+}
+
+IntRect DisplayInstance::PreviousScreenRect() const {
+  switch (static_cast<PreviousRect>(previousRect_)) {
+    case PreviousRect::kScreenRect:
+      return screenRect_;
+    case PreviousRect::kNothing:
+      return {};
+    case PreviousRect::kWholeArea:
+      return kWholeArea;
+    case PreviousRect::kKept:
+      break;
+  }
+  return extras_->previousScreenRect;
+}
+
+void DisplayInstance::KeepPreviousScreenRect() {
+  GetExtras().previousScreenRect = screenRect_;
+  SetPreviousRect(PreviousRect::kKept);
 }
 
 bool DisplayInstance::InvalidateScreenRect() {
@@ -117,7 +141,7 @@ bool DisplayInstance::InvalidateScreenRect() {
 }
 
 void DisplayInstance::RepaintEverything() {
-  previousScreenRect_ = kWholeArea;
+  SetPreviousRect(PreviousRect::kWholeArea);
   SetChanged();
 }
 
@@ -170,11 +194,13 @@ bool DisplayInstance::UpdateDirtyRect(double time) {
   if (shown) overhang = std::max(overhang, CharacterOverhang());
   if (std::exchange(strokeOverhang_, overhang) != overhang) screenRectDirty_ = true;
 
-  const IntRect oldRect = previousScreenRect_;
-  previousScreenRect_ = shown && ComputeScreenRect() ? screenRect_ : IntRect{};
+  // The rectangle last reported is read before the screen rectangle is brought up to date, and then is that.
+  const IntRect oldRect = changed ? PreviousScreenRect() : IntRect{};
+  const bool onScreen = shown && ComputeScreenRect(false);
+  SetPreviousRect(onScreen ? PreviousRect::kScreenRect : PreviousRect::kNothing);
   if (Doc* const doc = changed ? GetOwningDoc() : nullptr) {
     doc->InvalidateRect(oldRect);
-    doc->InvalidateRect(previousScreenRect_);
+    doc->InvalidateRect(onScreen ? screenRect_ : IntRect{});
   }
   settled_ = childrenSettled && CanSettle();
   return changed || changedBelow;

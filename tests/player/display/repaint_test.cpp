@@ -130,6 +130,21 @@ TEST(Repaint, CoversOnlyTheOldAndTheNewPlace) {
   EXPECT_EQ(player.Step().Repainted(), (IntRect{9, 19, 42, 32}));
 }
 
+// Drawing, a hit test or a script may work out the rectangle of a clip that has just moved, before the
+// repaint pass; the pass must still clear the place where the clip was last drawn.
+TEST(Repaint, ClearsTheLastPlaceOfAClipWhoseRectangleWasWorkedOutBeforeThePass) {
+  MoviePlayer player(Boxes()
+                         .DefineSprite(3, MovieBuilder().Place({.id = 2}).ShowFrame())
+                         .Place({.id = 3, .matrix = At(50, 10), .name = "a"})
+                         .ShowFrame(2));
+  EXPECT_EQ(player.Step().ColorAt(60, 20), kBlue);
+  DisplayInstance* const clip = player.Clip("_root.a");
+  clip->SetProperty(ClipProperty::kX, ScriptValue::Number(0));
+  ASSERT_TRUE(clip->ComputeScreenRect());
+  EXPECT_EQ(player.Step().ColorAt(60, 20), kWhite);
+  EXPECT_TRUE(MatchesFullRepaint(player));
+}
+
 TEST(Repaint, CoversAStrokeThatIsWiderThanItsSquashedShape) {
   const Figure line{Outline().MoveTo(0, 0).LineTo(40, 30), std::nullopt, Line{20, kRed}};
   const auto squashedAt = [](double y) { return Matrix().Scaled(1, 0.1).Moved(30, y); };
