@@ -10,9 +10,11 @@ namespace reelpane {
 
 /// Maps numbers (character ids or depths) to objects, and holds a reference to each.
 ///
-/// Movies define and place tens of thousands in any order, so the numbers are hashed into one flat table:
-/// finding one touches a slot or two wherever it lies, and the order of the numbers costs nothing. A table
-/// lies inside its owner; a CharacterDictionary is one that others may hold.
+/// Movies define and place tens of thousands in any order. While the numbers lie close together, as the
+/// depths of a timeline mostly do, the objects are kept in an array by number, a word each. The first number
+/// that would leave that array less than half full moves them into one flat hash table: finding one touches a
+/// slot or two wherever it lies, and the order of the numbers costs nothing. A table lies inside its owner; a
+/// CharacterDictionary is one that others may hold.
 class CharacterTable {
  public:
   CharacterTable() = default;
@@ -40,16 +42,18 @@ class CharacterTable {
     int32_t id = 0;
     CountedPtr<CharObject> object;  ///< Null in a free slot.
   };
-  /// Slots that are all made free. A large table lies on large pages, since each search lands anywhere.
-  /// Two billion slots would take 32 GiB, so their count fits in 32 bits.
+  using Entry = CountedPtr<CharObject>;
+  /// Slots, or entries by number, that are all made free. A large table lies on large pages, since each
+  /// search lands anywhere. Two billion slots would take 32 GiB, so their count fits in 32 bits.
   class SlotTable {
    public:
     SlotTable() = default;
-    explicit SlotTable(size_t count);
+    SlotTable(size_t count, bool byNumber);
     SlotTable(SlotTable&& other) noexcept
-        : slots_(std::exchange(other.slots_, nullptr)),
+        : memory_(std::exchange(other.memory_, nullptr)),
           count_(std::exchange(other.count_, 0)),
-          mapped_(std::exchange(other.mapped_, false)) {}
+          mapped_(std::exchange(other.mapped_, false)),
+          byNumber_(std::exchange(other.byNumber_, false)) {}
     SlotTable& operator=(SlotTable&& other) noexcept {
       SlotTable(std::move(other)).Swap(*this);
       return *this;
@@ -58,20 +62,26 @@ class CharacterTable {
 
     size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
-    Slot& operator[](size_t index) const { return slots_[index]; }
-    Slot* begin() const { return slots_; }
-    Slot* end() const { return slots_ + count_; }
+    bool ByNumber() const { return byNumber_; }
+    Slot& operator[](size_t index) const { return static_cast<Slot*>(memory_)[index]; }
+    Slot* begin() const { return static_cast<Slot*>(memory_); }
+    Slot* end() const { return begin() + count_; }
+    /// By number.
+    Entry* Entries() const { return static_cast<Entry*>(memory_); }
 
    private:
     void Swap(SlotTable& other) {
-      std::swap(slots_, other.slots_);
+      std::swap(memory_, other.memory_);
       std::swap(count_, other.count_);
       std::swap(mapped_, other.mapped_);
+      std::swap(byNumber_, other.byNumber_);
     }
+    size_t Bytes() const;
 
-    Slot* slots_ = nullptr;
+    void* memory_ = nullptr;  ///< Slots, or entries by number.
     uint32_t count_ = 0;
-    bool mapped_ = false;  ///< Straight from the system, else from the heap.
+    bool mapped_ = false;    ///< Straight from the system, else from the heap.
+    bool byNumber_ = false;  ///< Entries for neighbouring numbers; else hashed slots.
   };
   static constexpr uint32_t kNoSlot = UINT32_MAX;
 
@@ -79,11 +89,23 @@ class CharacterTable {
   /// The slot that holds `id`, or the free one where it would go.
   size_t SlotOf(int32_t id) const;
   void Grow();
+  /// By number: the entry for `id`, or null when it lies outside the array.
+  Entry* EntryFor(int32_t id) const {
+    const uint32_t index = static_cast<uint32_t>(id) - lastSlot_;
+    return index < slots_.size() ? &slots_.Entries()[index] : nullptr;
+  }
+  /// False when the objects go into a hash table instead.
+  [[gnu::noinline]] bool AddByNumber(CharObject* object, int32_t id);
+  /// By number: makes room for `id`, or moves the objects into a hash table if that would leave the array
+  /// less than half full.
+  void Widen(int32_t id);
+  void Hash();
 
-  SlotTable slots_;  ///< A power of two of them, at most three quarters full.
+  SlotTable slots_;  ///< Hashed, a power of two of them, at most three quarters full; or by number.
   uint32_t count_ = 0;
-  /// The slot that Find found last, since a loader looks up the same character for each of its placements.
-  /// Every change that moves an object out of its slot forgets it.
+  /// Hashed: the slot that Find found last, since a loader looks up the same character for each of its
+  /// placements; every change that moves an object out of its slot forgets it. By number: the number of
+  /// the first entry.
   mutable uint32_t lastSlot_ = kNoSlot;
 };
 

@@ -106,6 +106,47 @@ TEST(CharacterDictionary, FindsEveryIdThroughGrowthAndRemovalInAnyOrder) {
   EXPECT_EQ(objects[3]->GetRefCount(), 1);
 }
 
+// Numbers close together are kept by number, and the first that lies far off moves them all into the hash
+// table: either way each is found and walked in ascending order, at either end of the range too.
+TEST(CharacterDictionary, FindsNeighbouringNumbersInAnyOrderAndThenAFarOne) {
+  const std::vector<std::vector<int32_t>> cases = {
+      {5, 3, 4, 6, 9, 8},
+      {INT32_MAX, INT32_MAX - 2, INT32_MAX - 1},
+      {INT32_MIN + 2, INT32_MIN, INT32_MIN + 1},
+      {100, 99, 98, 97, 96, 95, 94, 1'000'000, 93},
+      {INT32_MAX, INT32_MIN},
+  };
+  for (const std::vector<int32_t>& ids : cases) {
+    CharacterDictionary dictionary;
+    std::vector<CountedPtr<CharObject>> objects;
+    for (int32_t id : ids) {
+      objects.push_back(MakeCounted<CharObject>());
+      objects.back()->SetId(id);
+      dictionary.AddCharacter(objects.back().Get());
+      for (size_t i = 0; i < objects.size(); ++i) ASSERT_EQ(dictionary.Find(ids[i]), objects[i].Get()) << id;
+      ASSERT_EQ(dictionary.Find(7), nullptr) << id;
+    }
+    std::vector<int32_t> walked;
+    int64_t cursor = -1;
+    while (const CharObject* object = dictionary.Next(cursor)) walked.push_back(object->GetId());
+    std::vector<int32_t> sorted = ids;
+    std::ranges::sort(sorted);
+    EXPECT_EQ(walked, sorted) << ids[0];
+  }
+
+  // A window of numbers that moves along, up and then down: the newest come as the oldest go.
+  CharacterDictionary dictionary;
+  const auto object = MakeCounted<CharObject>();
+  constexpr int32_t kWindow = 40;
+  for (int32_t step = 0; step < 6'000; ++step) {
+    const int32_t id = step < 3'000 ? step : 6'000 - step;
+    dictionary.Add(object.Get(), id);
+    if (step >= kWindow) dictionary.Remove(step < 3'000 + kWindow ? id - kWindow : id + kWindow);
+  }
+  for (int32_t id = -10; id < 3'100; ++id)
+    ASSERT_EQ(dictionary.Find(id) != nullptr, id > 0 && id <= kWindow) << id;
+}
+
 // A table large enough to lie on pages of its own still finds each object, and lets go of them by ascending
 // id, as a small one does.
 TEST(CharacterDictionary, LetsGoOfItsObjectsByAscendingIdAtAnySize) {
@@ -114,9 +155,10 @@ TEST(CharacterDictionary, LetsGoOfItsObjectsByAscendingIdAtAnySize) {
     ~Noted() override { released_.push_back(GetId()); }
     std::vector<int32_t>& released_;
   };
-  for (int32_t count : {40, 70'000}) {
-    std::vector<int32_t> ids(count);
-    for (int32_t i = 0; i < count; ++i) ids[i] = i * 7 - count;
+  for (const int32_t count : {40, 70'000, -40, -70'000}) {  // Below 0: the numbers are neighbours.
+    const int32_t stride = count > 0 ? 7 : 1;
+    std::vector<int32_t> ids(std::abs(count));
+    for (int32_t i = 0; i < std::ssize(ids); ++i) ids[i] = i * stride - count;
     std::ranges::shuffle(ids, std::mt19937(count));
     std::vector<int32_t> released;
     CharacterDictionary dictionary;
