@@ -217,18 +217,21 @@ void DisplayInstance::Update(double time, UpdateMode mode) {
     if (ShowsDeferredDoc()) GetDeferredDoc()->Update(*this, localTime, mode);
     return;
   }
-  if (GetPlacedButton() && !timeline_->GetInstance()->owner_) timeline_->SetOwner(this);
-  Doc* const placed = characterKind_ == CharacterKind::kDoc ? static_cast<Doc*>(timeline_) : nullptr;
-  if (!placed || !placed->HoldsHandedMatrix()) {
-    timeline_->SetLocalMatrix(GetWorldMatrix());
-    if (placed) placed->SetHoldsHandedMatrix(true);
-  }
-  if (placed) {
+  // A sprite's document, the most common timeline, first: it is no button, and takes a call of its own.
+  if (characterKind_ == CharacterKind::kDoc) {
+    Doc* const placed = static_cast<Doc*>(timeline_);
+    if (!placed->HoldsHandedMatrix()) {
+      placed->SetLocalMatrix(GetWorldMatrix());
+      placed->SetHoldsHandedMatrix(true);
+    }
     placed->Update(localTime, mode);  // A virtual call would read another cache line of the document.
-  } else {
-    timeline_->Update(characterKind_ == CharacterKind::kOtherInstance ? trackTime : localTime, mode);
+    if (!placed->IsRootIdle()) hasStageChange_ |= timeline_->GetInstance()->hasStageChange_;
+    return;
   }
-  if (!placed || !placed->IsRootIdle()) hasStageChange_ |= timeline_->GetInstance()->hasStageChange_;
+  if (GetPlacedButton() && !timeline_->GetInstance()->owner_) timeline_->SetOwner(this);
+  timeline_->SetLocalMatrix(GetWorldMatrix());
+  timeline_->Update(characterKind_ == CharacterKind::kOtherInstance ? trackTime : localTime, mode);
+  hasStageChange_ |= timeline_->GetInstance()->hasStageChange_;
 }
 
 // The tracks that are kept in place are shown for the while by a set on the stack, which reading changes
