@@ -14,11 +14,12 @@ constexpr std::string_view kLoaderMember = "~GlintPlayer~";
 /// refused.
 constexpr int64_t kLoadingKeptForDeferredCopy = 1 << 16;
 
-/// The tag that placed the clip that `instance` shows now, or else the first that placed anything there.
-const ParseContext& PlacementOf(DisplayInstance& instance) {
+/// What keeps the tag that placed the clip that `instance` shows now, or else the first that placed anything
+/// there.
+const DisplayInstance& PlacementHolderOf(DisplayInstance& instance) {
   const Doc* const clip = As<Doc>(instance.GetCharacter());
   const bool remembers = clip && clip->GetRoot()->GetParseContext().kind == ParseContext::Kind::kPlacement;
-  return (remembers ? *clip->GetRoot() : instance).GetParseContext();
+  return remembers ? *clip->GetRoot() : instance;
 }
 
 }  // namespace
@@ -332,13 +333,16 @@ int32_t MovieLoader::InstantiateCharacter(DisplayInstance* parent, DisplayInstan
 }
 
 void MovieLoader::DuplicateClip(DisplayInstance& source, int32_t scriptDepth, std::string_view name) {
-  const ParseContext placement = PlacementOf(source);
+  const DisplayInstance& holder = PlacementHolderOf(source);
+  const ParseContext placement = holder.GetParseContext();
   if (!rootDoc_ || placement.kind != DefinitionKind::kPlacement || Of(source) != this) return;
+  // Which the duplicate saves again, as it reads the same tag.
+  const SavedParseContextRef saved(holder.GetSavedParseContext());
   Detour detour(*this);
   if (!SpendWork(placement.tagEnd - placement.position) || !detour.GoTo(placement)) return;
 
   clipChain_ = {source.GetParentClip()};
-  const Duplicate duplicate{WrapAdd(scriptDepth, kScriptDepthOffset), name};
+  const Duplicate duplicate{WrapAdd(scriptDepth, kScriptDepthOffset), name, saved.Get()};
   PlaceObject2(&duplicate);
   doc_->GetRoot()->SortChildrenByDepth();
 }

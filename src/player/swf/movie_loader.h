@@ -99,6 +99,7 @@ class MovieLoader final : public RefCounted {
   struct Duplicate {
     int32_t depth = 0;
     std::string_view name;
+    const SavedParseContext* sourceContext = nullptr;  ///< Shared when it is the duplicate's too.
   };
 
   /// Puts the loader back where it was, after a detour to another tag.

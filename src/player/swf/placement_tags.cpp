@@ -95,7 +95,7 @@ void MovieLoader::PlaceObject2(const Duplicate* duplicate) {
   if (duplicate) instance->Tracks().name.Clear();
   if (isClip) PublishUrl(*instance);
   if (kind != DefinitionKind::kNone && !instance->GetParseContext().loader)
-    SaveParseContext(*instance, context);
+    SaveParseContext(*instance, context, duplicate ? duplicate->sourceContext : nullptr);
 
   if (isClip) {
     const int32_t copyId = PlaceClip(*instance, id, context);
