@@ -50,23 +50,6 @@ void Fetch(const void* address) {
   asm volatile("");  // Or GCC drops the calls of a function that only prefetches.
 }
 
-/// Lets go of the objects of `held`, which are in ascending order of their numbers.
-template <typename Item, typename ObjectOf>
-void LetGo(std::span<Item> held, ObjectOf objectOf) {
-  // The objects lie anywhere in memory, so each is fetched some steps before it is reached.
-  const auto fetchAhead = [&](size_t index) {
-    if (index + kObjectsFetchedAhead < held.size()) Fetch(objectOf(held[index + kObjectsFetchedAhead]).Get());
-  };
-  for (size_t index = 0; index < held.size(); ++index) {
-    fetchAhead(index);
-    if (auto* instance = As<DisplayInstance>(objectOf(held[index]).Get())) instance->RemoveAllChildren();
-  }
-  for (size_t index = 0; index < held.size(); ++index) {
-    fetchAhead(index);
-    objectOf(held[index]) = nullptr;
-  }
-}
-
 }  // namespace
 
 CharacterTable::SlotTable::SlotTable(size_t count, bool byNumber)
@@ -266,22 +249,67 @@ CharObject* CharacterTable::Next(int64_t& cursor) const {
   return next ? next->object.Get() : nullptr;
 }
 
-void CharacterTable::Clear() {
-  const SlotTable slots = std::exchange(slots_, {});
+template <typename Visit>
+void CharacterTable::Held::Each(Visit visit) {
+  // The objects lie anywhere in memory, so each is fetched some steps before it is reached.
+  const auto each = [&](auto* items, auto objectOf) {
+    for (size_t index = 0; index < count; ++index) {
+      if (index + kObjectsFetchedAhead < count) Fetch(objectOf(items[index + kObjectsFetchedAhead]).Get());
+      visit(objectOf(items[index]));
+    }
+  };
+  if (slots.ByNumber()) {
+    each(slots.Entries(), [](Entry& entry) -> Entry& { return entry; });
+  } else {
+    each(slots.begin(), [](Slot& slot) -> Entry& { return slot.object; });
+  }
+}
+
+CharacterTable::Held CharacterTable::Take() {
+  Held held{std::exchange(slots_, {})};
   count_ = 0;
   lastSlot_ = kNoSlot;
-  if (slots.ByNumber()) {
-    Entry* const entries = slots.Entries();
-    const std::span<Entry> held(
-        entries, std::remove_if(entries, entries + slots.size(), [](const Entry& entry) { return !entry; }));
-    LetGo(held, [](Entry& entry) -> Entry& { return entry; });
-    return;
+  if (held.slots.ByNumber()) {
+    Entry* const entries = held.slots.Entries();
+    held.count = static_cast<size_t>(
+        std::remove_if(entries, entries + held.slots.size(), [](const Entry& entry) { return !entry; }) -
+        entries);
+    return held;
   }
   // Half the slots or more are free; they are moved behind the others and left out of the sort.
-  const std::span<Slot> held(slots.begin(), std::remove_if(slots.begin(), slots.end(),
-                                                           [](const Slot& slot) { return !slot.object; }));
-  std::ranges::sort(held, {}, &Slot::id);
-  LetGo(held, [](Slot& slot) -> Entry& { return slot.object; });
+  const std::span<Slot> taken(
+      held.slots.begin(),
+      std::remove_if(held.slots.begin(), held.slots.end(), [](const Slot& slot) { return !slot.object; }));
+  std::ranges::sort(taken, {}, &Slot::id);
+  held.count = taken.size();
+  return held;
+}
+
+void CharacterTable::LetGo(std::span<Held> held) {
+  for (Held& table : held) {
+    table.Each([](Entry& object) {
+      if (auto* instance = As<DisplayInstance>(object.Get())) instance->RemoveAllChildren();
+    });
+  }
+  for (Held& table : held) table.Each([](Entry& object) { object = nullptr; });
+}
+
+void CharacterTable::Clear() {
+  Held held = Take();
+  LetGo(std::span(&held, 1));
+}
+
+CharObject* CharacterDictionary::Next(int64_t& cursor) const {
+  // The cursor counts from the least id there is, as the tables' do.
+  if (cursor < int64_t{secondFrom_} - INT32_MIN) {
+    if (CharObject* object = first_.Next(cursor)) return object;
+  }
+  return second_.Next(cursor);
+}
+
+void CharacterDictionary::Clear() {
+  CharacterTable::Held held[] = {first_.Take(), second_.Take()};
+  CharacterTable::LetGo(held);
 }
 
 }  // namespace reelpane

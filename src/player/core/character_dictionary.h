@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <utility>
 
 #include "player/core/char_object.h"
@@ -14,7 +15,7 @@ namespace reelpane {
 /// depths of a timeline mostly do, the objects are kept in an array by number, a word each. The first number
 /// that would leave that array less than half full moves them into one flat hash table: finding one touches a
 /// slot or two wherever it lies, and the order of the numbers costs nothing. A table lies inside its owner; a
-/// CharacterDictionary is one that others may hold.
+/// CharacterDictionary, which others may hold, keeps two.
 class CharacterTable {
  public:
   CharacterTable() = default;
@@ -101,6 +102,21 @@ class CharacterTable {
   void Widen(int32_t id);
   void Hash();
 
+  friend class CharacterDictionary;
+  /// What a table held, taken out of it: the objects at the front of its storage, by ascending id.
+  struct Held {
+    SlotTable slots;
+    size_t count = 0;
+    /// Calls `visit` with each object's reference in turn.
+    template <typename Visit>
+    void Each(Visit visit);
+  };
+  /// Leaves the table empty.
+  Held Take();
+  /// Display instances lose their children first, by ascending id, which breaks the cycles through them;
+  /// then the objects go, by ascending id. `held` lists what each table held, in ascending order of ids.
+  static void LetGo(std::span<Held> held);
+
   SlotTable slots_;  ///< Hashed, a power of two of them, at most three quarters full; or by number.
   uint32_t count_ = 0;
   /// Hashed: the slot that Find found last, since a loader looks up the same character for each of its
@@ -109,7 +125,38 @@ class CharacterTable {
   mutable uint32_t lastSlot_ = kNoSlot;
 };
 
-/// A table that others may hold, and hold weakly: the characters of a document, which placements keep.
-class CharacterDictionary final : public RefCounted, public CharacterTable {};
+/// A table that others may hold, and hold weakly: the characters of a document, which placements keep, or
+/// its instances by id. The numbers from `secondFrom` on, which are handed out one after another rather than
+/// read from a file, are kept in a table of their own: the numbers of each table lie close together, so that
+/// both stay arrays by number. Every number of the first table is below every one of the second, so walking
+/// the first and then the second is still walking by ascending id.
+class CharacterDictionary final : public RefCounted {
+ public:
+  explicit CharacterDictionary(int32_t secondFrom = INT32_MAX) : secondFrom_(secondFrom) {}
+  CharacterDictionary(const CharacterDictionary&) = delete;
+  CharacterDictionary& operator=(const CharacterDictionary&) = delete;
+  ~CharacterDictionary() { Clear(); }
+
+  /// Replaces what `id` named before. False for null.
+  bool Add(CharObject* object, int32_t id) { return TableOf(id).Add(object, id); }
+  /// Adds `object` under its own id.
+  bool AddCharacter(CharObject* object) { return object && Add(object, object->GetId()); }
+  CharObject* Find(int32_t id) const { return TableOf(id).Find(id); }
+  void Remove(int32_t id) { TableOf(id).Remove(id); }
+
+  /// Walks the objects by ascending id. `cursor` starts as -1, and is -1 again when null is answered.
+  CharObject* Next(int64_t& cursor) const;
+
+  /// Lets go of every object, as CharacterTable::Clear does.
+  void Clear();
+
+ private:
+  CharacterTable& TableOf(int32_t id) { return id < secondFrom_ ? first_ : second_; }
+  const CharacterTable& TableOf(int32_t id) const { return id < secondFrom_ ? first_ : second_; }
+
+  CharacterTable first_;
+  CharacterTable second_;
+  int32_t secondFrom_;
+};
 
 }  // namespace reelpane

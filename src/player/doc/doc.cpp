@@ -52,13 +52,13 @@ Doc::Links& Doc::GetLinks() {
 
 CharacterDictionary& Doc::GetCharacters() {
   Links& links = GetLinks();
-  if (!links.characters) links.characters = MakeCounted<CharacterDictionary>();
+  if (!links.characters) links.characters = MakeCounted<CharacterDictionary>(kFirstGeneratedId);
   return *links.characters;
 }
 
 CharacterDictionary& Doc::InstancesById() {
   Links& links = GetLinks();
-  if (!links.instancesById) links.instancesById = MakeCounted<CharacterDictionary>();
+  if (!links.instancesById) links.instancesById = MakeCounted<CharacterDictionary>(kFirstGeneratedId);
   return *links.instancesById;
 }
 

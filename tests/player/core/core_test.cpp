@@ -60,25 +60,28 @@ TEST(CharObject, KeepsEveryNameWhetherInsideOrNotAndWhenRenamedFromItself) {
   }
 }
 
+// The numbers from where the second table starts, that one too, are walked after those below.
 TEST(CharacterDictionary, ReplacesRemovesAndWalksInOrder) {
-  CharacterDictionary dictionary;
-  const auto first = MakeCounted<CharObject>();
-  dictionary.Add(first.Get(), 7);
-  for (int id : {7, INT32_MAX, -1, INT32_MIN, 3}) {
-    const auto object = MakeCounted<CharObject>();
-    object->SetId(id);
-    dictionary.AddCharacter(object.Get());
-  }
-  EXPECT_EQ(first->GetRefCount(), 1);
-  EXPECT_FALSE(dictionary.Add(nullptr, 1));
-  dictionary.Remove(3);
-  dictionary.Remove(4);
+  for (const int32_t secondFrom : {INT32_MAX, 0, 7}) {
+    CharacterDictionary dictionary(secondFrom);
+    const auto first = MakeCounted<CharObject>();
+    dictionary.Add(first.Get(), 7);
+    for (int id : {7, INT32_MAX, -1, INT32_MIN, 3}) {
+      const auto object = MakeCounted<CharObject>();
+      object->SetId(id);
+      dictionary.AddCharacter(object.Get());
+    }
+    EXPECT_EQ(first->GetRefCount(), 1);
+    EXPECT_FALSE(dictionary.Add(nullptr, 1));
+    dictionary.Remove(3);
+    dictionary.Remove(4);
 
-  std::vector<int> ids;
-  int64_t cursor = -1;
-  while (const CharObject* object = dictionary.Next(cursor)) ids.push_back(object->GetId());
-  EXPECT_THAT(ids, testing::ElementsAre(INT32_MIN, -1, 7, INT32_MAX));
-  EXPECT_EQ(cursor, -1);
+    std::vector<int> ids;
+    int64_t cursor = -1;
+    while (const CharObject* object = dictionary.Next(cursor)) ids.push_back(object->GetId());
+    EXPECT_THAT(ids, testing::ElementsAre(INT32_MIN, -1, 7, INT32_MAX)) << secondFrom;
+    EXPECT_EQ(cursor, -1);
+  }
 }
 
 TEST(CharacterDictionary, FindsEveryIdThroughGrowthAndRemovalInAnyOrder) {
@@ -148,20 +151,24 @@ TEST(CharacterDictionary, FindsNeighbouringNumbersInAnyOrderAndThenAFarOne) {
 }
 
 // A table large enough to lie on pages of its own still finds each object, and lets go of them by ascending
-// id, as a small one does.
+// id, as a small one does; and so does a dictionary whose numbers lie half in its second table.
 TEST(CharacterDictionary, LetsGoOfItsObjectsByAscendingIdAtAnySize) {
   struct Noted : CharObject {
     explicit Noted(std::vector<int32_t>& released) : released_(released) {}
     ~Noted() override { released_.push_back(GetId()); }
     std::vector<int32_t>& released_;
   };
-  for (const int32_t count : {40, 70'000, -40, -70'000}) {  // Below 0: the numbers are neighbours.
+  for (const auto& [count, split] :
+       {std::pair(40, false), std::pair(70'000, false), std::pair(-40, false), std::pair(-70'000, false),
+        std::pair(-70'000, true), std::pair(40, true)}) {
+    // Below 0: the numbers are neighbours.
     const int32_t stride = count > 0 ? 7 : 1;
     std::vector<int32_t> ids(std::abs(count));
     for (int32_t i = 0; i < std::ssize(ids); ++i) ids[i] = i * stride - count;
+    const int32_t secondFrom = split ? ids[ids.size() / 2] : INT32_MAX;
     std::ranges::shuffle(ids, std::mt19937(count));
     std::vector<int32_t> released;
-    CharacterDictionary dictionary;
+    CharacterDictionary dictionary(secondFrom);
     std::vector<CharObject*> objects;
     for (int32_t id : ids) {
       const auto object = MakeCounted<Noted>(released);
@@ -174,7 +181,7 @@ TEST(CharacterDictionary, LetsGoOfItsObjectsByAscendingIdAtAnySize) {
     dictionary.Clear();
     EXPECT_EQ(dictionary.Find(ids[0]), nullptr);
     std::ranges::sort(ids);
-    EXPECT_EQ(released, ids) << count;
+    EXPECT_EQ(released, ids) << count << " " << split;
   }
 }
 

@@ -9,7 +9,8 @@ namespace reelpane {
 namespace {
 
 /// A dictionary entry may since have passed to another instance.
-void Forget(CharacterTable& dictionary, int32_t key, const DisplayInstance& clip) {
+template <typename Table>
+void Forget(Table& dictionary, int32_t key, const DisplayInstance& clip) {
   if (dictionary.Find(key) == &clip) dictionary.Remove(key);
 }
 
