@@ -31,6 +31,11 @@ class Allowance {
     Heap::Book(bytes);
     Spend(bytes);
   }
+  /// Books as Book does, for a holder that keeps what it booked itself and refunds it.
+  static void BookKept(size_t bytes) {
+    Heap::Book(bytes);
+    SpendLoading(bytes);
+  }
 
  private:
   bool Charge(size_t bytes, size_t limit) {
@@ -40,6 +45,9 @@ class Allowance {
   }
   void Spend(size_t bytes) {
     taken_ += static_cast<uint32_t>(bytes);
+    SpendLoading(bytes);
+  }
+  static void SpendLoading(size_t bytes) {
     WorkBudget::SpendLoading(static_cast<int64_t>(bytes) / kBytesDefinedPerLoadingUnit);
   }
 

@@ -28,6 +28,9 @@ uint32_t HashName(std::string_view name) {
 /// are searched only once or twice, as when a caller asks whether a movie holds a variable and then reads it.
 constexpr uint32_t kSearchesUnindexed = 3;
 
+/// The room of a first block: the only child and the one that comes next.
+constexpr uint32_t kFirstBlockCapacity = 2;
+
 bool IsBelow(const DisplayInstance* a, const DisplayInstance* b) { return a->GetDepth() < b->GetDepth(); }
 
 /// Scripts can have a long list shifted again and again.
@@ -145,7 +148,8 @@ ChildList::~ChildList() { TakeAll(); }
 ChildList::Block& ChildList::Reserve() {
   Block* const old = GetBlock();
   if (old && old->count < old->capacity) return *old;
-  Block* const grown = old ? Resize(old, 2 * old->capacity, old->oneOrder) : Resize(nullptr, 2, true);
+  Block* const grown =
+      old ? Resize(old, 2 * old->capacity, old->oneOrder) : Resize(nullptr, kFirstBlockCapacity, true);
   if (DisplayInstance* const only = old ? nullptr : word_) {
     grown->count = 1;
     grown->sortedCount = std::exchange(only->entry_.sequence, 0);

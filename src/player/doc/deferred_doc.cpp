@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/heap.h"
 #include "player/core/tree_visit.h"
 #include "player/core/work_budget.h"
 #include "player/render/render_driver.h"

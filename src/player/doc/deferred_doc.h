@@ -1,8 +1,7 @@
 #pragma once
 
-#include "platform/heap.h"
+#include "player/core/allowance.h"
 #include "player/core/limits.h"
-#include "player/core/work_budget.h"
 #include "player/doc/doc.h"
 
 namespace reelpane {
@@ -36,10 +35,8 @@ class DeferredDoc : public CharObject {
   /// the root item's saved context, and the tracks that forgetting the root item's characters makes.
   enum class Booking : uint8_t { kRootItem = 1, kDoc = 2, kSavedContext = 4, kTracks = 8 };
   void Book(Booking booking) {
-    // As an Allowance books, which keeps the sum; here the bookings made tell it.
-    const size_t bytes = BytesOf(booking);
-    Heap::Book(bytes);
-    WorkBudget::SpendLoading(static_cast<int64_t>(bytes) / kBytesDefinedPerLoadingUnit);
+    // The bookings made tell the sum to refund.
+    Allowance::BookKept(BytesOf(booking));
     booked_ |= static_cast<uint32_t>(booking);
   }
   /// And the instance that it counts.
