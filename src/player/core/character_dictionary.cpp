@@ -64,6 +64,10 @@ CharacterTable::SlotTable::SlotTable(size_t count, bool byNumber)
     memory =
         bytes <= kSmallTableBytes ? SmallTables(bytes).Allocate(bytes) : ::operator new(bytes, kCacheLine);
   memory_ = memory;
+  // Pages fresh from the system read as zeros, which are null entries and free slots already; left
+  // untouched, the room that a table keeps for later costs no memory until it is used.
+  static_assert(sizeof(Entry) == sizeof(void*) && sizeof(Slot) == sizeof(int64_t) + sizeof(void*));
+  if (mapped_) return;
   if (byNumber_) {
     std::uninitialized_value_construct_n(Entries(), count_);
   } else {
