@@ -47,7 +47,15 @@ struct ObjectPool::Block {
   char* end = nullptr;
   size_t live = 0;
   bool hasRoom = true;  ///< It is among the blocks with room.
+  bool largePages = false;
+
+  char* FirstSlot() { return reinterpret_cast<char*>(AlignedUp(reinterpret_cast<uintptr_t>(this + 1))); }
+  static uintptr_t AlignedUp(uintptr_t address) { return (address + kCacheLine - 1) & ~(kCacheLine - 1); }
 };
+
+bool ObjectPool::KeepsWhenEmpty(Block& block) const {
+  return blockCount_ == 1 && !block.largePages && block.unused - block.FirstSlot() <= kBytesKeptWhenEmpty;
+}
 
 bool ObjectPool::UsesBlocks(size_t size) const { return kBlocksAllowed && size <= slotSize_; }
 
@@ -80,7 +88,7 @@ void ObjectPool::Free(void* object, size_t size) {
   if (place == blockCount_ || blocks_[place] != block) return ::operator delete(object);
   *static_cast<void**>(object) = block->freed;
   block->freed = object;
-  if (--block->live == 0) return ReleaseBlock(block);
+  if (--block->live == 0 && !KeepsWhenEmpty(*block)) return ReleaseBlock(block);
   if (!block->hasRoom) {
     block->nextWithRoom = withRoom_;
     withRoom_ = block;
@@ -94,10 +102,11 @@ ObjectPool::Block* ObjectPool::NewBlock() {
   if (!memory) return nullptr;
   // A pool of a few objects keeps its small pages, of which it touches few. The advice must come before
   // the first touch, which would otherwise settle the size of the pages.
-  if (blockCount_ >= 1) Pages::PreferLargePages(memory, kBlockBytes);
+  const bool largePages = blockCount_ >= 1;
+  if (largePages) Pages::PreferLargePages(memory, kBlockBytes);
   auto* const block = new (memory) Block;
-  const uintptr_t first = (reinterpret_cast<uintptr_t>(block + 1) + kCacheLine - 1) & ~(kCacheLine - 1);
-  block->unused = reinterpret_cast<char*>(first);
+  block->largePages = largePages;
+  block->unused = block->FirstSlot();
   block->end = static_cast<char*>(memory) + kBlockBytes;
   const size_t place = PlaceOf(block);
   std::copy_backward(blocks_ + place, blocks_ + blockCount_, blocks_ + blockCount_ + 1);

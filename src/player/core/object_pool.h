@@ -11,8 +11,10 @@ namespace reelpane {
 /// first block the system is asked to back its blocks with large pages. A walk through thousands of clips
 /// then needs few translations of addresses, where the general heap would spread them over as many pages.
 ///
-/// A block is given back to the system once it is empty. A pool is never destroyed, so that an object may
-/// outlive the plug-in's other static objects; it holds nothing once its objects have gone.
+/// A block is given back to the system once it is empty, unless it is the pool's only one and few of its
+/// slots were ever used: a pool that holds one object at a time would otherwise map and unmap a block for
+/// each. A pool is never destroyed, so that an object may outlive the plug-in's other static objects; it
+/// holds at most those few pages once its objects have gone.
 class ObjectPool {
  public:
   /// Objects that walks do not look at may be packed more tightly, on boundaries of `alignment`, a power of
@@ -31,10 +33,13 @@ class ObjectPool {
   static constexpr size_t kBlockBytes = size_t{2} << 20;
   /// More than would hold all the memory that content may use.
   static constexpr size_t kMostBlocks = 1024;
+  /// The most of a block's slots, in bytes, that may have been used for it to be kept once empty.
+  static constexpr size_t kBytesKeptWhenEmpty = size_t{16} << 10;
 
   struct Block;
 
   bool UsesBlocks(size_t size) const;
+  bool KeepsWhenEmpty(Block& block) const;
   Block* NewBlock();
   void ReleaseBlock(Block* block);
   /// Where `block` is, or would be, among blocks_.
