@@ -349,7 +349,8 @@ void MovieLoader::DuplicateClip(DisplayInstance& source, int32_t scriptDepth, st
 
 std::string MovieLoader::GetClipChainPath() const {
   std::string path;
-  for (const WeakPtr<DisplayInstance>& clip : clipChain_) {
+  for (const ChainedClip& chained : clipChain_) {
+    DisplayInstance* const clip = chained.Get();
     if (clip) path += path.empty() ? clip->GetTargetPath(true) : "." + std::string(clip->GetName());
   }
   return path;

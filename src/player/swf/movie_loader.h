@@ -272,8 +272,25 @@ class MovieLoader final : public RefCounted {
   int32_t frameNumber_ = 0;
   /// What the header of the timeline being read says of its frames.
   uint16_t declaredFrameCount_ = 0;
+  /// A clip around the timeline being read. The chain outlives the clips that it names, so it names them
+  /// weakly; but a clip that is added only while the loader holds it is borrowed, as naming it weakly would
+  /// give it a record that it keeps for life.
+  class ChainedClip {
+   public:
+    ChainedClip(DisplayInstance* clip) : weak_(clip) {}
+    static ChainedClip Borrowed(DisplayInstance& clip) {
+      ChainedClip chained(nullptr);
+      chained.borrowed_ = &clip;
+      return chained;
+    }
+    DisplayInstance* Get() const { return borrowed_ ? borrowed_ : weak_.Get(); }
+
+   private:
+    DisplayInstance* borrowed_ = nullptr;
+    WeakPtr<DisplayInstance> weak_;
+  };
   /// The clips around that timeline, outermost first, where its fields' variables live.
-  std::vector<WeakPtr<DisplayInstance>> clipChain_;
+  std::vector<ChainedClip> clipChain_;
   /// The file's ids of the sprites and buttons that are being read, outermost first.
   std::vector<int32_t> definitionsInProgress_;
   int32_t nextGeneratedId_ = kFirstGeneratedId;

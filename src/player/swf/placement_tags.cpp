@@ -116,7 +116,7 @@ void MovieLoader::PlaceObject2(const Duplicate* duplicate) {
 /// One instance shows every clip that its depth ever holds, so each clip remembers its own `placement`.
 /// Answers as InstantiateCharacter does.
 int32_t MovieLoader::PlaceClip(DisplayInstance& instance, int32_t id, const ParseContext& placement) {
-  clipChain_.push_back(&instance);
+  clipChain_.push_back(ChainedClip::Borrowed(instance));  // Which the caller holds.
   placing_ = Placing{&instance, &placement};
   const int32_t copyId = ReparseDefinition(&instance, id, FrameTime());
   placing_.reset();

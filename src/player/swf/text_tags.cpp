@@ -202,8 +202,8 @@ ScriptString MovieLoader::DefineFieldVariable(std::string_view name, std::string
   if (!SpendWork(clipPath.size())) return path;
   if (name.find_first_of("./:") != std::string_view::npos) {
     scriptContext_->StoreVariable(ScriptValue::String(text), path);
-  } else if (!name.starts_with('_') && clipChain_.back()) {
-    clipChain_.back()->GetSelfValue().SetOwnMember(ScriptValue::String(text), name);
+  } else if (!name.starts_with('_') && clipChain_.back().Get()) {
+    clipChain_.back().Get()->GetSelfValue().SetOwnMember(ScriptValue::String(text), name);
   }
   return path;
 }
