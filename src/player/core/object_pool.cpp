@@ -54,7 +54,8 @@ struct ObjectPool::Block {
 };
 
 bool ObjectPool::KeepsWhenEmpty(Block& block) const {
-  return blockCount_ == 1 && !block.largePages && block.unused - block.FirstSlot() <= kBytesKeptWhenEmpty;
+  return blockCount_ == 1 && !block.largePages &&
+         static_cast<size_t>(block.unused - block.FirstSlot()) <= kBytesKeptWhenEmpty;
 }
 
 bool ObjectPool::UsesBlocks(size_t size) const { return kBlocksAllowed && size <= slotSize_; }
