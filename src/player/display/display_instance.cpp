@@ -364,10 +364,15 @@ void DisplayInstance::SetDepth(int32_t depth) {
   if (IsMask()) RepaintSiblings();
 }
 
-void DisplayInstance::SetClipDepth(int32_t clipDepth) {
-  if (clipDepth == clipDepth_) return;
-  clipDepth_ = clipDepth;
+void DisplayInstance::ChangeClipDepth(int32_t clipDepth) {
+  GetExtras().clipDepth = clipDepth;
+  hasClipDepth_ = true;
   RepaintSiblings();
+}
+
+void DisplayInstance::KeepLastCharacterId(int32_t id) {
+  GetExtras().lastCharacterId = id;
+  keepsLastCharacter_ = true;
 }
 
 void DisplayInstance::SetRatio(float ratio) {

@@ -302,9 +302,11 @@ class DisplayInstance : public CharObject, public TimelineNode {
   int32_t GetDepth() const { return placement_.depth; }
   /// Takes effect at the parent's next SortChildrenByDepth.
   void SetDepth(int32_t depth);
-  int32_t GetClipDepth() const { return clipDepth_; }
+  int32_t GetClipDepth() const { return hasClipDepth_ ? extras_->clipDepth : kNoClipDepth; }
   /// Makes the instance a mask for its siblings up to that depth.
-  void SetClipDepth(int32_t clipDepth);
+  void SetClipDepth(int32_t clipDepth) {
+    if (clipDepth != GetClipDepth()) ChangeClipDepth(clipDepth);
+  }
   float GetRatio() const { return ratio_; }
   /// The position of a morph from 0 to 1, for the children too.
   void SetRatio(float ratio);
@@ -495,6 +497,10 @@ class DisplayInstance : public CharObject, public TimelineNode {
     ActionListRef previousClipActions;
     /// Where the instance was last reported, once its screen rectangle has moved on since.
     IntRect previousScreenRect;
+    int32_t clipDepth = kNoClipDepth;  ///< Set with `hasClipDepth_`.
+    /// The character before the latest update changed it, for the unload handlers. Set with
+    /// `keepsLastCharacter_`; otherwise it is kNoCharacter.
+    int32_t lastCharacterId = kNoCharacter;
   };
 
   /// The side record once it is made, and until then the saved parse context alone.
@@ -558,7 +564,13 @@ class DisplayInstance : public CharObject, public TimelineNode {
   void BindCharacter();
   void SyncButtonState();
 
-  bool IsMask() const { return clipDepth_ >= 1; }
+  bool IsMask() const { return GetClipDepth() >= 1; }
+  int32_t LastCharacterId() const { return keepsLastCharacter_ ? extras_->lastCharacterId : kNoCharacter; }
+  void SetLastCharacterId(int32_t id) {
+    if (keepsLastCharacter_ || id != kNoCharacter) KeepLastCharacterId(id);
+  }
+  void KeepLastCharacterId(int32_t id);
+  void ChangeClipDepth(int32_t clipDepth);
   const ScriptTransform* GetScriptTransform() const {
     return hasScriptTransform_ ? extras_->scriptTransform.get() : nullptr;
   }
@@ -650,8 +662,9 @@ class DisplayInstance : public CharObject, public TimelineNode {
   // need is in the side record, and the bit fields say which of its parts are there: the frame actions with
   // the last frame time, the timeline's matrix and the parts of a script's while the script's is in force,
   // the clip-event actions and those they replaced, an alpha set by a script, and where the instance was last
-  // reported once its screen rectangle has moved on before the next repaint pass. The tracks' seconds per
-  // frame come from the owning document, not from a field of this one.
+  // reported once its screen rectangle has moved on before the next repaint pass; and a mask's clip depth
+  // and the character that a later frame replaced. The tracks' seconds per frame come from the owning
+  // document, not from a field of this one.
   DisplayInstance* parent_ = nullptr;  ///< Cleared by the parent when it lets go.
   WeakPtr<DisplayInstance> owner_;
   TimelineNode* timeline_ = nullptr;  ///< The character, which the placement keeps alive.
@@ -673,6 +686,8 @@ class DisplayInstance : public CharObject, public TimelineNode {
   /// A script's matrix is in force, and the side record holds the timeline's.
   bool hasScriptTransform_ : 1 = false;
   bool hasClipActions_ : 1 = false;              ///< In the side record.
+  bool hasClipDepth_ : 1 = false;                ///< In the side record; else it is kNoClipDepth.
+  bool keepsLastCharacter_ : 1 = false;          ///< The side record holds the character before a change.
   uint8_t visibilityState_ : 3 = kNoVisibility;  ///< Of the latest update, or kNoVisibility before one.
   bool scriptSetsVisibility_ : 1 = false;        ///< Then `hiddenByScript_` is what IsHidden answers.
   bool hiddenByScript_ : 1 = false;
@@ -681,22 +696,20 @@ class DisplayInstance : public CharObject, public TimelineNode {
   bool focusRect_ : 1 = true;
   uint8_t previousRect_ : 2 = static_cast<uint8_t>(PreviousRect::kWholeArea);  ///< A PreviousRect.
   int32_t trackCharacterId_ = kNoCharacter;
-  int32_t lastCharacterId_ = kNoCharacter;
   NarrowSpan matrixSteady_;      ///< While the matrix track has no news.
   NarrowSpan attributesSteady_;  ///< While the other tracks have none.
   NarrowSpan childrenSteady_;    ///< While updating the children would do nothing.
   float ratio_ = 0;
+  Allowance allowance_;
   double startTime_ = 0;
   ChildList children_;
   [[no_unique_address]] PlacementRecord placement_;  // The fields up to the matrix fill the end of its room.
   CharacterKind characterKind_ = CharacterKind::kDrawing;
-  uint16_t height_ = 1;  ///< No chain of owners from a leaf to here has more items.
-  int32_t clipDepth_ = kNoClipDepth;
+  uint16_t height_ = 1;         ///< No chain of owners from a leaf to here has more items.
+  int32_t strokeOverhang_ = 0;  ///< Pixels by which the strokes here and below may exceed the bounds.
   Matrix34 worldMatrix_;
   Box bounds_;
   IntRect screenRect_;
-  int32_t strokeOverhang_ = 0;  ///< Pixels by which the strokes here and below may exceed the bounds.
-  Allowance allowance_;
   ChildList::Entry entry_;
   ScriptValue selfValue_;
   ExtrasWord extras_;

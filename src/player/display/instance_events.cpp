@@ -228,7 +228,7 @@ bool DisplayInstance::Unload() {
   const CountedPtr<DisplayInstance> held(this);
   const int32_t id = GetCharacterId();
   const std::string name(GetName());
-  if (characterChanged_) SetCharacterId(lastCharacterId_);
+  if (characterChanged_) SetCharacterId(LastCharacterId());
   // Only the name track renames, so there are tracks, made.
   const InstanceTracks* const tracks = tracks_.Get();
   if (TestFlags(CharFlag::kRenamedByTimeline)) SetName(tracks ? tracks->names.Saved() : std::string_view());

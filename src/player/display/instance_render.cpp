@@ -241,7 +241,7 @@ void DisplayInstance::Render(RenderDriver& driver, const Matrix34& parentMatrix)
   driver.SetRatio(ratio_);
   ComputeScreenRect();
   const bool offStage = hidden && TestFlags(CharFlag::kHidden);
-  driver.BeginClip(offStage ? kNoClipDepth : clipDepth_, GetDepth(), screenRect_, parent_);
+  driver.BeginClip(offStage ? kNoClipDepth : GetClipDepth(), GetDepth(), screenRect_, parent_);
   if (hidden) return;
 
   const Matrix34 worldMatrix = GetMatrix().Concat(parentMatrix);

@@ -70,7 +70,7 @@ int32_t DisplayInstance::InstantiateCharacter(int32_t id) {
 
 bool DisplayInstance::ReplaceCharacter(int32_t id, std::string_view url) {
   const CountedPtr<DisplayInstance> held(this);
-  lastCharacterId_ = GetCharacterId();
+  if (characterChanged_) SetLastCharacterId(GetCharacterId());
   std::vector<int32_t> replacedIds;
   if (InstanceTracks* const tracks = MadeTracks()) {
     for (const auto& key : tracks->characterId.Keys()) replacedIds.push_back(key.value);

@@ -322,13 +322,14 @@ void DisplayInstance::UpdateAttributes(double trackTime, InstanceTracks& tracks)
 void DisplayInstance::UpdateCharacter(double trackTime, InstanceTracks& tracks) {
   const bool first = !wasUpdated_;
   wasUpdated_ = true;
-  lastCharacterId_ = first                               ? kNoCharacter
-                     : trackCharacterId_ == kNoCharacter ? GetCharacterId()
-                                                         : trackCharacterId_;
+  const int32_t last = first                               ? kNoCharacter
+                       : trackCharacterId_ == kNoCharacter ? GetCharacterId()
+                                                           : trackCharacterId_;
 
   const int32_t* const id = tracks.characterId.Evaluate(trackTime, tracks.frameDuration);
   characterChanged_ = id && (first || (*id != GetCharacterId() && *id != trackCharacterId_));
   if (!characterChanged_) return;
+  SetLastCharacterId(last);  // Read only while the change is the latest.
   SetChanged();
   trackCharacterId_ = *id;
   SetCharacterId(*id);
