@@ -18,7 +18,7 @@ namespace reelpane {
 class ObjectPool {
  public:
   /// Objects that walks do not look at may be packed more tightly, on boundaries of `alignment`, a power of
-  /// two of at least 16.
+  /// two of at least 8.
   explicit constexpr ObjectPool(size_t size, size_t alignment = kCacheLine)
       : slotSize_((size + alignment - 1) & ~(alignment - 1)) {}
   ObjectPool(const ObjectPool&) = delete;

@@ -77,10 +77,9 @@ DisplayInstance::Extras& DisplayInstance::MakeExtras() {
   return extras_.Make();
 }
 
-const ParseContext& DisplayInstance::GetParseContext() const {
-  static const ParseContext none;
+ParseContext DisplayInstance::GetParseContext() const {
   const SavedParseContext* const saved = extras_.Context();
-  return saved ? saved->Get() : none;
+  return saved ? saved->Get() : ParseContext();
 }
 
 void DisplayInstance::SetParseContext(SavedParseContextRef context) {

@@ -281,7 +281,7 @@ class DisplayInstance : public CharObject, public TimelineNode {
   /// Has this clip's loader make a copy of the definition `id`. Answers the copy's id, or else `id`.
   int32_t InstantiateCharacter(int32_t id);
   /// Where the loader finds the tag that made this instance.
-  const ParseContext& GetParseContext() const;
+  ParseContext GetParseContext() const;
   const SavedParseContext* GetSavedParseContext() const { return extras_.Context(); }
   void SetParseContext(SavedParseContextRef context);
   /// Pays for the instance, its keys and names, and its action records and labels.

@@ -18,7 +18,8 @@ constexpr int64_t kLoadingKeptForDeferredCopy = 1 << 16;
 /// there.
 const DisplayInstance& PlacementHolderOf(DisplayInstance& instance) {
   const Doc* const clip = As<Doc>(instance.GetCharacter());
-  const bool remembers = clip && clip->GetRoot()->GetParseContext().kind == ParseContext::Kind::kPlacement;
+  const SavedParseContext* const saved = clip ? clip->GetRoot()->GetSavedParseContext() : nullptr;
+  const bool remembers = saved && saved->Kind() == ParseContext::Kind::kPlacement;
   return remembers ? *clip->GetRoot() : instance;
 }
 
@@ -116,15 +117,25 @@ bool MovieLoader::ShareMember(ScriptValue* unmade, ScriptObject* members, const 
 
 // Two contexts that read the same now always will: what a context names stays alive or reads null for good.
 bool MovieLoader::IsSame(const SavedParseContext* shared, const ParseContext& context) {
-  const ParseContext* const kept = shared ? &shared->Get() : nullptr;
-  return kept && kept->loader.Get() == context.loader.Get() && kept->doc.Get() == context.doc.Get() &&
-         kept->position == context.position && kept->tagEnd == context.tagEnd &&
-         kept->frameNumber == context.frameNumber && kept->kind == context.kind;
+  return shared && IsSame(shared->Origin(), context) && shared->HoldsTagOf(context);
+}
+
+bool MovieLoader::IsSame(const ParseOrigin& origin, const ParseContext& context) {
+  return origin.loader.Get() == context.loader.Get() && origin.doc.Get() == context.doc.Get();
 }
 
 SavedParseContextRef MovieLoader::Keep(const SavedParseContext* shared, const ParseContext& context) {
   if (IsSame(shared, context)) return SavedParseContextRef(shared);
-  return SavedParseContextRef(new SavedParseContext(context));
+  if (!lastOrigin_ || !IsSame(*lastOrigin_, context)) NewOrigin(shared, context);
+  return SavedParseContextRef(new SavedParseContext(context, lastOrigin_));
+}
+
+void MovieLoader::NewOrigin(const SavedParseContext* shared, const ParseContext& context) {
+  if (shared && IsSame(shared->Origin(), context)) {
+    lastOrigin_ = &shared->Origin();
+  } else {
+    lastOrigin_ = new ParseOrigin(context);
+  }
 }
 
 void MovieLoader::SaveParseContext(DisplayInstance& instance, const ParseContext& context,
@@ -134,7 +145,7 @@ void MovieLoader::SaveParseContext(DisplayInstance& instance, const ParseContext
 }
 
 MovieLoader* MovieLoader::Of(DisplayInstance& clip) {
-  MovieLoader* loader = clip.GetParseContext().loader.Get();
+  MovieLoader* loader = LoaderOf(clip);
   const PropertyHashTable* members = loader ? MembersOf(clip) : nullptr;
   const ScriptValue* handle =
       members ? members->Peek(MemberName(loader->loaderMember_, kLoaderMember).GetKey()) : nullptr;
@@ -211,7 +222,7 @@ class MovieLoader::DeferredSprite final : public DeferredDoc {
   /// The loader is the placement's: only a placement whose saved context is its tag's, which it keeps,
   /// is given a stand-in.
   Doc* MakeDoc(DisplayInstance& placement) override {
-    MovieLoader* const loader = placement.GetParseContext().loader.Get();
+    MovieLoader* const loader = LoaderOf(placement);
     return loader ? loader->MakeDeferredSprite(*this, placement, GetDefinitionId()) : nullptr;
   }
 };
@@ -244,7 +255,7 @@ void MovieLoader::DeferSprite(int32_t id, int32_t copyId) {
 }
 
 Doc* MovieLoader::MakeDeferredSprite(DeferredDoc& deferred, DisplayInstance& placement, int32_t id) {
-  const ParseContext* const definition = FindDefinition(id);
+  const std::optional<ParseContext> definition = FindDefinition(id);
   if (!definition || definition->kind != DefinitionKind::kSprite) return nullptr;
   Detour detour(*this);
   if (!detour.GoTo(*definition)) return nullptr;
@@ -261,19 +272,29 @@ Doc* MovieLoader::MakeDeferredSprite(DeferredDoc& deferred, DisplayInstance& pla
 }
 
 /// Where the character `id` can be read again; null for one that is the same in every placement.
-const ParseContext* MovieLoader::FindDefinition(int32_t id, CharObject** found) const {
+const SavedParseContext* MovieLoader::DefinitionContext(int32_t id, CharObject** found) const {
   CharObject* character = Dictionary().Find(id);
   if (found) *found = character;
   const Doc* doc = As<Doc>(character);
   const DisplayInstance* instance = doc ? doc->GetRoot() : As<DisplayInstance>(character);
-  if (!instance) return nullptr;
-  const ParseContext& context = instance->GetParseContext();
-  return context.loader.Get() == this && context.kind != DefinitionKind::kNone ? &context : nullptr;
+  const SavedParseContext* const saved = instance ? instance->GetSavedParseContext() : nullptr;
+  return saved && saved->Origin().loader.Get() == this && saved->Kind() != DefinitionKind::kNone ? saved
+                                                                                                 : nullptr;
+}
+
+std::optional<ParseContext> MovieLoader::FindDefinition(int32_t id, CharObject** found) const {
+  const SavedParseContext* const saved = DefinitionContext(id, found);
+  return saved ? std::optional(saved->Get()) : std::nullopt;
+}
+
+MovieLoader* MovieLoader::LoaderOf(const DisplayInstance& instance) {
+  const SavedParseContext* const saved = instance.GetSavedParseContext();
+  return saved ? saved->Origin().loader.Get() : nullptr;
 }
 
 MovieLoader::DefinitionKind MovieLoader::ClassifyCharacter(int32_t id) const {
   if (id == kNoCharacter) return DefinitionKind::kNone;  // No character has it: a move is classified quickly.
-  if (const ParseContext* definition = FindDefinition(id)) return definition->kind;
+  if (const SavedParseContext* definition = DefinitionContext(id)) return definition->Kind();
   return As<ButtonInstance>(Dictionary().Find(id)) ? DefinitionKind::kButton : DefinitionKind::kNone;
 }
 
@@ -292,7 +313,7 @@ int32_t MovieLoader::CopyDefinition(int32_t id) {
   }
   const std::optional<Placing> placing = std::exchange(placing_, std::nullopt);
   CharObject* character = nullptr;
-  const ParseContext* definition = FindDefinition(id, &character);
+  const std::optional<ParseContext> definition = FindDefinition(id, &character);
   if (!definition) return id;
   if (inProgress.size() >= kMaxDefinitionNesting) {
     ReportLimit("definition nesting");

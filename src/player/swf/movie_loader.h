@@ -171,8 +171,12 @@ class MovieLoader final : public RefCounted {
   Doc* MakeDeferredSprite(DeferredDoc& deferred, DisplayInstance& placement, int32_t id);
   ParseContext CaptureContext(DefinitionKind kind);
   /// `shared` when it holds the same as `context`, else a new record of it.
-  static SavedParseContextRef Keep(const SavedParseContext* shared, const ParseContext& context);
+  SavedParseContextRef Keep(const SavedParseContext* shared, const ParseContext& context);
+  /// Makes lastOrigin_ name the loader and timeline of `context`, as `shared` may already.
+  [[gnu::noinline]] void NewOrigin(const SavedParseContext* shared, const ParseContext& context);
   static bool IsSame(const SavedParseContext* shared, const ParseContext& context);
+  /// Whether `context` names the same loader and timeline as `origin`.
+  static bool IsSame(const ParseOrigin& origin, const ParseContext& context);
   /// Shares `shared` when it holds the same context.
   void SaveParseContext(DisplayInstance& instance, const ParseContext& context,
                         const SavedParseContext* shared = nullptr);
@@ -188,7 +192,11 @@ class MovieLoader final : public RefCounted {
   /// The members of `clip`, or those that it is to have once its value is made; null for none.
   static const PropertyHashTable* MembersOf(DisplayInstance& clip);
   /// `character`, when given, gets what the dictionary holds under `id`.
-  const ParseContext* FindDefinition(int32_t id, CharObject** character = nullptr) const;
+  std::optional<ParseContext> FindDefinition(int32_t id, CharObject** character = nullptr) const;
+  /// The same, as it is saved.
+  const SavedParseContext* DefinitionContext(int32_t id, CharObject** character = nullptr) const;
+  /// The loader of the context that `instance` saved; null for none.
+  static MovieLoader* LoaderOf(const DisplayInstance& instance);
   DefinitionKind ClassifyCharacter(int32_t id) const;
   int32_t ReparseDefinition(DisplayInstance* target, int32_t id, double time);
   int32_t CopyDefinition(int32_t id);
@@ -306,6 +314,8 @@ class MovieLoader final : public RefCounted {
     const ParseContext* context;
   };
   std::optional<Placing> placing_;
+  /// The loader and timeline of the context saved last, which the next one most likely shares.
+  RefPtr<const ParseOrigin> lastOrigin_;
 };
 
 /// The loader as the view and scripts make it.

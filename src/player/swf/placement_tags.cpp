@@ -94,7 +94,7 @@ void MovieLoader::PlaceObject2(const Duplicate* duplicate) {
     KeyName(*instance, duplicate ? duplicate->name : name);
   if (duplicate) instance->Tracks().name.Clear();
   if (isClip) PublishUrl(*instance);
-  if (kind != DefinitionKind::kNone && !instance->GetParseContext().loader)
+  if (kind != DefinitionKind::kNone && !LoaderOf(*instance))
     SaveParseContext(*instance, context, duplicate ? duplicate->sourceContext : nullptr);
 
   if (isClip) {

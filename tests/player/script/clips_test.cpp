@@ -66,6 +66,23 @@ TEST(ClipMethods, ADuplicateTakesThePlaceOfItsSourceAndOfItsNamesake) {
   EXPECT_EQ(player.ColorAt(60, 30), kWhite);
 }
 
+TEST(ClipMethods, ADuplicateJoinsTheTimelineOfItsSource) {
+  // The source is placed inside a copy of a sprite, read after the movie's own placements.
+  const auto movie =
+      TwoSquares()
+          .DefineSprite(3, MovieBuilder().Place({.depth = 1, .id = 2, .name = "inner"}).ShowFrame())
+          .Place({.depth = 3, .id = 3, .name = "outer"})
+          .Place({.depth = 4, .id = 2, .name = "after"})
+          .Do(Actions()
+                  .Run(MethodOf(Var("outer.inner"), "duplicateMovieClip", {"twin", 5}))
+                  .Run(MethodOf(Var("after"), "duplicateMovieClip", {"later", 6}))
+                  .Trace(Apply(kTypeOf, Var("outer.twin")))
+                  .Trace(Apply(kTypeOf, Var("twin")))
+                  .Trace(Apply(kTypeOf, Var("later"))))
+          .ShowFrame();
+  EXPECT_THAT(Play(movie).traces, ElementsAre("movieclip", "undefined", "movieclip"));
+}
+
 TEST(ClipMethods, AClipMayRemoveItselfAndFinishItsScript) {
   const Actions script = Actions()
                              .Set("mine", 1)
