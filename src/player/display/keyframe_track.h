@@ -320,6 +320,11 @@ class KeyframeTrack {
     const std::span<const Key> all = keys_.All();
     return all.subspan(std::min<size_t>(keys_.Hint(), all.size()));
   }
+  /// The first `most` keys, which a track at its last key reads next as its timeline goes back to the start.
+  std::span<const Key> FirstKeys(size_t most) const {
+    const std::span<const Key> all = keys_.All();
+    return all.first(std::min(most, all.size()));
+  }
   void Clear() { keys_.Clear(); }
   void ShrinkToFit() { keys_.ShrinkToFit(); }
   /// Leaves this key alone, as Insert leaves the first one.

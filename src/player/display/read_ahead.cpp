@@ -134,8 +134,12 @@ void ReadAhead::Updating::Step(size_t index) {
   if (const uint8_t needs = NeedsOf(index + kRoot); needs & (kMatrixKeys | kRootItem)) {
     const DisplayInstance& item = child(kRoot);
     if (const InstanceTracks* tracks = item.tracks_.Get(); tracks && (needs & kMatrixKeys)) {
+      // From its last key, a timeline that loops goes back to the first ones, which it searches anew.
       const auto keys = tracks->matrix.ComingKeys();
-      Fetch(keys.data(), keys.data() + std::min(keys.size(), kKeysOfOneStep));
+      const auto next = keys.size() > 1 ? keys.first(std::min(keys.size(), kKeysOfOneStep))
+                                        : tracks->matrix.FirstKeys(kKeysOfOneStep + 1);
+      Fetch(keys.data());
+      Fetch(next.data(), next.data() + next.size());
     }
     if (const Doc* doc = DocOf(item); doc && (needs & kRootItem)) {
       FetchInstance(*doc->root_);
@@ -188,9 +192,16 @@ void ReadAhead::FetchForRepainting(Rest rest) {
 
 void ReadAhead::FetchForBounds(Rest rest) { FetchInstance(*rest[kItem]); }
 
+// Drawing reads of a sprite's document only its first lines, up to its break poll, and follows no weak
+// pointer.
 void ReadAhead::FetchForDrawing(Rest rest) {
   FetchInstance(*rest[kItem]);
-  FetchContents(rest, kAlways, kAlways);
+  if (const Doc* doc = DocOf(*rest[kDoc])) Fetch(doc, &doc->breakPoll_ + 1);
+  if (const Doc* doc = DocOf(*rest[kRoot])) FetchInstance(*doc->root_);
+  if (const Doc* doc = DocOf(*rest[kChildList])) Fetch(doc->root_->GetChildren().data());
+  if (const Doc* doc = DocOf(*rest[kChild]); doc && doc->root_->GetChildCount() > 0) {
+    FetchInstance(*doc->root_->GetChildren()[0]);
+  }
 }
 
 }  // namespace reelpane
