@@ -1,5 +1,6 @@
 #include "player/display/read_ahead.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "player/doc/doc.h"
@@ -91,6 +92,17 @@ const size_t ReadAhead::Updating::kFirstBytes =
     kCacheLine * kCacheLine;
 const size_t ReadAhead::Updating::kTrackBytes =
     offsetof(InstanceTracks, matrix) + sizeof(InstanceTracks::matrix);
+// Drawing reads the flags, the parent and the children, the placement and the kind of character, and the bit
+// fields before `trackCharacterId_`; the rest only for a mask or a script.
+const size_t ReadAhead::kDrawnBytes =
+    (std::max({offsetof(DisplayInstance, parent_) + sizeof(DisplayInstance::parent_),
+               offsetof(DisplayInstance, trackCharacterId_),
+               offsetof(DisplayInstance, ratio_) + sizeof(DisplayInstance::ratio_),
+               offsetof(DisplayInstance, children_) + sizeof(DisplayInstance::children_),
+               offsetof(DisplayInstance, placement_) + sizeof(DisplayInstance::placement_),
+               offsetof(DisplayInstance, characterKind_) + sizeof(DisplayInstance::characterKind_)}) +
+     kCacheLine - 1) /
+    kCacheLine * kCacheLine;
 #pragma GCC diagnostic pop
 
 inline uint8_t ReadAhead::Updating::Learn(const DisplayInstance& item, uint8_t fetched) const {
@@ -195,12 +207,12 @@ void ReadAhead::FetchForBounds(Rest rest) { FetchInstance(*rest[kItem]); }
 // Drawing reads of a sprite's document only its first lines, up to its break poll, and follows no weak
 // pointer.
 void ReadAhead::FetchForDrawing(Rest rest) {
-  FetchInstance(*rest[kItem]);
+  Fetch<kDrawnBytes>(rest[kItem]);
   if (const Doc* doc = DocOf(*rest[kDoc])) Fetch(doc, &doc->breakPoll_ + 1);
-  if (const Doc* doc = DocOf(*rest[kRoot])) FetchInstance(*doc->root_);
+  if (const Doc* doc = DocOf(*rest[kRoot])) Fetch<kDrawnBytes>(doc->root_.Get());
   if (const Doc* doc = DocOf(*rest[kChildList])) Fetch(doc->root_->GetChildren().data());
   if (const Doc* doc = DocOf(*rest[kChild]); doc && doc->root_->GetChildCount() > 0) {
-    FetchInstance(*doc->root_->GetChildren()[0]);
+    Fetch<kDrawnBytes>(doc->root_->GetChildren()[0]);
   }
 }
 

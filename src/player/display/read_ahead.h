@@ -66,6 +66,9 @@ class ReadAhead {
   /// How many children ahead each link of the chain is fetched.
   enum Stage : size_t { kItem = 12, kDoc = 8, kRoot = 6, kChildList = 4, kChild = 2 };
 
+  /// The first lines of an instance, which its drawing reads while no mask is in force.
+  static const size_t kDrawnBytes;
+
   static void IfLong(Rest rest, void (*fetch)(Rest)) {
     if (rest.size() > kLongList) fetch(rest);
   }
