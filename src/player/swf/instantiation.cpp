@@ -26,9 +26,16 @@ const DisplayInstance& PlacementHolderOf(DisplayInstance& instance) {
 }  // namespace
 
 MovieLoader::Detour::Detour(MovieLoader& loader)
-    : loader_(loader), doc_(loader.doc_), origin_(loader.CaptureContext(DefinitionKind::kNone)) {}
+    : loader_(loader),
+      doc_(loader.doc_),
+      origin_(loader.CaptureContext(DefinitionKind::kNone)),
+      lastOrigin_(loader.lastOrigin_) {}
 
-MovieLoader::Detour::~Detour() { GoTo(origin_); }
+// The timeline that it goes back to most likely saves the next context, as before the detour.
+MovieLoader::Detour::~Detour() {
+  GoTo(origin_);
+  loader_.lastOrigin_ = std::move(lastOrigin_);
+}
 
 bool MovieLoader::Detour::GoTo(const ParseContext& context) {
   if (!context.doc) return false;

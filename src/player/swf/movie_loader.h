@@ -116,6 +116,7 @@ class MovieLoader final : public RefCounted {
     MovieLoader& loader_;
     CountedPtr<Doc> doc_;
     ParseContext origin_;
+    RefPtr<const ParseOrigin> lastOrigin_;
   };
 
   // movie_loader.cpp: the headers and the loop over the tags.
