@@ -103,7 +103,7 @@ ObjectPool::Block* ObjectPool::NewBlock() {
   if (!memory) return nullptr;
   // A pool of a few objects keeps its small pages, of which it touches few. The advice must come before
   // the first touch, which would otherwise settle the size of the pages.
-  const bool largePages = blockCount_ >= 1;
+  const bool largePages = largePages_ && blockCount_ >= 1;
   if (largePages) Pages::PreferLargePages(memory, kBlockBytes);
   auto* const block = new (memory) Block;
   block->largePages = largePages;

@@ -18,9 +18,10 @@ namespace reelpane {
 class ObjectPool {
  public:
   /// Objects that walks do not look at may be packed more tightly, on boundaries of `alignment`, a power of
-  /// two of at least 8.
-  explicit constexpr ObjectPool(size_t size, size_t alignment = kCacheLine)
-      : slotSize_((size + alignment - 1) & ~(alignment - 1)) {}
+  /// two of at least 8. Without `largePages` every block keeps small pages: for objects that walks read
+  /// seldom, since a pool's last block is mostly part full, and on large pages all of it takes memory.
+  explicit constexpr ObjectPool(size_t size, size_t alignment = kCacheLine, bool largePages = true)
+      : slotSize_((size + alignment - 1) & ~(alignment - 1)), largePages_(largePages) {}
   ObjectPool(const ObjectPool&) = delete;
 
   /// Never null. A larger object, and any when the system has no block to give, comes from the general heap.
@@ -46,6 +47,7 @@ class ObjectPool {
   size_t PlaceOf(const Block* block) const;
 
   size_t slotSize_;
+  bool largePages_;
   std::atomic_flag locked_;
   Block* withRoom_ = nullptr;  ///< The first of the blocks that have a free slot, each naming the next.
   size_t blockCount_ = 0;
