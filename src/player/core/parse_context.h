@@ -25,9 +25,9 @@ struct ParseContext {
   Kind kind = Kind::kNone;  ///< kNone only names the loader.
 };
 
-/// Where saved contexts and their origins live, three words each: the walks never read them.
+/// Where saved contexts and their origins live, three words each, on small pages: the walks never read them.
 inline ObjectPool& SavedContextPool() {
-  static constinit ObjectPool pool(3 * sizeof(uint64_t), alignof(uint64_t));
+  static constinit ObjectPool pool(3 * sizeof(uint64_t), alignof(uint64_t), false);
   return pool;
 }
 
