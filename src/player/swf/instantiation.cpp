@@ -26,16 +26,9 @@ const DisplayInstance& PlacementHolderOf(DisplayInstance& instance) {
 }  // namespace
 
 MovieLoader::Detour::Detour(MovieLoader& loader)
-    : loader_(loader),
-      doc_(loader.doc_),
-      origin_(loader.CaptureContext(DefinitionKind::kNone)),
-      lastOrigin_(loader.lastOrigin_) {}
+    : loader_(loader), doc_(loader.doc_), origin_(loader.CaptureContext(DefinitionKind::kNone)) {}
 
-// The timeline that it goes back to most likely saves the next context, as before the detour.
-MovieLoader::Detour::~Detour() {
-  GoTo(origin_);
-  loader_.lastOrigin_ = std::move(lastOrigin_);
-}
+MovieLoader::Detour::~Detour() { GoTo(origin_); }
 
 bool MovieLoader::Detour::GoTo(const ParseContext& context) {
   if (!context.doc) return false;
@@ -137,7 +130,11 @@ SavedParseContextRef MovieLoader::Keep(const SavedParseContext* shared, const Pa
   return SavedParseContextRef(new SavedParseContext(context, lastOrigin_));
 }
 
+// A copy's timeline is read in the middle of the one that places it, which then goes on: the origin before
+// the last is most often the next.
 void MovieLoader::NewOrigin(const SavedParseContext* shared, const ParseContext& context) {
+  std::swap(lastOrigin_, previousOrigin_);
+  if (lastOrigin_ && IsSame(*lastOrigin_, context)) return;
   if (shared && IsSame(shared->Origin(), context)) {
     lastOrigin_ = &shared->Origin();
   } else {

@@ -116,7 +116,6 @@ class MovieLoader final : public RefCounted {
     MovieLoader& loader_;
     CountedPtr<Doc> doc_;
     ParseContext origin_;
-    RefPtr<const ParseOrigin> lastOrigin_;
   };
 
   // movie_loader.cpp: the headers and the loop over the tags.
@@ -173,7 +172,7 @@ class MovieLoader final : public RefCounted {
   ParseContext CaptureContext(DefinitionKind kind);
   /// `shared` when it holds the same as `context`, else a new record of it.
   SavedParseContextRef Keep(const SavedParseContext* shared, const ParseContext& context);
-  /// Makes lastOrigin_ name the loader and timeline of `context`, as `shared` may already.
+  /// Makes lastOrigin_ name the loader and timeline of `context`, as previousOrigin_ or `shared` may already.
   [[gnu::noinline]] void NewOrigin(const SavedParseContext* shared, const ParseContext& context);
   static bool IsSame(const SavedParseContext* shared, const ParseContext& context);
   /// Whether `context` names the same loader and timeline as `origin`.
@@ -315,8 +314,10 @@ class MovieLoader final : public RefCounted {
     const ParseContext* context;
   };
   std::optional<Placing> placing_;
-  /// The loader and timeline of the context saved last, which the next one most likely shares.
+  /// The loader and timeline of the context saved last, which the next one most likely shares, and of the
+  /// one that differed before it.
   RefPtr<const ParseOrigin> lastOrigin_;
+  RefPtr<const ParseOrigin> previousOrigin_;
 };
 
 /// The loader as the view and scripts make it.
