@@ -18,11 +18,13 @@ ObjectPool& TracksPool() {
   return pool;
 }
 
-// Six cache lines, which a walk reads as a whole; see ReadAhead.
-static_assert(sizeof(CharacterInstance) <= 6 * 64);
+// Six cache lines, which a walk reads as a whole; see ReadAhead. On 32-byte boundaries an instance of six
+// lines less 32 bytes lies in six lines wherever it starts, and takes a slot no larger than itself.
+constexpr size_t kInstanceAlignment = 32;
+static_assert(sizeof(CharacterInstance) <= 6 * 64 - kInstanceAlignment);
 
 ObjectPool& InstancePool() {
-  static constinit ObjectPool pool(sizeof(CharacterInstance));
+  static constinit ObjectPool pool(sizeof(CharacterInstance), kInstanceAlignment);
   return pool;
 }
 
@@ -42,7 +44,7 @@ DisplayInstance::DisplayInstance() {
 DisplayInstance::~DisplayInstance() {
   --liveInstances;
   if (extras_) extras_->propertyValue = {};
-  if (hasSelfValue_) selfValue_.DropInstanceRef();
+  if (hasSelfValue_) extras_->selfValue.DropInstanceRef();
   for (DisplayInstance* child : GetChildren()) child->parent_ = nullptr;
   if (ShowsDeferredDoc()) GetDeferredDoc()->KeepHandedMatrix(*this);
 }

@@ -429,11 +429,11 @@ class DisplayInstance : public CharObject, public TimelineNode {
   /// The value that names this instance and holds its variables. It is made on first use.
   ScriptValue& GetSelfValue() {
     if (!hasSelfValue_) MakeSelfValue();
-    return selfValue_;
+    return extras_->selfValue;
   }
-  /// Until the value is made, what it is made from: undefined, or what the loader gives the clip in
-  /// advance (see ScriptValue::MakeInstanceRef). Null once it is made.
-  ScriptValue* GetUnmadeSelfValue() { return hasSelfValue_ ? nullptr : &selfValue_; }
+  /// Until the value is made, what it is made from: undefined, or the object that the loader gives the
+  /// clip in advance (see ScriptValue::MakeInstanceRef). Null once it is made.
+  ScriptObjectWord* GetUnmadeSelfValue() { return hasSelfValue_ ? nullptr : &unmadeSelfValue_; }
   /// A property or a child clip, or null. A property's value is good until the next call.
   ScriptValue* ResolveMember(std::string_view name);
   /// False when `name` is not that of a property which can be set.
@@ -488,6 +488,7 @@ class DisplayInstance : public CharObject, public TimelineNode {
     static constexpr int32_t kNoAlpha = -1;
 
     ActionListRef clipActions;  ///< Set with `hasClipActions_`. First, for the walk that fetches it.
+    ScriptValue selfValue;      ///< Once it is made: see GetSelfValue.
     std::unique_ptr<FrameScript> frames;
     int32_t alphaOverride = kNoAlpha;  ///< An alpha of 0 or more that a script has set.
     uint32_t seenButtonRevision = 0;
@@ -662,9 +663,9 @@ class DisplayInstance : public CharObject, public TimelineNode {
   // need is in the side record, and the bit fields say which of its parts are there: the frame actions with
   // the last frame time, the timeline's matrix and the parts of a script's while the script's is in force,
   // the clip-event actions and those they replaced, an alpha set by a script, and where the instance was last
-  // reported once its screen rectangle has moved on before the next repaint pass; and a mask's clip depth
-  // and the character that a later frame replaced. The tracks' seconds per frame come from the owning
-  // document, not from a field of this one.
+  // reported once its screen rectangle has moved on before the next repaint pass; a mask's clip depth and
+  // the character that a later frame replaced; and the value that scripts see, once it is made. The tracks'
+  // seconds per frame come from the owning document, not from a field of this one.
   DisplayInstance* parent_ = nullptr;  ///< Cleared by the parent when it lets go.
   WeakPtr<DisplayInstance> owner_;
   TimelineNode* timeline_ = nullptr;  ///< The character, which the placement keeps alive.
@@ -695,23 +696,25 @@ class DisplayInstance : public CharObject, public TimelineNode {
   bool hasSelfValue_ : 1 = false;
   bool focusRect_ : 1 = true;
   uint8_t previousRect_ : 2 = static_cast<uint8_t>(PreviousRect::kWholeArea);  ///< A PreviousRect.
-  int32_t trackCharacterId_ = kNoCharacter;
   NarrowSpan matrixSteady_;      ///< While the matrix track has no news.
   NarrowSpan attributesSteady_;  ///< While the other tracks have none.
   NarrowSpan childrenSteady_;    ///< While updating the children would do nothing.
   float ratio_ = 0;
-  Allowance allowance_;
   double startTime_ = 0;
-  ChildList children_;
+  // An update without news reads only the fields up to the kind of character, which lie in four lines
+  // wherever in a line the instance starts; see ReadAhead.
   [[no_unique_address]] PlacementRecord placement_;  // The fields up to the matrix fill the end of its room.
   CharacterKind characterKind_ = CharacterKind::kDrawing;
   uint16_t height_ = 1;         ///< No chain of owners from a leaf to here has more items.
   int32_t strokeOverhang_ = 0;  ///< Pixels by which the strokes here and below may exceed the bounds.
+  int32_t trackCharacterId_ = kNoCharacter;
+  Allowance allowance_;
+  ChildList children_;
   Matrix34 worldMatrix_;
   Box bounds_;
   IntRect screenRect_;
   ChildList::Entry entry_;
-  ScriptValue selfValue_;
+  ScriptObjectWord unmadeSelfValue_;  ///< Until `hasSelfValue_`.
   ExtrasWord extras_;
 };
 

@@ -59,8 +59,10 @@ ScriptValue MemberText(ScriptValue& clip, const ScriptString& name) {
 }  // namespace
 
 void DisplayInstance::MakeSelfValue() {
+  ScriptValue& value = GetExtras().selfValue;
+  value = unmadeSelfValue_.Take();
   hasSelfValue_ = true;
-  selfValue_.MakeInstanceRef(this);
+  value.MakeInstanceRef(this);
 }
 
 int32_t DisplayInstance::InstantiateCharacter(int32_t id) {

@@ -41,7 +41,7 @@ constexpr auto kAlways = [](const DisplayInstance&) { return true; };
 
 }  // namespace
 
-// Pooled instances start a line, and the others may end in one line more.
+// Pooled instances start a line or halfway into one, and any may end in one line more.
 inline void ReadAhead::FetchInstance(const DisplayInstance& item) {
   Fetch<sizeof(DisplayInstance)>(&item);
   Fetch(reinterpret_cast<const char*>(&item + 1) - 1);
@@ -131,6 +131,14 @@ inline uint8_t ReadAhead::Updating::Learn(const DisplayInstance& item, uint8_t f
 
 void ReadAhead::Updating::Step(size_t index) {
   static_assert(kKept > kDoc);
+  // An instance may start halfway into a line, so that its first lines hold its first fields with half a
+  // line to spare.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+  static_assert(offsetof(DisplayInstance, characterKind_) + sizeof(DisplayInstance::characterKind_) +
+                    kCacheLine / 2 <=
+                kFirstBytes);
+#pragma GCC diagnostic pop
   const auto child = [&](Stage stage) -> const DisplayInstance& { return *children_[index + stage]; };
   // Children side by side tend to be alike: all of this one when the one learned last read all of its own.
   const uint8_t fetched = NeedsOf(index + kDoc - 1) & kAllLines;
@@ -170,8 +178,8 @@ void ReadAhead::Updating::Step(size_t index) {
         FetchInstance(*doc->root_);
         Fetch(doc->GetWeakTarget());
       } else if (!(needs & kRootItem) && !doc->HoldsHandedMatrix()) {
-        // The line of the bit fields, which say whether a script moved it.
-        Fetch(&doc->root_->trackCharacterId_);
+        // The line of the bit fields, which say whether a script moved it, and the matrix.
+        Fetch(&doc->root_->tracks_ + 1);
         Fetch(&doc->root_->placement_.matrix, &doc->root_->placement_.matrix + 1);
       }
       if ((needs & kMatrixKeys) || (!idle && !doc->root_->childrenSteady_.Contains(doc->CurrentTime()))) {

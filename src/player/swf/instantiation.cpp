@@ -59,7 +59,7 @@ size_t MovieLoader::CommonStepHash::operator()(const CommonStep& step) const {
 }
 
 const PropertyHashTable* MovieLoader::MembersOf(DisplayInstance& clip) {
-  ScriptValue* const unmade = clip.GetUnmadeSelfValue();
+  ScriptObjectWord* const unmade = clip.GetUnmadeSelfValue();
   ScriptObject* const members = unmade ? unmade->GetObject() : clip.GetSelfValue().GetObject();
   return members ? &members->Properties() : nullptr;
 }
@@ -72,13 +72,13 @@ void MovieLoader::GiveCommonMember(DisplayInstance& clip, const ScriptString& na
   // The movie's own root is one of a kind, and soon has members of its own.
   const bool isRoot = rootDoc_ && &clip == rootDoc_->GetRoot();
   const bool common = !isRoot && !name.IsEmpty() && (value.IsInteger() || value.IsString());
-  ScriptValue* const unmade = common ? clip.GetUnmadeSelfValue() : nullptr;
+  ScriptObjectWord* const unmade = common ? clip.GetUnmadeSelfValue() : nullptr;
   ScriptObject* const members = unmade ? unmade->GetObject() : clip.GetSelfValue().GetObject();
   if (common && ShareMember(unmade, members, name, value)) return;
   if (ScriptObject* const own = clip.GetSelfValue().GetObject()) own->SetProperty(value, name);
 }
 
-bool MovieLoader::ShareMember(ScriptValue* unmade, ScriptObject* members, const ScriptString& name,
+bool MovieLoader::ShareMember(ScriptObjectWord* unmade, ScriptObject* members, const ScriptString& name,
                               const ScriptValue& value) {
   PropertyHashTable* const table = members ? &members->Properties() : nullptr;
   PropertyHashTable::Shared* const base = table ? table->GetShared() : nullptr;
@@ -111,7 +111,7 @@ bool MovieLoader::ShareMember(ScriptValue* unmade, ScriptObject* members, const 
     given.inAdvance = std::move(inAdvance);
   }
   if (given.grows) ScriptMemory::ChargeAllocation();
-  *unmade = given.inAdvance;
+  unmade->Set(given.inAdvance);
   return true;
 }
 
@@ -245,9 +245,9 @@ void MovieLoader::DeferSprite(int32_t id, int32_t copyId) {
   deferred->SetId(copyId);
   deferred->CountInstance();
   using enum DeferredDoc::Booking;
-  deferred->Book(kRootItem);  // The root item,
-  deferred->Book(kDoc);       // the document,
-  ScriptValue rootValue;      // the root item's members,
+  deferred->Book(kRootItem);   // The root item,
+  deferred->Book(kDoc);        // the document,
+  ScriptObjectWord rootValue;  // the root item's members,
   ShareMember(&rootValue, nullptr, MemberName(bytesLoadedMember_, "getBytesLoaded"),
               ScriptValue::Integer(stream_.Available()));
   deferred->Book(kSavedContext);  // its saved context,

@@ -187,7 +187,7 @@ class MovieLoader final : public RefCounted {
   void GiveCommonMember(DisplayInstance& clip, const ScriptString& name, const ScriptValue& value);
   /// Shares the member into `members`, or else into `unmade`, a value yet to be made that has none but
   /// such members. False when it cannot.
-  bool ShareMember(ScriptValue* unmade, ScriptObject* members, const ScriptString& name,
+  bool ShareMember(ScriptObjectWord* unmade, ScriptObject* members, const ScriptString& name,
                    const ScriptValue& value);
   /// The members of `clip`, or those that it is to have once its value is made; null for none.
   static const PropertyHashTable* MembersOf(DisplayInstance& clip);

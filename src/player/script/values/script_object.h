@@ -80,4 +80,6 @@ inline ScriptObject* ScriptValue::GetObject() const {
   return IsCounted() && !IsString() ? static_cast<ScriptObject*>(payload_.cell) : nullptr;
 }
 
+inline ScriptObject* ScriptObjectWord::GetObject() const { return static_cast<ScriptObject*>(cell_); }
+
 }  // namespace reelpane

@@ -217,6 +217,37 @@ class ScriptValue {
   /// The kind, kCounted and the word of an integer, packed so that they are written with one store.
   uint64_t head_ = 0;
   Payload payload_{};
+
+  friend class ScriptObjectWord;
+};
+
+/// Holds what a value holds that is undefined or a plain object, in half the room: for the many holders
+/// that keep nothing else.
+class ScriptObjectWord {
+ public:
+  ScriptObjectWord() = default;
+  ScriptObjectWord(const ScriptObjectWord&) = delete;
+  ScriptObjectWord& operator=(const ScriptObjectWord&) = delete;
+  ~ScriptObjectWord() { Take(); }
+
+  /// Null while it holds undefined. Defined in script_object.h.
+  inline ScriptObject* GetObject() const;
+  /// Takes a reference to the object of `value`, which is undefined or an object of kind kObject whose word
+  /// is 0, as a new object is.
+  void Set(const ScriptValue& value) {
+    ScriptCell* const cell = value.IsCounted() ? value.payload_.cell : nullptr;
+    if (cell) ++cell->references;
+    Take();
+    cell_ = cell;
+  }
+  /// The value that it holds, which it then holds no more.
+  ScriptValue Take() {
+    if (!cell_) return {};
+    return ScriptValue(ValueKind::kObject, 0, std::exchange(cell_, nullptr));
+  }
+
+ private:
+  ScriptCell* cell_ = nullptr;
 };
 
 /// The path of `clip` as "_root.a.b" or "/a/b", charged to the budget.
