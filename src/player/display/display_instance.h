@@ -667,9 +667,8 @@ class DisplayInstance : public CharObject, public TimelineNode {
   // the character that a later frame replaced; and the value that scripts see, once it is made. The tracks'
   // seconds per frame come from the owning document, not from a field of this one.
   DisplayInstance* parent_ = nullptr;  ///< Cleared by the parent when it lets go.
-  WeakPtr<DisplayInstance> owner_;
-  TimelineNode* timeline_ = nullptr;  ///< The character, which the placement keeps alive.
-  TracksWord tracks_;                 ///< Made with the first key.
+  TimelineNode* timeline_ = nullptr;   ///< The character, which the placement keeps alive.
+  TracksWord tracks_;                  ///< Made with the first key.
   bool changed_ : 1 = false;
   /// UpdateDirtyRect has nothing to do. When clear, it is clear in the owners too.
   bool settled_ : 1 = false;
@@ -701,15 +700,16 @@ class DisplayInstance : public CharObject, public TimelineNode {
   NarrowSpan childrenSteady_;    ///< While updating the children would do nothing.
   float ratio_ = 0;
   double startTime_ = 0;
-  // An update without news reads only the fields up to the kind of character, which lie in four lines
-  // wherever in a line the instance starts; see ReadAhead.
+  ChildList children_;
+  // An update without news and the drawing read only the fields up to the kind of character, which lie in
+  // four lines wherever in a line the instance starts; see ReadAhead.
   [[no_unique_address]] PlacementRecord placement_;  // The fields up to the matrix fill the end of its room.
   CharacterKind characterKind_ = CharacterKind::kDrawing;
   uint16_t height_ = 1;         ///< No chain of owners from a leaf to here has more items.
   int32_t strokeOverhang_ = 0;  ///< Pixels by which the strokes here and below may exceed the bounds.
   int32_t trackCharacterId_ = kNoCharacter;
   Allowance allowance_;
-  ChildList children_;
+  WeakPtr<DisplayInstance> owner_;
   Matrix34 worldMatrix_;
   Box bounds_;
   IntRect screenRect_;

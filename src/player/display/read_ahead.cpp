@@ -85,23 +85,25 @@ void ReadAhead::FetchContents(Rest rest, IsEntered isEntered, IsDeep isDeep) {
 
 // An instance's update reads its first lines, up to its kind of character, and the rest only when its tracks
 // have news or a script moved it. It reads the tracks only when they may have news at the track time.
+// Pooled instances start a line or halfway into one, so the first lines reach half a line further.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"  // The layout has no virtual base.
 const size_t ReadAhead::Updating::kFirstBytes =
-    (offsetof(DisplayInstance, characterKind_) + sizeof(DisplayInstance::characterKind_) + kCacheLine - 1) /
+    (offsetof(DisplayInstance, characterKind_) + sizeof(DisplayInstance::characterKind_) + kCacheLine / 2 +
+     kCacheLine - 1) /
     kCacheLine * kCacheLine;
 const size_t ReadAhead::Updating::kTrackBytes =
     offsetof(InstanceTracks, matrix) + sizeof(InstanceTracks::matrix);
 // Drawing reads the flags, the parent and the children, the placement and the kind of character, and the bit
-// fields before `trackCharacterId_`; the rest only for a mask or a script.
+// fields before `matrixSteady_`; the rest only for a mask or a script.
 const size_t ReadAhead::kDrawnBytes =
     (std::max({offsetof(DisplayInstance, parent_) + sizeof(DisplayInstance::parent_),
-               offsetof(DisplayInstance, trackCharacterId_),
+               offsetof(DisplayInstance, matrixSteady_),
                offsetof(DisplayInstance, ratio_) + sizeof(DisplayInstance::ratio_),
                offsetof(DisplayInstance, children_) + sizeof(DisplayInstance::children_),
                offsetof(DisplayInstance, placement_) + sizeof(DisplayInstance::placement_),
                offsetof(DisplayInstance, characterKind_) + sizeof(DisplayInstance::characterKind_)}) +
-     kCacheLine - 1) /
+     kCacheLine / 2 + kCacheLine - 1) /
     kCacheLine * kCacheLine;
 #pragma GCC diagnostic pop
 
@@ -131,14 +133,7 @@ inline uint8_t ReadAhead::Updating::Learn(const DisplayInstance& item, uint8_t f
 
 void ReadAhead::Updating::Step(size_t index) {
   static_assert(kKept > kDoc);
-  // An instance may start halfway into a line, so that its first lines hold its first fields with half a
-  // line to spare.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Winvalid-offsetof"
-  static_assert(offsetof(DisplayInstance, characterKind_) + sizeof(DisplayInstance::characterKind_) +
-                    kCacheLine / 2 <=
-                kFirstBytes);
-#pragma GCC diagnostic pop
+  static_assert(kFirstBytes <= 4 * kCacheLine && kDrawnBytes <= 4 * kCacheLine, "as few lines as before");
   const auto child = [&](Stage stage) -> const DisplayInstance& { return *children_[index + stage]; };
   // Children side by side tend to be alike: all of this one when the one learned last read all of its own.
   const uint8_t fetched = NeedsOf(index + kDoc - 1) & kAllLines;
