@@ -17,11 +17,15 @@ namespace reelpane {
 /// holds at most those few pages once its objects have gone.
 class ObjectPool {
  public:
+  /// The pages of the blocks after the first. Small pages suit objects that walks read seldom: a pool's last
+  /// block is mostly part full, and on large pages all of it takes memory.
+  enum class BlockPages : bool { kSmall, kLarge };
+
   /// Objects that walks do not look at may be packed more tightly, on boundaries of `alignment`, a power of
-  /// two of at least 8. Without `largePages` every block keeps small pages: for objects that walks read
-  /// seldom, since a pool's last block is mostly part full, and on large pages all of it takes memory.
-  explicit constexpr ObjectPool(size_t size, size_t alignment = kCacheLine, bool largePages = true)
-      : slotSize_((size + alignment - 1) & ~(alignment - 1)), largePages_(largePages) {}
+  /// two of at least 8.
+  explicit constexpr ObjectPool(size_t size, size_t alignment = kCacheLine,
+                                BlockPages pages = BlockPages::kLarge)
+      : slotSize_((size + alignment - 1) & ~(alignment - 1)), largePages_(pages == BlockPages::kLarge) {}
   ObjectPool(const ObjectPool&) = delete;
 
   /// Never null. A larger object, and any when the system has no block to give, comes from the general heap.

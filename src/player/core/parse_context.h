@@ -27,7 +27,7 @@ struct ParseContext {
 
 /// Where saved contexts and their origins live, three words each, on small pages: the walks never read them.
 inline ObjectPool& SavedContextPool() {
-  static constinit ObjectPool pool(3 * sizeof(uint64_t), alignof(uint64_t), false);
+  static constinit ObjectPool pool(3 * sizeof(uint64_t), alignof(uint64_t), ObjectPool::BlockPages::kSmall);
   return pool;
 }
 

@@ -18,9 +18,8 @@ ObjectPool& TracksPool() {
   return pool;
 }
 
-// Six cache lines, which a walk reads as a whole; see ReadAhead. On 32-byte boundaries an instance of six
-// lines less 32 bytes lies in six lines wherever it starts, and takes a slot no larger than itself.
-constexpr size_t kInstanceAlignment = 32;
+// Six cache lines, which a walk reads as a whole; see ReadAhead. On its boundaries an instance of six lines
+// less the alignment lies in six lines wherever it starts, and takes a slot no larger than itself.
 static_assert(sizeof(CharacterInstance) <= 6 * 64 - kInstanceAlignment);
 
 ObjectPool& InstancePool() {

@@ -38,6 +38,8 @@ enum class Presence : uint8_t { kAbsent, kPresent, kPlacedAnew };
 
 ObjectPool& TracksPool();
 ObjectPool& InstancePool();
+/// The boundaries of the instance pool's slots: an instance starts a cache line or this far into one.
+inline constexpr size_t kInstanceAlignment = 32;
 
 /// The names that a name track gives, and the name that the track renamed. Most placements need only one of
 /// them, which is kept inside; the names go to a block, with its count and capacity, once there are two or

@@ -9,6 +9,11 @@ namespace reelpane {
 namespace {
 
 constexpr uintptr_t kCacheLine = 64;
+/// From the start of a pooled instance, the whole lines that hold its first `end` bytes wherever in a line
+/// it starts.
+constexpr size_t FirstLinesOfInstance(size_t end) {
+  return (end + (kCacheLine - kInstanceAlignment) + kCacheLine - 1) / kCacheLine * kCacheLine;
+}
 /// The key in force, the one that takes over, and the one that says until when.
 constexpr size_t kKeysOfOneStep = 3;
 
@@ -85,26 +90,21 @@ void ReadAhead::FetchContents(Rest rest, IsEntered isEntered, IsDeep isDeep) {
 
 // An instance's update reads its first lines, up to its kind of character, and the rest only when its tracks
 // have news or a script moved it. It reads the tracks only when they may have news at the track time.
-// Pooled instances start a line or halfway into one, so the first lines reach half a line further.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"  // The layout has no virtual base.
 const size_t ReadAhead::Updating::kFirstBytes =
-    (offsetof(DisplayInstance, characterKind_) + sizeof(DisplayInstance::characterKind_) + kCacheLine / 2 +
-     kCacheLine - 1) /
-    kCacheLine * kCacheLine;
+    FirstLinesOfInstance(offsetof(DisplayInstance, characterKind_) + sizeof(DisplayInstance::characterKind_));
 const size_t ReadAhead::Updating::kTrackBytes =
     offsetof(InstanceTracks, matrix) + sizeof(InstanceTracks::matrix);
 // Drawing reads the flags, the parent and the children, the placement and the kind of character, and the bit
 // fields before `matrixSteady_`; the rest only for a mask or a script.
-const size_t ReadAhead::kDrawnBytes =
-    (std::max({offsetof(DisplayInstance, parent_) + sizeof(DisplayInstance::parent_),
-               offsetof(DisplayInstance, matrixSteady_),
-               offsetof(DisplayInstance, ratio_) + sizeof(DisplayInstance::ratio_),
-               offsetof(DisplayInstance, children_) + sizeof(DisplayInstance::children_),
-               offsetof(DisplayInstance, placement_) + sizeof(DisplayInstance::placement_),
-               offsetof(DisplayInstance, characterKind_) + sizeof(DisplayInstance::characterKind_)}) +
-     kCacheLine / 2 + kCacheLine - 1) /
-    kCacheLine * kCacheLine;
+const size_t ReadAhead::kDrawnBytes = FirstLinesOfInstance(
+    std::max({offsetof(DisplayInstance, parent_) + sizeof(DisplayInstance::parent_),
+              offsetof(DisplayInstance, matrixSteady_),
+              offsetof(DisplayInstance, ratio_) + sizeof(DisplayInstance::ratio_),
+              offsetof(DisplayInstance, children_) + sizeof(DisplayInstance::children_),
+              offsetof(DisplayInstance, placement_) + sizeof(DisplayInstance::placement_),
+              offsetof(DisplayInstance, characterKind_) + sizeof(DisplayInstance::characterKind_)}));
 #pragma GCC diagnostic pop
 
 inline uint8_t ReadAhead::Updating::Learn(const DisplayInstance& item, uint8_t fetched) const {

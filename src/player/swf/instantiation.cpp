@@ -220,7 +220,7 @@ class MovieLoader::DeferredSprite final : public DeferredDoc {
   static constexpr size_t kSlotAlignment = 16;
   static ObjectPool& Pool() {
     static_assert(sizeof(DeferredSprite) <= 80, "five slots of the pool's alignment");
-    static constinit ObjectPool pool(sizeof(DeferredSprite), kSlotAlignment, false);
+    static constinit ObjectPool pool(sizeof(DeferredSprite), kSlotAlignment, ObjectPool::BlockPages::kSmall);
     return pool;
   }
   /// The loader is the placement's: only a placement whose saved context is its tag's, which it keeps,
