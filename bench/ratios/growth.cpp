@@ -161,9 +161,10 @@ MovieBuilder Rings() {
   return Stage().Do(Actions().For("i", 20, ring)).ShowFrame(2);
 }
 
-Run PlayFor(const std::string& name, const MovieBuilder& movie, int frames) {
+Run PlayFor(const std::string& name, const MovieBuilder& movie, int frames,
+            Pages pages = Pages::kAsTheSystemGives) {
   return MeasureHost(name, movie,
-                     {"--frames", std::to_string(frames), "--fps", std::to_string(kFramesPerSecond)});
+                     {"--frames", std::to_string(frames), "--fps", std::to_string(kFramesPerSecond)}, pages);
 }
 
 struct Content {
@@ -218,12 +219,15 @@ void MeasureFrames() {
   CompareSizes(table, {"jumps", "Played with jumps to labels", LabelledFrames<true>}, kLabelledFrames, {});
 }
 
+/// Memory is weighed on small pages, here and in the loops. Large pages come 2 MiB at a time, which at these
+/// counts is 50 bytes a clip for each pool whose last block is part full: more than the rows must resolve.
 void MeasureClipMemory() {
   constexpr double kBytesPerMegabyte = 1 << 20;
   Table table("Peak memory of still clips, 1 frame", "48,000", "6,000", "MB", "Bytes a clip");
   const auto compare = [&](const Content& content, Goal goal) {
     const auto megabytes = [&](int count) {
-      return PlayFor(content.name + "-" + std::to_string(count), content.make(count), 1).peakMegabytes;
+      return PlayFor(content.name + "-" + std::to_string(count), content.make(count), 1, Pages::kSmall)
+          .peakMegabytes;
     };
     const double many = megabytes(kClipsWeighed * kGrowth);
     const double few = megabytes(kClipsWeighed);
@@ -239,8 +243,8 @@ void MeasureLoops() {
   constexpr int kFrames = 3'000;
   Table table("Peak memory of a loop, by frames played", "24,000", "3,000", "MB");
   const auto compare = [&](const std::string& name, std::string_view description, const MovieBuilder& movie) {
-    table.AddRow(description, PlayFor(name, movie, kFrames * kGrowth).peakMegabytes,
-                 PlayFor(name, movie, kFrames).peakMegabytes, Goal::AtMost(1.05));
+    table.AddRow(description, PlayFor(name, movie, kFrames * kGrowth, Pages::kSmall).peakMegabytes,
+                 PlayFor(name, movie, kFrames, Pages::kSmall).peakMegabytes, Goal::AtMost(1.05));
   };
   compare("loop-tween", "Clips moved by the timeline", TweenedClips<Order::kAscending>(20));
   compare("loop-churn", "Clips attached and removed", Churn());

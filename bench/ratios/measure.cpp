@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <malloc.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,7 +30,7 @@ double Seconds(timeval time) {
   std::exit(EXIT_FAILURE);
 }
 
-Run RunOnce(std::vector<std::string> command) {
+Run RunOnce(std::vector<std::string> command, Pages pages) {
   std::vector<char*> arguments;
   for (std::string& word : command) arguments.push_back(word.data());
   arguments.push_back(nullptr);
@@ -39,6 +40,8 @@ Run RunOnce(std::vector<std::string> command) {
   malloc_trim(0);
   const pid_t child = fork();
   if (child == 0) {
+    // Kept across exec, for the program and anything it starts.
+    if (pages == Pages::kSmall && prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0) != 0) _exit(EXIT_FAILURE);
     dup2(open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
     dup2(STDOUT_FILENO, STDERR_FILENO);
     execvp(arguments[0], arguments.data());
@@ -58,18 +61,20 @@ Run RunOnce(std::vector<std::string> command) {
 
 }  // namespace
 
-Run MeasureProgram(const std::vector<std::string>& command) {
-  Run best = RunOnce(command);
-  for (int run = 1; run < kRuns; ++run) best.seconds = std::min(best.seconds, RunOnce(command).seconds);
+Run MeasureProgram(const std::vector<std::string>& command, Pages pages) {
+  Run best = RunOnce(command, pages);
+  for (int run = 1; run < kRuns; ++run)
+    best.seconds = std::min(best.seconds, RunOnce(command, pages).seconds);
   return best;
 }
 
-Run MeasureHost(std::string_view name, const MovieBuilder& movie, const std::vector<std::string>& options) {
+Run MeasureHost(std::string_view name, const MovieBuilder& movie, const std::vector<std::string>& options,
+                Pages pages) {
   const swf::Bytes bytes = movie.Bytes();
   std::vector<std::string> command = {
       REELPANE_HOST, WriteContent(std::string(name) + ".swf", std::string(bytes.begin(), bytes.end()))};
   command.insert(command.end(), options.begin(), options.end());
-  const Run run = MeasureProgram(command);
+  const Run run = MeasureProgram(command, pages);
   if (run.output.find("limit exceeded") != std::string::npos) Fail(std::string(name) + " ran into a limit");
   return run;
 }

@@ -18,11 +18,17 @@ struct Run {
   std::string output;
 };
 
+/// The pages that a program measured is given. On small pages its peak memory is what it touches, to 4 KiB;
+/// where large pages are allowed, the system may hand out 2 MiB at a time, and a pool's last block then
+/// counts whole however little of it is used.
+enum class Pages { kAsTheSystemGives, kSmall };
+
 /// Runs a program, found on the path, from its start to its end. A failure ends the benchmark.
-Run MeasureProgram(const std::vector<std::string>& command);
+Run MeasureProgram(const std::vector<std::string>& command, Pages pages = Pages::kAsTheSystemGives);
 
 /// Plays a movie with reelpane-host and the given options. Running into a limit is a failure.
-Run MeasureHost(std::string_view name, const MovieBuilder& movie, const std::vector<std::string>& options);
+Run MeasureHost(std::string_view name, const MovieBuilder& movie, const std::vector<std::string>& options,
+                Pages pages = Pages::kAsTheSystemGives);
 
 /// Times work in this process.
 double MeasureCall(const std::function<void()>& work);
