@@ -49,7 +49,7 @@ void DeferredDoc::LeaveParentDoc() {
   const CountedPtr<DeferredDoc> held(this);
   Doc* const parent = GetOwningDoc();
   SetOwningDoc(nullptr);
-  if (parent) parent->DropChildDoc(*this, childKey_);
+  if (parent) parent->DropChildDoc(*this, ChildKey());
 }
 
 void DeferredDoc::Reset() { const TreeVisit visit; }

@@ -92,6 +92,9 @@ class DeferredDoc : public CharObject {
     HandNewMatrix(placement, matrix);
   }
   void HandNewMatrix(DisplayInstance& placement, const Matrix34& matrix);
+  /// The slot among the parent's child documents.
+  uint32_t ChildKey() const { return childKey_; }
+  void SetChildKey(uint32_t key) { childKey_ = key; }
   /// The matrix that the root item was handed last, by `placement`.
   const Matrix34& HandedMatrix(const DisplayInstance& placement) const;
   void KeepOwnMatrix(const Matrix34& matrix);
@@ -135,8 +138,8 @@ class DeferredDoc : public CharObject {
   };
 
   // The small fields in one word.
-  uint32_t childKey_ : kChildKeyBits = 0;  ///< The slot among the parent's child documents.
-  uint32_t booked_ : 4 = 0;                ///< The Bookings made and not given back.
+  uint32_t childKey_ : kChildKeyBits = 0;
+  uint32_t booked_ : 4 = 0;  ///< The Bookings made and not given back.
   bool countsInstance_ : 1 = false;
   // The document: its updates and play modes.
   bool restarted_ : 1 = false;

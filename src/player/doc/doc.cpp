@@ -76,13 +76,13 @@ bool Doc::AddChildDoc(Doc* doc) {
 void Doc::AddChildDoc(DeferredDoc& deferred) {
   ChildDocs& children = GetLinks().childDocs;
   deferred.SetOwningDoc(this);
-  deferred.childKey_ = static_cast<uint32_t>(children.docs.size());
+  deferred.SetChildKey(static_cast<uint32_t>(children.docs.size()));
   children.docs.emplace_back(&deferred);
 }
 
 void Doc::ReplaceChildDoc(DeferredDoc& deferred, Doc& doc) {
   ChildDocs* const children = links_ ? &links_->childDocs : nullptr;
-  const uint32_t key = deferred.childKey_;
+  const uint32_t key = deferred.ChildKey();
   if (!children || deferred.GetOwningDoc() != this || key >= children->docs.size() ||
       children->docs[key] != &deferred)
     return;
@@ -96,7 +96,7 @@ void Doc::ReplaceChildDoc(DeferredDoc& deferred, Doc& doc) {
 
 void Doc::SetChildKey(CharObject& child, uint32_t key) {
   if (child.TestFlags(CharFlag::kStandIn)) {
-    static_cast<DeferredDoc&>(child).childKey_ = key;
+    static_cast<DeferredDoc&>(child).SetChildKey(key);
   } else {
     static_cast<Doc&>(child).childKey_ = key;
   }
