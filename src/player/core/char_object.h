@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -63,6 +64,12 @@ class CompactName {
   void Assign(std::string_view text);
   /// The longest name kept without a block.
   static constexpr size_t kMostInside = 15;
+
+  /// While the name is empty nothing reads its bytes but the first and the tag: a holder that is never
+  /// named may keep fields of its own in those between, which Assign would overwrite.
+  static constexpr size_t kSpareWhileEmpty = kMostInside - 1;
+  std::byte* SpareWhileEmpty() { return reinterpret_cast<std::byte*>(inside_ + 1); }
+  const std::byte* SpareWhileEmpty() const { return reinterpret_cast<const std::byte*>(inside_ + 1); }
 
  private:
   static constexpr size_t kInside = kMostInside;
@@ -130,9 +137,21 @@ class CharObject : public RefCounted {
   /// True for the object's own class id, for those of its bases and for kAnyClass.
   virtual bool IsType(FourCC id) const { return id == kAnyClass || id == GetType(); }
 
+ protected:
+  // Room for a class's fields of its own, which its constructor makes in place: the word after the flags,
+  // which would be padding, and, for a class whose objects are never named, the spare bytes of the empty
+  // name.
+  static constexpr size_t kRoomAfterFlags = sizeof(uint32_t);
+  std::byte* RoomAfterFlags() { return roomAfterFlags_; }
+  const std::byte* RoomAfterFlags() const { return roomAfterFlags_; }
+  static constexpr size_t kRoomInEmptyName = CompactName::kSpareWhileEmpty;
+  std::byte* RoomInEmptyName() { return name_.SpareWhileEmpty(); }
+  const std::byte* RoomInEmptyName() const { return name_.SpareWhileEmpty(); }
+
  private:
   int32_t id_ = 0;
   Flags<CharFlag> flags_ = CharFlag::kActive;
+  alignas(uint32_t) std::byte roomAfterFlags_[kRoomAfterFlags] = {};
   WeakPtr<Doc> owningDoc_;
   CompactName name_;
 };

@@ -1,6 +1,7 @@
 #include "player/doc/deferred_doc.h"
 
 #include <cstring>
+#include <new>
 
 #include "platform/heap.h"
 #include "player/core/tree_visit.h"
@@ -18,27 +19,35 @@ constexpr Matrix34 kIdentity;
 
 }  // namespace
 
-DeferredDoc::DeferredDoc(uint16_t definitionId) : definitionId_(definitionId) { SetFlag(CharFlag::kStandIn); }
+DeferredDoc::DeferredDoc(uint16_t definitionId) {
+  new (RoomAfterFlags()) Marks;
+  new (RoomInEmptyName()) RareFields;
+  GetRare().definitionId = definitionId;
+  SetFlag(CharFlag::kStandIn);
+}
 
 DeferredDoc::~DeferredDoc() {
   GiveBack();
   DropOwnMatrix();
 }
 
+void DeferredDoc::SetName(std::string_view /*name*/) {}
+
 void DeferredDoc::CountInstance() {
   DisplayInstance::CountStandIn(1);
-  countsInstance_ = true;
+  GetMarks().countsInstance = true;
 }
 
 void DeferredDoc::GiveBack() {
+  Marks& marks = GetMarks();
   size_t bytes = 0;
   for (uint32_t bit = 1; bit <= static_cast<uint32_t>(Booking::kTracks); bit <<= 1) {
-    if (booked_ & bit) bytes += BytesOf(static_cast<Booking>(bit));
+    if (marks.booked & bit) bytes += BytesOf(static_cast<Booking>(bit));
   }
-  booked_ = 0;
+  marks.booked = 0;
   Heap::Refund(bytes);
-  if (countsInstance_) DisplayInstance::CountStandIn(-1);
-  countsInstance_ = false;
+  if (marks.countsInstance) DisplayInstance::CountStandIn(-1);
+  marks.countsInstance = false;
 }
 
 // The parent.
@@ -56,10 +65,11 @@ void DeferredDoc::Reset() { const TreeVisit visit; }
 
 void DeferredDoc::SetChildMode(PlayMode mode) {
   const TreeVisit visit;
+  Marks& marks = GetMarks();
   if (!visit || mode < PlayMode::kCatchUp || mode > PlayMode::kContinuousUnforced ||
-      static_cast<int32_t>(mode) == playMode_)
+      static_cast<int32_t>(mode) == marks.playMode)
     return;
-  playMode_ = static_cast<int32_t>(mode);
+  marks.playMode = static_cast<int32_t>(mode);
 }
 
 bool DeferredDoc::VisitLabels() {
@@ -75,33 +85,36 @@ void DeferredDoc::Forget() {
 // The walk.
 
 const Matrix34& DeferredDoc::HandedMatrix(const DisplayInstance& placement) const {
-  switch (handed_) {
+  switch (GetMarks().handed) {
     case kHandedPlacements:
       return placement.worldMatrix_;
     case kHandedOwn:
-      return own_->matrix;
+      return GetRare().own->matrix;
     default:
       return kIdentity;
   }
 }
 
 void DeferredDoc::KeepOwnMatrix(const Matrix34& matrix) {
-  if (handed_ == kHandedOwn) {
-    own_->matrix = matrix;
+  RareFields& rare = GetRare();
+  Marks& marks = GetMarks();
+  if (marks.handed == kHandedOwn) {
+    rare.own->matrix = matrix;
     return;
   }
-  auto* const own = new OwnMatrix{matrix, restartTime_};
-  own_ = own;
-  handed_ = kHandedOwn;
+  rare.own = new OwnMatrix{matrix, rare.restartTime};
+  marks.handed = kHandedOwn;
 }
 
 void DeferredDoc::DropOwnMatrix() {
-  if (handed_ == kHandedOwn) {
-    const OwnMatrix* const own = own_;
-    restartTime_ = own->restartTime;
+  RareFields& rare = GetRare();
+  Marks& marks = GetMarks();
+  if (marks.handed == kHandedOwn) {
+    const OwnMatrix* const own = rare.own;
+    rare.restartTime = own->restartTime;
     delete own;
   }
-  handed_ = kHandedIdentity;
+  marks.handed = kHandedIdentity;
 }
 
 void DeferredDoc::KeepMatrixHandedBy(const DisplayInstance& placement) {
@@ -113,45 +126,48 @@ void DeferredDoc::HandNewMatrix(DisplayInstance& placement, const Matrix34& matr
   const auto isPlacements = [&](const Matrix34& kept) {
     return std::memcmp(&kept, &placement.worldMatrix_, sizeof kept) == 0;
   };
+  Marks& marks = GetMarks();
   const auto keepPlacements = [&] {
     DropOwnMatrix();
-    handed_ = kHandedPlacements;
-    handedEqualsItself_ = placement.worldMatrix_ == placement.worldMatrix_;
+    marks.handed = kHandedPlacements;
+    marks.handedEqualsItself = placement.worldMatrix_ == placement.worldMatrix_;
   };
-  if (handed_ != kHandedPlacements && isPlacements(HandedMatrix(placement))) keepPlacements();
+  if (marks.handed != kHandedPlacements && isPlacements(HandedMatrix(placement))) keepPlacements();
   if (matrix == HandedMatrix(placement)) return;
   if (isPlacements(matrix)) {
     keepPlacements();
   } else {
     KeepOwnMatrix(matrix);
   }
-  if (!rootSettled_) return;
-  rootSettled_ = false;
+  if (!marks.rootSettled) return;
+  marks.rootSettled = false;
   placement.Unsettle();
 }
 
 void DeferredDoc::ComputeRootBounds() {
-  if (!rootBoundsDirty_) return;
+  Marks& marks = GetMarks();
+  if (!marks.rootBoundsDirty) return;
   const TreeVisit visit;
-  if (visit) rootBoundsDirty_ = false;
+  if (visit) marks.rootBoundsDirty = false;
 }
 
 void DeferredDoc::Update(DisplayInstance& placement, double time, UpdateMode mode) {
   HandMatrix(placement, placement.GetWorldMatrix());
   const TreeVisit visit;  // The document's update costs one, whether its root item is idle or not.
-  if (mode == UpdateMode::kRestart && playMode_ == static_cast<int32_t>(PlayMode::kUnset)) {
+  Marks& marks = GetMarks();
+  if (mode == UpdateMode::kRestart && marks.playMode == static_cast<int32_t>(PlayMode::kUnset)) {
     if (const Doc* const top = placement.GetTopOwner()->GetOwningDoc())
-      playMode_ = static_cast<int32_t>(top->GetPlayMode());
+      marks.playMode = static_cast<int32_t>(top->GetPlayMode());
   }
   if (mode == UpdateMode::kRestart) {
-    restarted_ = true;
-    updatedSinceRestart_ = false;
+    marks.restarted = true;
+    marks.updatedSinceRestart = false;
     SetRestartTime(time);
-    restartMode_ = playMode_;
+    marks.restartMode = marks.playMode;
   } else {
-    updatedSinceRestart_ = true;
+    marks.updatedSinceRestart = true;
     lastTime_ = time;
-    lastMode_ = playMode_;
+    marks.lastMode = marks.playMode;
   }
 }
 
@@ -161,13 +177,14 @@ bool DeferredDoc::UpdateDirtyRect(DisplayInstance& placement) {
   bool first = false;
   {
     const TreeVisit visit;
-    if (!visit || rootSettled_) return false;
-    changed = rootChanged_;
-    rootChanged_ = false;
+    Marks& marks = GetMarks();
+    if (!visit || marks.rootSettled) return false;
+    changed = marks.rootChanged;
+    marks.rootChanged = false;
     ComputeRootBounds();
-    first = !rootRepainted_;
-    rootRepainted_ = true;
-    rootSettled_ = true;
+    first = !marks.rootRepainted;
+    marks.rootRepainted = true;
+    marks.rootSettled = true;
   }
   // Until its first pass the root item would repaint everything when changed; since, nothing.
   Doc* const doc = changed && first ? placement.GetOwningDoc() : nullptr;
@@ -201,9 +218,10 @@ void DeferredDoc::PushMatrix(DisplayInstance& placement) {
 }
 
 void DeferredDoc::RemoveAllChildren() {
-  rootChanged_ = true;
-  rootSettled_ = false;  // The placement is unsettled by its own removal.
-  rootBoundsDirty_ = true;
+  Marks& marks = GetMarks();
+  marks.rootChanged = true;
+  marks.rootSettled = false;  // The placement is unsettled by its own removal.
+  marks.rootBoundsDirty = true;
 }
 
 // Making the document.
@@ -227,23 +245,24 @@ Doc* DeferredDoc::Make(DisplayInstance& placement) {
 void DeferredDoc::Replay(Doc& doc, const DisplayInstance& placement) {
   DisplayInstance& root = *doc.GetRoot();
   root.SetLocalMatrix(HandedMatrix(placement));
-  if (restarted_) {
-    doc.playMode_ = restartMode_;
+  const Marks& marks = GetMarks();
+  if (marks.restarted) {
+    doc.playMode_ = marks.restartMode;
     doc.Update(RestartTime(), UpdateMode::kRestart);
   }
-  if (updatedSinceRestart_) {
-    doc.playMode_ = lastMode_;
+  if (marks.updatedSinceRestart) {
+    doc.playMode_ = marks.lastMode;
     doc.Update(lastTime_, UpdateMode::kContinue);
   }
-  doc.playMode_ = playMode_;
-  if (!rootBoundsDirty_) {
+  doc.playMode_ = marks.playMode;
+  if (!marks.rootBoundsDirty) {
     Box bounds;
     root.GetBounds(bounds);
   }
-  if (rootRepainted_) doc.UpdateDirty();
+  if (marks.rootRepainted) doc.UpdateDirty();
   doc.invalidRect_ = {};
-  root.settled_ = rootSettled_;
-  root.changed_ = rootChanged_;
+  root.settled_ = marks.rootSettled;
+  root.changed_ = marks.rootChanged;
 }
 
 }  // namespace reelpane

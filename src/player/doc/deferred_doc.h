@@ -37,7 +37,7 @@ class DeferredDoc : public CharObject {
   void Book(Booking booking) {
     // The bookings made tell the sum to refund.
     Allowance::BookKept(BytesOf(booking));
-    booked_ |= static_cast<uint32_t>(booking);
+    GetMarks().booked |= static_cast<uint32_t>(booking);
   }
   /// And the instance that it counts.
   void CountInstance();
@@ -50,7 +50,7 @@ class DeferredDoc : public CharObject {
   void LeaveParentDoc();
   /// The document that keeps this among its child documents, which is the one that it belongs to.
   Doc* GetParentDoc() const { return GetOwningDoc(); }
-  int32_t GetDefinitionId() const { return definitionId_; }
+  int32_t GetDefinitionId() const { return GetRare().definitionId; }
   void Reset();
   void SetChildMode(PlayMode mode);
   /// A visit as the search of the document's labels would take.
@@ -68,14 +68,17 @@ class DeferredDoc : public CharObject {
   static bool GetBoundsWithChildren();
   void PushMatrix(DisplayInstance& placement);
   void RemoveAllChildren();
-  bool IsRootSettled() const { return rootSettled_; }
+  bool IsRootSettled() const { return GetMarks().rootSettled; }
   /// Called before the placement's world matrix changes, and as the placement lets go of this: the
   /// matrix handed over is kept here if it was the placement's.
   void KeepHandedMatrix(const DisplayInstance& placement) {
-    if (handed_ == kHandedPlacements) KeepOwnMatrix(placement.worldMatrix_);
+    if (GetMarks().handed == kHandedPlacements) KeepOwnMatrix(placement.worldMatrix_);
   }
   /// The same for the stand-in that `placement` shows, out of the way of the walk.
   static void KeepMatrixHandedBy(const DisplayInstance& placement);
+  /// A stand-in is never named: a name reaches a character by an id from a file, and a stand-in's id is
+  /// generated. Its name's bytes hold fields of its own.
+  void SetName(std::string_view name) final;
 
  protected:
   /// Makes the document, in the dictionary in place of this one. Called with the work already paid for.
@@ -88,19 +91,29 @@ class DeferredDoc : public CharObject {
   /// matrix that may have changed since the last; handing over the same changes nothing.
   void HandMatrix(DisplayInstance& placement, const Matrix34& matrix) {
     // Most often the placement hands its world matrix, which this keeps already.
-    if (handed_ == kHandedPlacements && &matrix == &placement.worldMatrix_ && handedEqualsItself_) return;
+    const Marks& marks = GetMarks();
+    if (marks.handed == kHandedPlacements && &matrix == &placement.worldMatrix_ && marks.handedEqualsItself)
+      return;
     HandNewMatrix(placement, matrix);
   }
   void HandNewMatrix(DisplayInstance& placement, const Matrix34& matrix);
   /// The slot among the parent's child documents.
-  uint32_t ChildKey() const { return childKey_; }
-  void SetChildKey(uint32_t key) { childKey_ = key; }
+  uint32_t ChildKey() const { return GetRare().childKey; }
+  void SetChildKey(uint32_t key) { GetRare().childKey = key; }
   /// The matrix that the root item was handed last, by `placement`.
   const Matrix34& HandedMatrix(const DisplayInstance& placement) const;
   void KeepOwnMatrix(const Matrix34& matrix);
   void DropOwnMatrix();
-  double RestartTime() const { return handed_ == kHandedOwn ? own_->restartTime : restartTime_; }
-  void SetRestartTime(double time) { (handed_ == kHandedOwn ? own_->restartTime : restartTime_) = time; }
+  double RestartTime() const {
+    return GetMarks().handed == kHandedOwn ? GetRare().own->restartTime : GetRare().restartTime;
+  }
+  void SetRestartTime(double time) {
+    if (GetMarks().handed == kHandedOwn) {
+      GetRare().own->restartTime = time;
+    } else {
+      GetRare().restartTime = time;
+    }
+  }
   /// As the root item's bounds, which are none, once computed.
   void ComputeRootBounds();
   /// Updates the new document as the latest restart and the latest update since did, which is all that
@@ -137,30 +150,45 @@ class DeferredDoc : public CharObject {
     double restartTime;
   };
 
-  // The small fields in one word.
-  uint32_t childKey_ : kChildKeyBits = 0;
-  uint32_t booked_ : 4 = 0;  ///< The Bookings made and not given back.
-  bool countsInstance_ : 1 = false;
-  // The document: its updates and play modes.
-  bool restarted_ : 1 = false;
-  bool updatedSinceRestart_ : 1 = false;
-  // Its root item.
-  bool rootBoundsDirty_ : 1 = true;
-  uint32_t handed_ : 2 = kHandedIdentity;  ///< A Handed.
-  uint32_t definitionId_ : 16;
-  bool rootSettled_ : 1 = false;
-  bool rootChanged_ : 1 = false;
-  bool rootRepainted_ : 1 = false;  ///< Whether it has had a pass of UpdateDirtyRect.
-  /// While the placement's world matrix is the one handed: it has no NaN, so handing it again changes
-  /// nothing.
-  bool handedEqualsItself_ : 1 = false;
-  int32_t playMode_ : kModeBits = static_cast<int32_t>(PlayMode::kUnset);
-  int32_t restartMode_ : kModeBits = playMode_;
-  int32_t lastMode_ : kModeBits = playMode_;
-  union {
-    double restartTime_ = 0;
-    OwnMatrix* own_;  ///< While handed_ is kHandedOwn.
+  /// The small fields, which every visit reads, in the word after the flags.
+  struct Marks {
+    // The root item: the matrix handed and its state.
+    uint32_t handed : 2 = kHandedIdentity;  ///< A Handed.
+    /// While the placement's world matrix is the one handed: it has no NaN, so handing it again changes
+    /// nothing.
+    bool handedEqualsItself : 1 = false;
+    bool rootSettled : 1 = false;
+    bool rootChanged : 1 = false;
+    bool rootRepainted : 1 = false;  ///< Whether it has had a pass of UpdateDirtyRect.
+    bool rootBoundsDirty : 1 = true;
+    // The document: its restarts, updates and play modes.
+    bool restarted : 1 = false;
+    int32_t playMode : kModeBits = static_cast<int32_t>(PlayMode::kUnset);
+    int32_t restartMode : kModeBits = playMode;
+    int32_t lastMode : kModeBits = playMode;
+    bool updatedSinceRestart : 1 = false;
+    bool countsInstance : 1 = false;
+    uint32_t booked : 4 = 0;  ///< The Bookings made and not given back.
   };
+  static_assert(sizeof(Marks) <= kRoomAfterFlags && alignof(Marks) <= alignof(uint32_t));
+  /// What only a restart, a new matrix handed, the parent and the making read, in the bytes of the empty
+  /// name, which lie on no boundary.
+  struct [[gnu::packed]] RareFields {
+    union [[gnu::packed]] {
+      double restartTime = 0;
+      OwnMatrix* own;  ///< While handed is kHandedOwn.
+    };
+    uint32_t childKey : kChildKeyBits = 0;
+    uint32_t definitionId : 16 = 0;
+  };
+  static_assert(sizeof(RareFields) <= kRoomInEmptyName && alignof(RareFields) == 1);
+
+  // The constructor makes both in their rooms.
+  Marks& GetMarks() { return *reinterpret_cast<Marks*>(RoomAfterFlags()); }
+  const Marks& GetMarks() const { return *reinterpret_cast<const Marks*>(RoomAfterFlags()); }
+  RareFields& GetRare() { return *reinterpret_cast<RareFields*>(RoomInEmptyName()); }
+  const RareFields& GetRare() const { return *reinterpret_cast<const RareFields*>(RoomInEmptyName()); }
+
   double lastTime_ = 0;
 };
 

@@ -215,12 +215,12 @@ class MovieLoader::DeferredSprite final : public DeferredDoc {
   using DeferredDoc::DeferredDoc;
 
  private:
-  /// The walks never fetch a stand-in ahead, so its slot need not start a cache line: four stand-ins take
-  /// five lines. They read one only while its clip is not idle, so its blocks keep small pages.
-  static constexpr size_t kSlotAlignment = 16;
+  /// A stand-in takes one cache line. The walks read one only while its clip is not idle, so its blocks
+  /// keep small pages.
   static ObjectPool& Pool() {
-    static_assert(sizeof(DeferredSprite) <= 80, "five slots of the pool's alignment");
-    static constinit ObjectPool pool(sizeof(DeferredSprite), kSlotAlignment, ObjectPool::BlockPages::kSmall);
+    static_assert(sizeof(DeferredSprite) <= 64, "one cache line");
+    static constinit ObjectPool pool(sizeof(DeferredSprite), alignof(DeferredSprite),
+                                     ObjectPool::BlockPages::kSmall);
     return pool;
   }
   /// The loader is the placement's: only a placement whose saved context is its tag's, which it keeps,

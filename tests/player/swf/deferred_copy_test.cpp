@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <bit>
 #include <functional>
+#include <map>
+#include <tuple>
 
 #include "framework/host/host_object.h"
 #include "platform/heap.h"
@@ -93,6 +96,13 @@ void ServeMovie(MoviePlayer& player, int frame) {
   const swf::Bytes movie =
       MovieBuilder(20, 20).DefineBox(1, {2, 2, 8, 8}, 0x00FF00).Place({.id = 1}).ShowFrame().Bytes();
   for (const RefPtr<FakeStream>& stream : host->streams) stream->Deliver(movie).End();
+}
+
+/// Reads the first clip's frame as the host does, then traces its document's time bit for bit.
+void ReadByHost(MoviePlayer& player) {
+  player.traces.push_back(player.Get("instance1._currentframe"));
+  const Doc* const doc = player.Clip("instance1")->GetPlacedDoc();
+  player.traces.push_back(std::to_string(std::bit_cast<uint64_t>(doc->CurrentTime())));
 }
 
 std::vector<Case> Cases() {
@@ -210,6 +220,38 @@ std::vector<Case> Cases() {
       6, [](MoviePlayer& player, int frame) {
         if (frame == 0) player.Document().SetChildMode(PlayMode::kContinuous);
       });
+  // The clip starts between frames, is moved, starts again as the host starts the content again, and plays on
+  // in another mode; the host reads it in a third, before any update in that mode, and then sets a fourth.
+  add("restarted and moved, then read by the host in another mode",
+      Library()
+          .Place({.id = kEmpty, .matrix = At(10, 10)})
+          .ShowFrame()
+          .Place({.depth = 1, .matrix = At(30, 20)})
+          .ShowFrame(4),
+      8, [](MoviePlayer& player, int frame) {
+        Doc& doc = player.Document();
+        if (frame == 0) doc.SetChildMode(PlayMode::kContinuous);
+        if (frame == 3) Restart(player, frame);
+        if (frame == 4) doc.SetChildMode(PlayMode::kBetweenFrames);
+        if (frame == 6) {
+          doc.SetChildMode(PlayMode::kSingleFrames);
+          ReadByHost(player);
+        }
+        if (frame == 7) doc.SetChildMode(PlayMode::kCatchUp);
+      });
+  // Read before any update since its start, in a mode of whole frames.
+  add("started between frames, then read by the host in another mode",
+      Library().ShowFrame().Place({.id = kEmpty}).ShowFrame(3), 6, [](MoviePlayer& player, int frame) {
+        if (frame == 0) player.Document().SetChildMode(PlayMode::kContinuous);
+        if (frame != 2) return;
+        player.Document().SetChildMode(PlayMode::kCatchUp);
+        ReadByHost(player);
+      });
+  add("moved as it starts between frames",
+      Library().ShowFrame().Place({.id = kEmpty}).Do(Actions().SetMember(one, "_x", 40)).ShowFrame(3), 6,
+      [](MoviePlayer& player, int frame) {
+        if (frame == 0) player.Document().SetChildMode(PlayMode::kContinuous);
+      });
   add("beside a jump to a label that no frame has",
       Library().Place({.id = kEmpty}).ShowFrame(2).Do(Actions().GoToLabel("nowhere")).ShowFrame(2));
   add("with clip events", Library()
@@ -304,7 +346,34 @@ struct Frame {
   int64_t actionsLeft = 0;
   int64_t loadingLeft = 0;
   size_t heapInUse = 0;
+  /// The clocks of the documents that the clips at the top show, by depth.
+  std::map<int32_t, std::tuple<double, PlayMode, double>> clocks;
 };
+
+/// What a copy made late must have caught up with: its time, its play mode and when its root item started.
+/// A clip whose copy is yet to be made shows none.
+std::map<int32_t, std::tuple<double, PlayMode, double>> Clocks(MoviePlayer& player) {
+  std::map<int32_t, std::tuple<double, PlayMode, double>> clocks;
+  for (DisplayInstance* child : player.Document().GetRoot()->GetChildren()) {
+    if (child->ShowsDeferredDoc() || !child->ShowsDoc()) continue;
+    const Doc& doc = *child->GetPlacedDoc();
+    clocks[child->GetDepth()] = {doc.CurrentTime(), doc.GetPlayMode(), doc.GetRoot()->GetStartTime()};
+  }
+  return clocks;
+}
+
+/// The clocks of the documents that both runs show agree bit for bit.
+void ExpectSameClocks(const Frame& a, const Frame& b) {
+  for (const auto& [depth, clock] : b.clocks) {
+    const auto other = a.clocks.find(depth);
+    ASSERT_NE(other, a.clocks.end()) << "depth " << depth;
+    const auto& [time, mode, start] = clock;
+    const auto& [otherTime, otherMode, otherStart] = other->second;
+    EXPECT_EQ(std::bit_cast<uint64_t>(time), std::bit_cast<uint64_t>(otherTime)) << "depth " << depth;
+    EXPECT_EQ(mode, otherMode) << "depth " << depth;
+    EXPECT_EQ(std::bit_cast<uint64_t>(start), std::bit_cast<uint64_t>(otherStart)) << "depth " << depth;
+  }
+}
 
 /// Ids of the clips at the top, by depth: they show the generated ids. Those of loaded movies come from a
 /// count that the whole process shares.
@@ -335,7 +404,8 @@ Playthrough Play(const Case& c, bool saves) {
     player.Step();
     run.frames.push_back({player.pixels, player.Repainted(), player.TakeTraces(),
                           std::exchange(player.limits, {}), WorkBudget::VisitsLeft(),
-                          WorkBudget::ActionsLeft(), WorkBudget::LoadingLeft(), Heap::BytesInUse()});
+                          WorkBudget::ActionsLeft(), WorkBudget::LoadingLeft(), Heap::BytesInUse(),
+                          Clocks(player)});
   }
   run.shownIds = ShownIds(player);
   return run;
@@ -361,6 +431,7 @@ TEST(DeferredCopies, NothingThatTheMovieShowsSaysOrSpendsDiffers) {
       EXPECT_EQ(a.actionsLeft, b.actionsLeft);
       EXPECT_EQ(a.loadingLeft, b.loadingLeft);
       EXPECT_EQ(a.heapInUse, b.heapInUse);
+      ExpectSameClocks(a, b);
     }
     EXPECT_EQ(eager.shownIds, deferred.shownIds) << c.what;
   }
