@@ -1,14 +1,17 @@
 #include "player/display/child_list.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <new>
 #include <optional>
 
 #include "foundation/text.h"
 #include "player/core/tree_visit.h"
+#include "player/display/child_walk.h"
 #include "player/display/display_instance.h"
 
 namespace reelpane {
@@ -36,7 +39,113 @@ bool IsBelow(const DisplayInstance* a, const DisplayInstance* b) { return a->Get
 /// Scripts can have a long list shifted again and again.
 void ChargeForShifting(ptrdiff_t children) { WorkBudget::Spend(children / kChildrenShiftedPerWorkUnit); }
 
+/// The stacks that all open walks keep their bits on, so that none of them allocates once the stacks have
+/// grown. A walk takes its room at once: on the stack of the walk that it is in, when that has room, else on
+/// the next stack, which is then empty. So a stack never grows or moves while walks keep bits on it.
+class WordStacks {
+ public:
+  WordStacks() : top_(&stacks_.emplace_back()) {}
+
+  uint64_t* Push(size_t count) {
+    if (top_->capacity - top_->size < count) [[unlikely]]
+      MakeRoom(count);
+    uint64_t* const words = top_->words.get() + top_->size;
+    top_->size += count;
+    return words;
+  }
+  /// Ends the innermost walk, which took `count` words.
+  void Pop(size_t count) {
+    top_->size -= count;
+    if (top_->size == 0 && top_->below) top_ = top_->below;
+  }
+
+ private:
+  struct Stack {
+    std::unique_ptr<uint64_t[]> words;
+    size_t size = 0;
+    size_t capacity = 0;
+    Stack* below = nullptr;
+    Stack* above = nullptr;
+  };
+
+  void MakeRoom(size_t count) {
+    if (top_->size > 0) {
+      if (!top_->above) {
+        Stack& above = stacks_.emplace_back();
+        above.below = top_;
+        top_->above = &above;
+      }
+      top_ = top_->above;
+    }
+    if (top_->capacity >= count) return;
+    // The stack is empty, so its old room goes first.
+    const size_t capacity = std::max(count, top_->capacity + top_->capacity / 2);
+    top_->words.reset();
+    top_->words = std::make_unique_for_overwrite<uint64_t[]>(capacity);
+    top_->capacity = capacity;
+  }
+
+  std::deque<Stack> stacks_;  ///< Which does not move them as it grows.
+  Stack* top_;                ///< The stack of the innermost open walk; those above it are empty.
+};
+WordStacks pickedChildren;
+
 }  // namespace
+
+uint64_t* ChildList::Walk::PushWords(size_t count) { return pickedChildren.Push(count); }
+
+void ChildList::Walk::PopWords(size_t count) { pickedChildren.Pop(count); }
+
+void ChildList::Walk::KeepTheRest() {
+  DisplayInstance* const* const children = children_;
+  const auto picked = [&](size_t word) {
+    const size_t first = word * kBitsPerWord;
+    return first >= next_ ? picked_[word] : picked_[word] & (~uint64_t{0} << (next_ - first));
+  };
+  const size_t words = (end_ + kBitsPerWord - 1) / kBitsPerWord;
+  size_t count = current_ != nullptr;
+  for (size_t word = next_ / kBitsPerWord; word < words; ++word) count += std::popcount(picked(word));
+  keptRoom_ = std::make_unique_for_overwrite<DisplayInstance*[]>(count);
+  DisplayInstance** kept = keptRoom_.get();
+  if (current_) {
+    current_->AddRef();
+    *kept++ = current_;
+  }
+  kept_ = kept;
+  for (size_t word = next_ / kBitsPerWord; word < words; ++word) {
+    for (uint64_t bits = picked(word); bits != 0; bits &= bits - 1) {
+      DisplayInstance* const child = children[word * kBitsPerWord + std::countr_zero(bits)];
+      child->AddRef();
+      *kept++ = child;
+    }
+  }
+  keptEnd_ = kept;
+  inPlace_ = false;
+}
+
+void ChildList::Walk::ReleaseKept() {
+  if (current_) current_->Release();
+  current_ = nullptr;
+  while (kept_ != keptEnd_) (*kept_++)->Release();
+}
+
+void ChildList::MoveWalks(Block& block) {
+  uint32_t left = block.walksInPlace;
+  for (Walk* walk = Walk::innermost_; left > 0; walk = walk->outer_) {
+    if (walk->list_ != this || !walk->inPlace_) continue;
+    walk->children_ = block.ByInsertion();
+    --left;
+  }
+}
+
+void ChildList::KeepChildrenOfWalks() {
+  Block& block = *GetBlock();
+  for (Walk* walk = Walk::innermost_; block.walksInPlace > 0; walk = walk->outer_) {
+    if (walk->list_ != this || !walk->inPlace_) continue;
+    walk->KeepTheRest();
+    --block.walksInPlace;
+  }
+}
 
 /// Each entry in 16 bytes: a sorted array, and the entries added since it was last merged, sorted too. A
 /// removed entry is marked in the array, and dropped at the next merge, which comes once the recent entries
@@ -158,7 +267,7 @@ ChildList::Block& ChildList::Reserve() {
     grown->mayHoldClipsCount = only->entry_.nameKey == kMayHoldClips;
     grown->ByDepth()[0] = only;
   }
-  SetWord(reinterpret_cast<uintptr_t>(grown) + kIsBlock);
+  SetBlock(*grown);
   return *grown;
 }
 
@@ -184,7 +293,7 @@ ChildList::Block* ChildList::Resize(Block* old, uint32_t capacity, bool oneOrder
 
 ChildList::Block& ChildList::SplitOrders(Block& block) {
   Block* const split = Resize(&block, block.capacity, false);
-  SetWord(reinterpret_cast<uintptr_t>(split) + kIsBlock);
+  SetBlock(*split);
   return *split;
 }
 
@@ -209,6 +318,7 @@ void ChildList::Append(DisplayInstance& child) {
 }
 
 void ChildList::Remove(DisplayInstance& child) {
+  LetWalksKeepTheirChildren();
   SetNameKey(child, kNotIndexed);
   if (Block* const block = GetBlock()) {
     DisplayInstance** const begin = block->ByInsertion();
@@ -228,6 +338,7 @@ void ChildList::Remove(DisplayInstance& child) {
 std::vector<CountedPtr<DisplayInstance>> ChildList::TakeAll() {
   std::vector<CountedPtr<DisplayInstance>> children;
   if (!word_) return children;
+  LetWalksKeepTheirChildren();
   children.reserve(Count());
   for (DisplayInstance* child : InInsertionOrder())
     children.push_back(CountedPtr<DisplayInstance>::Adopt(child));

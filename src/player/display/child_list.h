@@ -28,6 +28,9 @@ class ChildList {
     uint32_t nameKey = 0;
   };
 
+  /// See child_walk.h.
+  class Walk;
+
   ChildList() = default;
   ChildList(const ChildList&) = delete;
   ~ChildList();
@@ -77,7 +80,8 @@ class ChildList {
     uint32_t indexedCount = 0;          ///< Children whose name key is not kNotIndexed.
     uint32_t mayHoldClipsCount = 0;     ///< Children whose name key is kMayHoldClips.
     std::unique_ptr<NameIndex> byName;  ///< Null until a few searches by name, and while it would be empty.
-    uint32_t searchesUnindexed = 0;     ///< By name, while there was no index; counted up to a few.
+    uint32_t walksInPlace = 0;          ///< Open walks that read the order of insertion here.
+    uint8_t searchesUnindexed = 0;      ///< By name, while there was no index; counted up to a few.
     /// The drawing order is the order of insertion, as when the children came at rising depths, and one
     /// array serves both.
     bool oneOrder = true;
@@ -105,7 +109,20 @@ class ChildList {
   static Block* Resize(Block* old, uint32_t capacity, bool oneOrder);
   /// Gives the order of insertion an array of its own, before the drawing order changes.
   Block& SplitOrders(Block& block);
+  /// Takes `block`, to which the children have moved.
+  void SetBlock(Block& block) {
+    SetWord(reinterpret_cast<uintptr_t>(&block) + kIsBlock);
+    if (block.walksInPlace > 0) [[unlikely]]
+      MoveWalks(block);
+  }
+  void MoveWalks(Block& block);
   static void FreeBlock(Block* block);
+  /// Before the list loses a child: the walks that read it in place keep what they have yet to visit.
+  void LetWalksKeepTheirChildren() {
+    if (const Block* const block = GetBlock(); block && block->walksInPlace > 0) [[unlikely]]
+      KeepChildrenOfWalks();
+  }
+  void KeepChildrenOfWalks();
   static void RemoveFromDrawingOrder(Block& block, DisplayInstance& child);
   bool SetNameKey(DisplayInstance& child, uint32_t nameKey);
   /// Every indexed child, by name key and then in the order of insertion. Null for the first few searches.

@@ -1,11 +1,7 @@
 // The frame actions and clip events of a display instance. Any action may change the tree.
 
-#include <algorithm>
-#include <deque>
-#include <memory>
-#include <span>
-
 #include "player/core/tree_visit.h"
+#include "player/display/child_walk.h"
 #include "player/display/display_instance.h"
 #include "player/display/read_ahead.h"
 #include "player/doc/doc.h"
@@ -13,69 +9,6 @@
 
 namespace reelpane {
 namespace {
-
-/// The stacks that all open walks share, so that none of them allocates once the stacks have grown. A walk
-/// keeps the children that it will visit side by side, which the read-ahead needs, and a reference to each
-/// until that has been visited. It takes room for all of its children at once: on the stack of the walk that
-/// it is in, when that has room, else on the next stack, which is then empty. So a stack never grows while
-/// walks keep children on it, and nothing is ever copied; a long list takes the room that it needs, and no
-/// more, unless it grows again.
-class VisitStacks {
- public:
-  VisitStacks() : top_(&stacks_.emplace_back()) {}
-
-  /// Opens a walk, and keeps there with a reference each of `children` that `takesEvents`.
-  template <typename TakesEvents>
-  std::span<DisplayInstance* const> Push(std::span<DisplayInstance* const> children,
-                                         TakesEvents takesEvents) {
-    if (top_->capacity - top_->size < children.size()) [[unlikely]]
-      MakeRoom(children.size());
-    DisplayInstance** const begin = top_->slots.get() + top_->size;
-    DisplayInstance** end = begin;
-    for (DisplayInstance* child : children) {
-      if (!takesEvents(*child)) continue;
-      child->AddRef();
-      *end++ = child;
-    }
-    top_->size += end - begin;
-    return {begin, end};
-  }
-  /// Ends the innermost walk, which kept `count` children.
-  void Close(size_t count) {
-    top_->size -= count;
-    if (top_->size == 0 && top_->below) top_ = top_->below;
-  }
-
- private:
-  struct Stack {
-    std::unique_ptr<DisplayInstance*[]> slots;
-    size_t size = 0;
-    size_t capacity = 0;
-    Stack* below = nullptr;
-    Stack* above = nullptr;
-  };
-
-  void MakeRoom(size_t count) {
-    if (top_->size > 0) {
-      if (!top_->above) {
-        Stack& above = stacks_.emplace_back();
-        above.below = top_;
-        top_->above = &above;
-      }
-      top_ = top_->above;
-    }
-    if (top_->capacity >= count) return;
-    // The stack is empty, so its old room goes first.
-    const size_t capacity = std::max(count, top_->capacity + top_->capacity / 2);
-    top_->slots.reset();
-    top_->slots = std::make_unique_for_overwrite<DisplayInstance*[]>(capacity);
-    top_->capacity = capacity;
-  }
-
-  std::deque<Stack> stacks_;  ///< Which does not move them as it grows.
-  Stack* top_;                ///< The stack of the innermost open walk; those above it are empty.
-};
-VisitStacks childrenToVisit;
 
 const ActionListRef kNoActions;
 
@@ -113,18 +46,14 @@ template <typename Visitor>
 bool DisplayInstance::VisitTimelineChildren(Visitor visit) {
   bool ran = false;
   const DisplayInstance* const parent = parent_;
-  const std::span<DisplayInstance* const> current = children_.InInsertionOrder();
-  if (!WorkBudget::SpendVisits(std::ssize(current) / kChildrenSkippedPerVisit)) return false;
-  if (!current.empty()) {
-    // Walks within this one may take more stacks, but never move these children.
-    const std::span<DisplayInstance* const> toVisit =
-        childrenToVisit.Push(current, [](const DisplayInstance& child) { return child.TakesEvents(); });
-    for (size_t i = 0; i < toVisit.size(); ++i) {
-      ReadAhead::ForTicking(toVisit.subspan(i));
-      const auto child = CountedPtr<DisplayInstance>::Adopt(toVisit[i]);
+  const size_t count = children_.Count();
+  if (!WorkBudget::SpendVisits(static_cast<ptrdiff_t>(count) / kChildrenSkippedPerVisit)) return false;
+  if (count > 0) {
+    ChildList::Walk walk(children_, [](const DisplayInstance& child) { return child.TakesEvents(); });
+    while (DisplayInstance* const child = walk.Next()) {
+      ReadAhead::ForTicking(walk.Rest());
       if (child->parent_ == this) ran |= visit(*child);
     }
-    childrenToVisit.Close(toVisit.size());
   }
   if (!timeline_ || parent_ != parent || !timeline_->GetInstance()->TakesEvents()) return ran;
   const CountedPtr<CharObject> held(GetCharacter());

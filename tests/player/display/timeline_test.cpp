@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <numeric>
+
 #include "player/display/display_instance.h"
 #include "support/movie_player.h"
 
@@ -302,6 +304,50 @@ TEST(Timeline, AClipRemovedInTheMiddleOfAFrameIsSkipped) {
           .Place({.depth = 3, .id = 1, .events = {{kOnEnterFrame, Actions().Trace("c")}}})
           .ShowFrame();
   EXPECT_THAT(Play(movie, {.frames = 3}).traces, ElementsAre("c", "second frame", "c"));
+}
+
+// The clips of a long list that a script removes while the frame runs are skipped, and the others run in the
+// order in which they came, whatever their depths become.
+TEST(Timeline, TheClipsThatAScriptRemovesFromALongListAreSkippedAndTheRestRunInOrder) {
+  constexpr int kClips = 130;  // Beyond what one word of bits holds, twice.
+  const auto name = [](int clip) { return "c" + std::to_string(clip); };
+  const auto remove = [&](const std::vector<int>& clips) {
+    Actions actions;
+    for (int clip : clips) actions.Run(MethodOf(Var("_root." + name(clip)), "removeMovieClip"));
+    return actions;
+  };
+  std::vector<int> everyClip(kClips);
+  std::iota(everyClip.begin(), everyClip.end(), 0);
+  struct Case {
+    const char* what;
+    int by;
+    Actions actions;
+    std::vector<int> removed;
+  };
+  const Case cases[] = {
+      {"later ones, and a swap of depths",
+       0,
+       remove({1, 64, 65, 129}).Run(MethodOf(Var("_root." + name(2)), "swapDepths", {4})),
+       {1, 64, 65, 129}},
+      {"earlier and later ones, and itself", 70, remove({3, 70, 71, 128}), {71, 128}},
+      {"every one", 5, remove(everyClip), std::vector<int>(everyClip.begin() + 6, everyClip.end())},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    MovieBuilder movie = WithSprite();
+    std::vector<std::string> expected;
+    for (int clip = 0; clip < kClips; ++clip) {
+      Actions onFrame = Actions().Trace(std::to_string(clip));
+      if (clip == test.by) onFrame.Then(test.actions);
+      movie.Place({.depth = static_cast<uint16_t>(clip + 1),
+                   .id = 1,
+                   .name = name(clip),
+                   .events = {{kOnEnterFrame, onFrame}}});
+      if (std::ranges::find(test.removed, clip) == test.removed.end())
+        expected.push_back(std::to_string(clip));
+    }
+    EXPECT_EQ(Play(movie.ShowFrame(), {.frames = 2}).traces, expected);
+  }
 }
 
 TEST(Timeline, AnAttachedClipRunsItsFirstFrameOnce) {

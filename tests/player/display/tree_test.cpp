@@ -4,12 +4,14 @@
 #include <numeric>
 #include <random>
 #include <span>
+#include <unordered_set>
 #include <utility>
 
 #include "foundation/text.h"
 #include "player/core/character_dictionary.h"
 #include "player/core/limits.h"
 #include "player/display/button_instance.h"
+#include "player/display/child_walk.h"
 #include "player/doc/doc.h"
 #include "support/movie_player.h"
 
@@ -82,6 +84,157 @@ TEST(DisplayTree, KeepsItsChildrenInOrderThroughAnyChanges) {
         ASSERT_EQ(parent->GetChildByInsertion(i), added[i]) << rising << step;
         ASSERT_EQ(parent->FindChildAtDepth(added[i]->GetDepth()), added[i]) << rising << step;
       }
+    }
+  }
+}
+
+/// Walks over one list while each visit may change it, checked against what a copy of the chosen children,
+/// with a reference to each, made as the walk begins would give. The model holds no references, so that it
+/// also sees when each child dies.
+class WalkedList {
+ public:
+  explicit WalkedList(uint32_t seed) : random_(seed) {}
+
+  void Add(size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+      const auto child = MakeCounted<CharacterInstance>();
+      child->SetDepth(static_cast<int32_t>(random_() % 1000));
+      list_.Append(*child);
+      inList_.push_back(child.Get());
+      made_.push_back({child.Get(), child.Get()});
+    }
+  }
+
+  /// Walks the list, changing it at random while `levels` more walks may open within this one.
+  void Walk(int levels) {
+    const auto picks = [](const DisplayInstance& child) { return child.GetDepth() % 3 != 0; };
+    Open open;
+    for (DisplayInstance* child : inList_) {
+      if (picks(*child)) open.expected.push_back(child);
+    }
+    walks_.push_back(&open);
+    std::vector<DisplayInstance*> handedOut;
+    {
+      ChildList::Walk walk(list_, picks);
+      while (DisplayInstance* const child = walk.Next()) {
+        open.handed = handedOut.size() + 1;
+        handedOut.push_back(child);
+        ASSERT_NO_FATAL_FAILURE(CheckLifetimes());
+        ASSERT_EQ(walk.Rest().front(), child);
+        EXPECT_GE(walk.Rest().back()->GetDepth(), 0);
+        if (Change(child, levels)) {
+          ASSERT_NO_FATAL_FAILURE(CheckLifetimes());
+        }
+      }
+      open.handed = 0;
+      open.done = true;
+      ASSERT_NO_FATAL_FAILURE(CheckLifetimes());
+    }
+    walks_.pop_back();
+    EXPECT_EQ(handedOut, open.expected) << levels;
+  }
+
+ private:
+  struct Open {
+    std::vector<DisplayInstance*> expected;
+    size_t handed = 0;  ///< Those handed out so far; the last is held until the next.
+    bool done = false;
+  };
+  struct Made {
+    DisplayInstance* child;
+    WeakPtr<DisplayInstance> alive;
+  };
+
+  bool InList(const DisplayInstance* child) const {
+    return std::ranges::find(inList_, child) != inList_.end();
+  }
+
+  /// Forgets those that died as they should, as another child may come at the same address.
+  void CheckLifetimes() {
+    std::unordered_set<const DisplayInstance*> alive(inList_.begin(), inList_.end());
+    for (const Open* open : walks_) {
+      if (!open->done)
+        alive.insert(open->expected.begin() + std::max<ptrdiff_t>(open->handed - 1, 0), open->expected.end());
+    }
+    for (const Made& made : made_) ASSERT_EQ(static_cast<bool>(made.alive), alive.contains(made.child));
+    std::erase_if(made_, [](const Made& made) { return !made.alive; });
+  }
+
+  /// True when a child may have died.
+  bool Change(DisplayInstance* current, int levels) {
+    const auto anyInList = [&] { return inList_[random_() % inList_.size()]; };
+    switch (random_() % 16) {
+      case 0:
+        Add(1);
+        return false;
+      case 1:
+      case 2:
+      case 3:
+        if (!inList_.empty()) Remove(anyInList());
+        return true;
+      case 4:
+        if (InList(current)) Remove(current);
+        return true;
+      case 5:
+        // One that left while a walk holds it comes back.
+        for (const Made& made : made_) {
+          if (made.alive && !InList(made.child)) {
+            list_.Append(*made.child);
+            inList_.push_back(made.child);
+            break;
+          }
+        }
+        return false;
+      case 6:
+        if (!inList_.empty()) {
+          DisplayInstance* const child = anyInList();
+          list_.Unsort(*child);
+          child->SetDepth(static_cast<int32_t>(random_() % 1000));
+        }
+        return false;
+      case 7:
+        list_.SortByDepth();
+        return false;
+      case 8:
+        if (random_() % 4 != 0) return false;
+        list_.TakeAll();
+        inList_.clear();
+        return true;
+      case 9:
+        if (inList_.size() < 200 && random_() % 4 == 0) Add(70);
+        return false;
+      case 10:
+        if (levels == 0 || random_() % 4 != 0) return false;
+        Walk(levels - 1);
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  void Remove(DisplayInstance* child) {
+    list_.Remove(*child);
+    std::erase(inList_, child);
+  }
+
+  std::mt19937 random_;
+  std::vector<Made> made_;
+  ChildList list_;
+  std::vector<DisplayInstance*> inList_;  ///< In the order in which they came.
+  std::vector<Open*> walks_;              ///< The open walks, innermost last.
+};
+
+// A walk visits the chosen children that there were when it began, in the order in which they came, and
+// keeps each alive until it has been visited, whatever the visits do to the list: children that leave,
+// come back, come meanwhile, change their depth or are sorted, a list that grows, is emptied, or is walked
+// again within the walk.
+TEST(DisplayTree, AWalkHandsOutTheChildrenThatItBeganWithWhateverTheVisitsDo) {
+  for (const size_t children : {1, 2, 64, 65, 300}) {
+    for (uint32_t seed = 1; seed <= 3; ++seed) {
+      SCOPED_TRACE(testing::Message() << children << " children, seed " << seed);
+      WalkedList list(seed);
+      list.Add(children);
+      for (int walk = 0; walk < 2; ++walk) ASSERT_NO_FATAL_FAILURE(list.Walk(2));
     }
   }
 }
