@@ -354,10 +354,11 @@ void ChildList::SortByDepth() {
     return;
   }
   if (block->sortedCount == block->count) return;
+  bool inOrder = false;
   if (block->oneOrder) {
     DisplayInstance** const sorted = block->ByDepth() + block->sortedCount;
-    if (!std::is_sorted(sorted - (block->sortedCount > 0), block->ByDepth() + block->count, IsBelow))
-      block = &SplitOrders(*block);
+    inOrder = std::is_sorted(sorted - (block->sortedCount > 0), block->ByDepth() + block->count, IsBelow);
+    if (!inOrder) block = &SplitOrders(*block);
   }
   DisplayInstance** const begin = block->ByDepth();
   DisplayInstance** const end = begin + block->count;
@@ -369,7 +370,8 @@ void ChildList::SortByDepth() {
     std::move_backward(place, sortedEnd, end);
     *place = child;
   } else {
-    std::stable_sort(sortedEnd, end, IsBelow);
+    // Children that came in order need no sort, nor the room of half of them that a sort takes.
+    if (!inOrder) std::stable_sort(sortedEnd, end, IsBelow);
     DisplayInstance** const firstMoved = std::upper_bound(begin, sortedEnd, *sortedEnd, IsBelow);
     WorkBudget::Spend(end - firstMoved);
     std::inplace_merge(firstMoved, sortedEnd, end, IsBelow);
