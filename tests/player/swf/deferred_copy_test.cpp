@@ -98,10 +98,10 @@ void ServeMovie(MoviePlayer& player, int frame) {
   for (const RefPtr<FakeStream>& stream : host->streams) stream->Deliver(movie).End();
 }
 
-/// Reads the first clip's frame as the host does, then traces its document's time bit for bit.
-void ReadByHost(MoviePlayer& player) {
-  player.traces.push_back(player.Get("instance1._currentframe"));
-  const Doc* const doc = player.Clip("instance1")->GetPlacedDoc();
+/// Reads the clip's frame as the host does, then traces its document's time bit for bit.
+void ReadByHost(MoviePlayer& player, const std::string& clip = "instance1") {
+  player.traces.push_back(player.Get(clip + "._currentframe"));
+  const Doc* const doc = player.Clip(clip)->GetPlacedDoc();
   player.traces.push_back(std::to_string(std::bit_cast<uint64_t>(doc->CurrentTime())));
 }
 
@@ -239,6 +239,15 @@ std::vector<Case> Cases() {
         }
         if (frame == 7) doc.SetChildMode(PlayMode::kCatchUp);
       });
+  // Updated by a tick between frames, then read in a mode of whole frames before any update in it.
+  add("updated between frames, then read by the host in another mode",
+      Library().Place({.id = kEmpty}).ShowFrame(4), 6, [](MoviePlayer& player, int frame) {
+        if (frame == 1) player.Document().SetChildMode(PlayMode::kBetweenFrames);
+        if (frame != 4) return;
+        player.Refresh();
+        player.Document().SetChildMode(PlayMode::kSingleFrames);
+        ReadByHost(player);
+      });
   // Read before any update since its start, in a mode of whole frames.
   add("started between frames, then read by the host in another mode",
       Library().ShowFrame().Place({.id = kEmpty}).ShowFrame(3), 6, [](MoviePlayer& player, int frame) {
@@ -246,6 +255,20 @@ std::vector<Case> Cases() {
         if (frame != 2) return;
         player.Document().SetChildMode(PlayMode::kCatchUp);
         ReadByHost(player);
+      });
+  // The clip around it is moved as both start, so that the copy keeps the matrix that it was handed until the
+  // drawing hands it the new one.
+  constexpr uint16_t kHolder = 30;
+  add("carried as it starts between frames, then read by the host",
+      Library()
+          .DefineSprite(kHolder, MovieBuilder().Place({.id = kEmpty}).ShowFrame())
+          .ShowFrame()
+          .Place({.id = kHolder, .name = "holder"})
+          .Do(Actions().SetMember(Var("holder"), "_x", 40))
+          .ShowFrame(3),
+      6, [](MoviePlayer& player, int frame) {
+        if (frame == 0) player.Document().SetChildMode(PlayMode::kContinuous);
+        if (frame == 2) ReadByHost(player, "holder.instance1");
       });
   add("moved as it starts between frames",
       Library().ShowFrame().Place({.id = kEmpty}).Do(Actions().SetMember(one, "_x", 40)).ShowFrame(3), 6,
