@@ -215,8 +215,9 @@ class MovieLoader::DeferredSprite final : public DeferredDoc {
   using DeferredDoc::DeferredDoc;
 
  private:
-  /// A stand-in takes one cache line. The walks read one only while its clip is not idle, so its blocks
-  /// keep small pages.
+  /// A stand-in takes one cache line. Its clip is never idle, so the walks read it every frame; large pages
+  /// made them no faster, and its blocks keep small pages, where a part-full last block counts only the
+  /// pages that it uses.
   static ObjectPool& Pool() {
     static_assert(sizeof(DeferredSprite) <= 64, "one cache line");
     static constinit ObjectPool pool(sizeof(DeferredSprite), alignof(DeferredSprite),
