@@ -98,13 +98,9 @@ void ChildList::Walk::PopWords(size_t count) { pickedChildren.Pop(count); }
 
 void ChildList::Walk::KeepTheRest() {
   DisplayInstance* const* const children = children_;
-  const auto picked = [&](size_t word) {
-    const size_t first = word * kBitsPerWord;
-    return first >= next_ ? picked_[word] : picked_[word] & (~uint64_t{0} << (next_ - first));
-  };
-  const size_t words = (end_ + kBitsPerWord - 1) / kBitsPerWord;
+  const auto picked = [&](size_t word) { return word == word_ ? bits_ : picked_[word]; };
   size_t count = current_ != nullptr;
-  for (size_t word = next_ / kBitsPerWord; word < words; ++word) count += std::popcount(picked(word));
+  for (size_t word = word_; word < words_; ++word) count += std::popcount(picked(word));
   keptRoom_ = std::make_unique_for_overwrite<DisplayInstance*[]>(count);
   DisplayInstance** kept = keptRoom_.get();
   if (current_) {
@@ -112,7 +108,7 @@ void ChildList::Walk::KeepTheRest() {
     *kept++ = current_;
   }
   kept_ = kept;
-  for (size_t word = next_ / kBitsPerWord; word < words; ++word) {
+  for (size_t word = word_; word < words_; ++word) {
     for (uint64_t bits = picked(word); bits != 0; bits &= bits - 1) {
       DisplayInstance* const child = children[word * kBitsPerWord + std::countr_zero(bits)];
       child->AddRef();

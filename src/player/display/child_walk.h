@@ -45,11 +45,12 @@ class ChildList::Walk {
       any |= bits != 0;
     }
     if (!any) {
-      next_ = end_;
       if (words > 1) PopWords(words);
       picked_ = &onlyWord_;
       return;
     }
+    words_ = static_cast<uint32_t>(words);
+    bits_ = picked_[0];
     inPlace_ = true;
     ++list.GetBlock()->walksInPlace;
     outer_ = std::exchange(innermost_, this);
@@ -59,32 +60,26 @@ class ChildList::Walk {
     if (inPlace_) --list_->GetBlock()->walksInPlace;
     if (innermost_ == this) innermost_ = outer_;
     if (!inPlace_ && (current_ || kept_ != keptEnd_)) ReleaseKept();
-    if (picked_ != &onlyWord_) PopWords((end_ + kBitsPerWord - 1) / kBitsPerWord);
+    if (picked_ != &onlyWord_) PopWords(words_);
   }
 
   /// The next child, or null once there are no more.
   DisplayInstance* Next() {
     if (!inPlace_) [[unlikely]]
       return NextKept();
-    const uint32_t next = next_;
-    if (next >= end_) return current_ = nullptr;
-    size_t word = next / kBitsPerWord;
-    uint64_t bits = picked_[word] & (~uint64_t{0} << next % kBitsPerWord);
+    uint64_t bits = bits_;
     while (bits == 0) {
-      if (++word * kBitsPerWord >= end_) {
-        next_ = end_;
-        return current_ = nullptr;
-      }
-      bits = picked_[word];
+      if (word_ + 1 >= words_) return current_ = nullptr;
+      bits = picked_[++word_];
     }
-    const size_t index = word * kBitsPerWord + std::countr_zero(bits);
-    next_ = static_cast<uint32_t>(index + 1);
-    return current_ = children_[index];
+    bits_ = bits & (bits - 1);
+    index_ = word_ * kBitsPerWord + std::countr_zero(bits);
+    return current_ = children_[index_];
   }
   /// The child handed out last, then those after it, for looking ahead; in place, also those not chosen.
   std::span<DisplayInstance* const> Rest() const {
     if (!inPlace_) return {kept_ - (current_ != nullptr), keptEnd_};
-    return {children_ + (next_ - 1), children_ + end_};
+    return {children_ + index_, children_ + end_};
   }
 
  private:
@@ -115,8 +110,11 @@ class ChildList::Walk {
   uint64_t onlyWord_ = 0;
   /// In place, the list's order of insertion, wherever the list has moved it.
   DisplayInstance* const* children_ = nullptr;
-  uint32_t next_ = 0;  ///< In place: where the search for the next chosen child begins.
-  uint32_t end_ = 0;   ///< The children at the start.
+  uint64_t bits_ = 0;   ///< In place: those of word `word_` that are yet to come.
+  uint32_t word_ = 0;   ///< In place: the word of bits that the walk is in.
+  uint32_t words_ = 0;  ///< Of bits, in place and on the shared stacks.
+  uint32_t index_ = 0;  ///< In place: the child handed out last.
+  uint32_t end_ = 0;    ///< The children at the start.
   bool inPlace_ = false;
   /// The child handed out last; once the walk no longer reads in place, with a reference.
   DisplayInstance* current_ = nullptr;
