@@ -41,11 +41,13 @@ DisplayInstance::DisplayInstance() {
 }
 
 DisplayInstance::~DisplayInstance() {
+  // First, as the children's owner reads null from now on.
+  for (DisplayInstance* child : GetChildren()) child->parent_ = nullptr;
   --liveInstances;
   if (extras_) extras_->propertyValue = {};
   if (hasSelfValue_) extras_->selfValue.DropInstanceRef();
-  for (DisplayInstance* child : GetChildren()) child->parent_ = nullptr;
   if (ShowsDeferredDoc()) GetDeferredDoc()->KeepHandedMatrix(*this);
+  DropApartOwner();
 }
 
 DisplayInstance::ExtrasWord::~ExtrasWord() {
@@ -165,16 +167,41 @@ bool DisplayInstance::OwnDeferredRoot() {
 bool DisplayInstance::SetOwner(DisplayInstance* owner) {
   if (owner == GetOwner()) return true;
   if (owner && !owner->CanOwn(*this)) return false;
-  owner_ = owner;
-  if (!owner) return true;
+  PointOwnerAt(owner);
+  if (owner) JoinOwner(*owner);
+  return true;
+}
 
-  for (DisplayInstance *below = this, *above = owner; above && above->height_ <= below->height_;
+void DisplayInstance::PointOwnerAt(DisplayInstance* owner) {
+  DropApartOwner();
+  if (owner == parent_) return;
+  if (parent_) {
+    GetExtras().owner = owner;
+    ownerInExtras_ = true;
+  } else {
+    std::construct_at(&apartOwner_, owner);
+  }
+  ownerApart_ = true;
+}
+
+void DisplayInstance::DropApartOwner() {
+  if (!ownerApart_) return;
+  if (ownerInExtras_) {
+    extras_->owner = nullptr;
+  } else {
+    std::destroy_at(&apartOwner_);
+    std::construct_at(&entry_);
+  }
+  ownerApart_ = ownerInExtras_ = false;
+}
+
+void DisplayInstance::JoinOwner(DisplayInstance& owner) {
+  for (DisplayInstance *below = this, *above = &owner; above && above->height_ <= below->height_;
        below = above, above = above->GetOwner()) {
     above->height_ = below->height_ + 1;
   }
-  if (hasActions_) owner->MarkChanged();
-  owner->InvalidateBounds();
-  return true;
+  if (hasActions_) owner.MarkChanged();
+  owner.InvalidateBounds();
 }
 
 DisplayInstance* DisplayInstance::GetEnclosingClip() {
@@ -190,7 +217,7 @@ DisplayInstance* DisplayInstance::GetParentClip() {
 
 DisplayInstance* DisplayInstance::GetTopOwner() {
   DisplayInstance* item = this;
-  while (item->owner_) item = item->GetOwner();
+  while (DisplayInstance* const owner = item->GetOwner()) item = owner;
   return item;
 }
 
@@ -204,8 +231,11 @@ bool DisplayInstance::AddChild(DisplayInstance* child) {
   if (!child || !CanOwn(*child)) return false;
   const CountedPtr<DisplayInstance> held(child);
   if (child->parent_) child->parent_->RemoveChild(child);
+  // As SetOwner would, with the parent as the owner from now on.
+  const bool ownerChanges = child->GetOwner() != this;
+  child->DropApartOwner();
   child->parent_ = this;
-  child->SetOwner(this);
+  if (ownerChanges) child->JoinOwner(*this);
   child->InvalidateWorldMatrix();
   children_.Append(*child);
   childrenSteady_ = {};
@@ -225,8 +255,8 @@ bool DisplayInstance::RemoveChild(DisplayInstance* child) {
 }
 
 void DisplayInstance::LeaveParent() {
+  DropApartOwner();
   parent_ = nullptr;
-  owner_ = nullptr;
   InvalidateWorldMatrix();
 }
 

@@ -228,10 +228,11 @@ class DisplayInstance : public CharObject, public TimelineNode {
   // The tree.
 
   DisplayInstance* GetParent() const { return parent_; }
-  DisplayInstance* GetOwner() const { return owner_.Get(); }
+  /// The parent, unless SetOwner named another; reads null once that other dies.
+  DisplayInstance* GetOwner() const { return ownerApart_ ? ApartOwner() : parent_; }
   bool SetOwner(DisplayInstance* owner) final;
   DisplayInstance* GetInstance() final { return this; }
-  bool IsClip() const final { return ShowsDoc() || !owner_; }
+  bool IsClip() const final { return ShowsDoc() || !GetOwner(); }
   bool ShowsDeferredDoc() const { return characterKind_ == CharacterKind::kDeferredDoc; }
   /// Whether the character is a document, made or yet to be made.
   bool ShowsDoc() const {
@@ -504,6 +505,8 @@ class DisplayInstance : public CharObject, public TimelineNode {
     /// The character before the latest update changed it, for the unload handlers. Set with
     /// `keepsLastCharacter_`; otherwise it is kNoCharacter.
     int32_t lastCharacterId = kNoCharacter;
+    /// The owner of a child that is not its parent. Set with `ownerInExtras_`.
+    WeakPtr<DisplayInstance> owner;
   };
 
   /// The side record once it is made, and until then the saved parse context alone.
@@ -552,6 +555,14 @@ class DisplayInstance : public CharObject, public TimelineNode {
   /// The tracks, or none at all when no key was ever added. Those kept in place must be made first.
   InstanceTracks& KeysInForce();
 
+  DisplayInstance* ApartOwner() const { return ownerInExtras_ ? extras_->owner.Get() : apartOwner_.Get(); }
+  /// Makes `owner` the owner, and nothing else. The owner of an item without a parent is kept in place of
+  /// the entry of a child list; that of a child, when not its parent, in the side record.
+  void PointOwnerAt(DisplayInstance* owner);
+  /// The owner is the parent again.
+  void DropApartOwner();
+  /// After the owner changed to `owner`, which is not null: the heights, the actions and the bounds above.
+  void JoinOwner(DisplayInstance& owner);
   bool CanOwn(const DisplayInstance& item) const;
   /// Whether this can own an item of that height that has no owner.
   bool CanOwnHeight(int height) const;
@@ -666,8 +677,9 @@ class DisplayInstance : public CharObject, public TimelineNode {
   // the last frame time, the timeline's matrix and the parts of a script's while the script's is in force,
   // the clip-event actions and those they replaced, an alpha set by a script, and where the instance was last
   // reported once its screen rectangle has moved on before the next repaint pass; a mask's clip depth and
-  // the character that a later frame replaced; and the value that scripts see, once it is made. The tracks'
-  // seconds per frame come from the owning document, not from a field of this one.
+  // the character that a later frame replaced; the owner of a child that is not its parent; and the value
+  // that scripts see, once it is made. The tracks' seconds per frame come from the owning document, not from
+  // a field of this one.
   DisplayInstance* parent_ = nullptr;  ///< Cleared by the parent when it lets go.
   TimelineNode* timeline_ = nullptr;   ///< The character, which the placement keeps alive.
   TracksWord tracks_;                  ///< Made with the first key.
@@ -693,6 +705,9 @@ class DisplayInstance : public CharObject, public TimelineNode {
   uint8_t visibilityState_ : 3 = kNoVisibility;  ///< Of the latest update, or kNoVisibility before one.
   bool scriptSetsVisibility_ : 1 = false;        ///< Then `hiddenByScript_` is what IsHidden answers.
   bool hiddenByScript_ : 1 = false;
+  /// The owner is not the parent: it is in `apartOwner_`, or with `ownerInExtras_` in the side record.
+  bool ownerApart_ : 1 = false;
+  bool ownerInExtras_ : 1 = false;
   uint8_t buttonState_ : 4 = 0;  ///< The ButtonState that the placement wants of its button; 0 for none yet.
   bool hasSelfValue_ : 1 = false;
   bool focusRect_ : 1 = true;
@@ -711,11 +726,14 @@ class DisplayInstance : public CharObject, public TimelineNode {
   int32_t strokeOverhang_ = 0;  ///< Pixels by which the strokes here and below may exceed the bounds.
   int32_t trackCharacterId_ = kNoCharacter;
   Allowance allowance_;
-  WeakPtr<DisplayInstance> owner_;
   Matrix34 worldMatrix_;
   Box bounds_;
   IntRect screenRect_;
-  ChildList::Entry entry_;
+  union {
+    ChildList::Entry entry_ = {};  ///< What a child list notes in a child.
+    /// The owner, with `ownerApart_` and without `ownerInExtras_`: an item without a parent is in no list.
+    WeakPtr<DisplayInstance> apartOwner_;
+  };
   ScriptObjectWord unmadeSelfValue_;  ///< Until `hasSelfValue_`.
   ExtrasWord extras_;
 };

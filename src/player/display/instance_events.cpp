@@ -71,7 +71,7 @@ bool DisplayInstance::Tick(double time, TickMode mode) {
   const bool runs =
       state == VisibilityState::kEnters || (state != VisibilityState::kLeaves && IsActiveAndShown());
   // The frames of a clip further down are run by its placement.
-  const bool runsOwnFrames = runs && !GetEnclosingClip()->owner_;
+  const bool runsOwnFrames = runs && !GetEnclosingClip()->GetOwner();
   const auto runPlacedFrame = [&] {
     if (!runs || !timeline_ || parent_ != parent) return false;
     const CountedPtr<CharObject> character(GetCharacter());

@@ -186,7 +186,7 @@ std::optional<double> DisplayInstance::Measure(ClipProperty property) {
   const auto size = [&](float Point3::*axis) {
     Box box;
     if (!GetBoundsInParent(box)) return 0.0;
-    return (double{box.max.*axis} - box.min.*axis) * kPixelsPerTwip * (owner_ ? 1 : kTopClipSizeFactor);
+    return (double{box.max.*axis} - box.min.*axis) * kPixelsPerTwip * (GetOwner() ? 1 : kTopClipSizeFactor);
   };
   const auto mouse = [&] {
     const ScriptContext* const context = GetScriptContext();

@@ -106,8 +106,8 @@ void DisplayInstance::Invalidate(bool deep) {
   if (deep) {
     InvalidateBounds();
     InvalidateWorldMatrix();
-  } else if (owner_) {
-    owner_->InvalidateBounds();
+  } else if (DisplayInstance* const owner = GetOwner()) {
+    owner->InvalidateBounds();
   }
 }
 
@@ -134,8 +134,9 @@ void DisplayInstance::InvalidateWorldMatrix() {
 // Coordinates.
 
 Matrix34 DisplayInstance::GetRootPixelMatrix() const {
-  if (!owner_) return Matrix34().SetScaledIdentity(kPixelsPerTwip);
-  const Matrix34 outer = owner_->GetRootPixelMatrix();
+  const DisplayInstance* const owner = GetOwner();
+  if (!owner) return Matrix34().SetScaledIdentity(kPixelsPerTwip);
+  const Matrix34 outer = owner->GetRootPixelMatrix();
   return parent_ ? GetMatrix().Concat(outer) : outer;
 }
 

@@ -228,7 +228,7 @@ void DisplayInstance::Update(double time, UpdateMode mode) {
     if (!placed->IsRootIdle()) hasStageChange_ |= timeline_->GetInstance()->hasStageChange_;
     return;
   }
-  if (GetPlacedButton() && !timeline_->GetInstance()->owner_) timeline_->SetOwner(this);
+  if (GetPlacedButton() && !timeline_->GetInstance()->GetOwner()) timeline_->SetOwner(this);
   timeline_->SetLocalMatrix(GetWorldMatrix());
   timeline_->Update(characterKind_ == CharacterKind::kOtherInstance ? trackTime : localTime, mode);
   hasStageChange_ |= timeline_->GetInstance()->hasStageChange_;

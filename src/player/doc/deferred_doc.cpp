@@ -237,7 +237,7 @@ Doc* DeferredDoc::Make(DisplayInstance& placement) {
   placement.placement_.Resolve();
   placement.timeline_ = doc;
   placement.characterKind_ = DisplayInstance::CharacterKind::kDoc;
-  doc->GetRoot()->owner_ = &placement;  // The placement's height counts the root item already.
+  doc->GetRoot()->PointOwnerAt(&placement);  // The placement's height counts the root item already.
   Replay(*doc, placement);
   return doc;
 }

@@ -422,6 +422,59 @@ TEST(DisplayTree, RefusesCyclesAndTooGreatADepth) {
   EXPECT_EQ(leaf->GetParent(), nullptr);
 }
 
+// The owner is the parent unless another was named, with or without a parent, and reads null once it dies
+// or the item leaves; an item that had another owner keeps its place among the children it joins.
+TEST(DisplayTree, TheOwnerIsTheParentUnlessNamedAndReadsNullOnceItDiesOrTheItemLeaves) {
+  for (const bool withParent : {false, true}) {
+    SCOPED_TRACE(withParent);
+    const auto parent = MakeCounted<CharacterInstance>();
+    const auto item = MakeCounted<CharacterInstance>();
+    if (withParent) ASSERT_TRUE(parent->AddChild(item.Get()));
+    EXPECT_EQ(item->GetOwner(), withParent ? parent.Get() : nullptr);
+    EXPECT_EQ(item->IsClip(), !withParent);
+
+    auto other = MakeCounted<CharacterInstance>();
+    ASSERT_TRUE(item->SetOwner(other.Get()));
+    EXPECT_EQ(item->GetOwner(), other.Get());
+    EXPECT_FALSE(item->IsClip());
+    EXPECT_EQ(item->GetParent(), withParent ? parent.Get() : nullptr);
+    EXPECT_FALSE(item->AddChild(other.Get())) << "a cycle through the owner";
+    other = nullptr;
+    EXPECT_EQ(item->GetOwner(), nullptr);
+    EXPECT_TRUE(item->IsClip());
+
+    ASSERT_TRUE(item->SetOwner(withParent ? parent.Get() : nullptr));
+    EXPECT_EQ(item->GetOwner(), withParent ? parent.Get() : nullptr);
+    ASSERT_TRUE(item->SetOwner(MakeCounted<CharacterInstance>().Get()));
+    EXPECT_EQ(item->GetOwner(), nullptr);
+  }
+
+  const auto parent = MakeCounted<CharacterInstance>();
+  const auto owner = MakeCounted<CharacterInstance>();
+  std::vector<CountedPtr<CharacterInstance>> children;
+  for (int depth : {3, 1, 2}) {
+    children.push_back(MakeCounted<CharacterInstance>());
+    children.back()->SetDepth(depth);
+    if (depth == 1) ASSERT_TRUE(children.back()->SetOwner(owner.Get()));
+    ASSERT_TRUE(parent->AddChild(children.back().Get()));
+    EXPECT_EQ(children.back()->GetOwner(), parent.Get());
+  }
+  ASSERT_TRUE(parent->RemoveChild(children[0].Get()));
+  EXPECT_EQ(children[0]->GetOwner(), nullptr);
+  EXPECT_EQ(parent->FindChildAtDepth(1), children[1].Get());
+  EXPECT_THAT(parent->GetChildren(), testing::ElementsAre(children[1].Get(), children[2].Get()));
+  ASSERT_TRUE(children[2]->SetOwner(owner.Get()));
+  parent->RemoveAllChildren();
+  EXPECT_EQ(children[2]->GetOwner(), nullptr);
+  EXPECT_EQ(children[2]->GetParent(), nullptr);
+
+  auto dying = MakeCounted<CharacterInstance>();
+  ASSERT_TRUE(dying->AddChild(children[1].Get()));
+  dying = nullptr;
+  EXPECT_EQ(children[1]->GetParent(), nullptr);
+  EXPECT_EQ(children[1]->GetOwner(), nullptr);
+}
+
 TEST(DisplayTree, ButtonsThatDoubleAtEveryLevelRunIntoTheWorkLimit) {
   MovieBuilder movie;
   movie.DefineSprite(1, MovieBuilder().ShowFrame());
