@@ -686,8 +686,10 @@ class DisplayInstance : public CharObject, public TimelineNode {
   bool changed_ : 1 = false;
   /// UpdateDirtyRect has nothing to do. When clear, it is clear in the owners too.
   bool settled_ : 1 = false;
-  bool characterChanged_ : 1 = false;
-  bool wasUpdated_ : 1 = false;
+  /// The owner is not the parent: it is in `apartOwner_`, or with `ownerInExtras_` in the side record. Next
+  /// to `settled_`, which the walks up the owners read with it.
+  bool ownerApart_ : 1 = false;
+  bool ownerInExtras_ : 1 = false;
   bool stageChangeDue_ : 1 = false;  ///< It entered or left, and no tick has seen that yet.
   bool hasStageChange_ : 1 = false;  ///< In the latest update, here or below.
   bool hasActions_ : 1 = false;
@@ -705,9 +707,8 @@ class DisplayInstance : public CharObject, public TimelineNode {
   uint8_t visibilityState_ : 3 = kNoVisibility;  ///< Of the latest update, or kNoVisibility before one.
   bool scriptSetsVisibility_ : 1 = false;        ///< Then `hiddenByScript_` is what IsHidden answers.
   bool hiddenByScript_ : 1 = false;
-  /// The owner is not the parent: it is in `apartOwner_`, or with `ownerInExtras_` in the side record.
-  bool ownerApart_ : 1 = false;
-  bool ownerInExtras_ : 1 = false;
+  bool characterChanged_ : 1 = false;
+  bool wasUpdated_ : 1 = false;
   uint8_t buttonState_ : 4 = 0;  ///< The ButtonState that the placement wants of its button; 0 for none yet.
   bool hasSelfValue_ : 1 = false;
   bool focusRect_ : 1 = true;
