@@ -3,6 +3,7 @@
 #include "foundation/limit_report.h"
 #include "player/core/limits.h"
 #include "player/display/button_instance.h"
+#include "player/display/placed_timeline.h"
 #include "player/doc/deferred_doc.h"
 
 namespace reelpane {
@@ -113,7 +114,8 @@ void DisplayInstance::SetName(std::string_view name) {
 }
 
 bool DisplayInstance::MayHoldClips() const {
-  return children_.MayHoldClips() || (timeline_ && timeline_->GetInstance()->children_.MayHoldClips());
+  TimelineNode* const timeline = PlacedTimeline();
+  return children_.MayHoldClips() || (timeline && timeline->GetInstance()->children_.MayHoldClips());
 }
 
 // The first clip within a button or a group makes the items around it worth searching.
@@ -262,8 +264,8 @@ void DisplayInstance::LeaveParent() {
 
 void DisplayInstance::RemoveAllChildren() {
   // A button is left alone: other placements may share it.
-  if (characterKind_ == CharacterKind::kDoc && timeline_->GetInstance()->GetOwner() == this)
-    timeline_->RemoveAllChildren();
+  if (Doc* const placed = PlacedSprite(); placed && placed->GetRoot()->GetOwner() == this)
+    placed->RemoveAllChildren();
   if (ShowsDeferredDoc()) GetDeferredDoc()->RemoveAllChildren();
   for (const auto& child : children_.TakeAll()) {
     child->RemoveAllChildren();
@@ -282,7 +284,7 @@ DisplayInstance* DisplayInstance::GetChildByInsertion(size_t index) const {
 }
 
 TimelineNode* DisplayInstance::GetTimelineChild(size_t index) const {
-  return index == GetChildCount() ? timeline_ : GetChildByInsertion(index);
+  return index == GetChildCount() ? PlacedTimeline() : GetChildByInsertion(index);
 }
 
 DisplayInstance* DisplayInstance::FindDescendant(std::string_view name) {
@@ -327,17 +329,15 @@ void DisplayInstance::SetDictionary(CharacterDictionary* dictionary) {
 
 void DisplayInstance::UnbindCharacter() {
   if (ShowsDeferredDoc()) GetDeferredDoc()->KeepHandedMatrix(*this);
-  if (timeline_ && timeline_->GetInstance()->GetOwner() == this) timeline_->SetOwner(nullptr);
-  timeline_ = nullptr;
+  TimelineNode* const timeline = PlacedTimeline();
+  if (timeline && timeline->GetInstance()->GetOwner() == this) timeline->SetOwner(nullptr);
   characterKind_ = CharacterKind::kDrawing;
 }
 
 void DisplayInstance::BindCharacter() {
-  if (auto* doc = As<Doc>(GetCharacter())) {
-    timeline_ = doc;
+  if (As<Doc>(GetCharacter())) {
     characterKind_ = CharacterKind::kDoc;
   } else if (auto* instance = As<DisplayInstance>(GetCharacter())) {
-    timeline_ = instance;
     characterKind_ = instance->IsType(kButtonClass) ? CharacterKind::kButton : CharacterKind::kOtherInstance;
   } else if (As<DeferredDoc>(GetCharacter())) {
     characterKind_ = CharacterKind::kDeferredDoc;
@@ -346,13 +346,18 @@ void DisplayInstance::BindCharacter() {
       placement_.DropCharacter();
     }
   }
-  if (timeline_ && !timeline_->SetOwner(this)) {
+  if (TimelineNode* const timeline = PlacedTimeline(); timeline && !timeline->SetOwner(this)) {
     UnbindCharacter();
     placement_.DropCharacter();
   }
   ExpectNews();
   InvalidateBounds();
   Reindex();
+}
+
+TimelineNode* DisplayInstance::GetTimeline() const {
+  if (characterKind_ == CharacterKind::kDeferredDoc) MakeDeferredDoc();
+  return PlacedTimeline();
 }
 
 Doc* DisplayInstance::GetPlacedDoc() const {

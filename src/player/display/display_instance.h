@@ -162,6 +162,10 @@ struct InstanceTracks {
   std::unique_ptr<RareTracks> rare_;
   double defaultsTime_ = 0;
   bool hasDefaults_ = false;  ///< While `rare_` is null.
+
+ public:
+  /// The character that the character track gave last, or kNoCharacter; see DisplayInstance::UpdateCharacter.
+  int32_t trackCharacterId = kNoCharacter;
 };
 static_assert(sizeof(InstanceTracks) <= 128, "two cache lines");
 
@@ -264,7 +268,7 @@ class DisplayInstance : public CharObject, public TimelineNode {
   /// Sorts the children first.
   DisplayInstance* FindChildAtDepth(int32_t depth) { return children_.FindAtDepth(depth); }
   /// The children in the order of insertion, then the character's timeline.
-  size_t GetTimelineChildCount() const { return GetChildCount() + (timeline_ ? 1 : 0); }
+  size_t GetTimelineChildCount() const { return GetChildCount() + (HasTimeline() ? 1 : 0); }
   TimelineNode* GetTimelineChild(size_t index) const;
   /// This instance or the first below it with exactly that name.
   DisplayInstance* FindDescendant(std::string_view name);
@@ -291,10 +295,7 @@ class DisplayInstance : public CharObject, public TimelineNode {
   Allowance& GetAllowance() { return allowance_; }
 
   /// The character, when it is a document or an instance.
-  TimelineNode* GetTimeline() const {
-    if (characterKind_ == CharacterKind::kDeferredDoc) MakeDeferredDoc();
-    return timeline_;
-  }
+  TimelineNode* GetTimeline() const;
   /// The character, when it is of that kind. A document that is yet to be made is made first.
   Doc* GetPlacedDoc() const;
   ButtonInstance* GetPlacedButton() const;
@@ -464,7 +465,8 @@ class DisplayInstance : public CharObject, public TimelineNode {
   friend class DeferredDoc;
   friend class ReadAhead;
 
-  enum class CharacterKind : uint8_t { kDrawing, kDoc, kButton, kOtherInstance, kDeferredDoc };
+  /// Those from kDoc on have a timeline.
+  enum class CharacterKind : uint8_t { kDrawing, kDeferredDoc, kDoc, kButton, kOtherInstance };
   /// What the next UpdateDirtyRect repaints of where the instance was last reported: its screen rectangle
   /// as it is, nothing, the whole area, or the rectangle that the side record keeps. Only the last needs
   /// room of its own, and only once the screen rectangle moves on before that pass.
@@ -552,6 +554,12 @@ class DisplayInstance : public CharObject, public TimelineNode {
   [[gnu::noinline]] void RemakeTracksThenSetMatrix(const Matrix34& matrix);
   /// Whether the tracks have one key each from time 0, which say what the placement holds.
   bool CanKeepTracksInPlace(const InstanceTracks& tracks) const;
+  /// The character that the character track gave last, which tracks kept in place and instances without
+  /// tracks need not keep: the placement's own once an update has seen them, and before that none.
+  int32_t TrackCharacterId() const {
+    if (const InstanceTracks* const tracks = tracks_.Get()) return tracks->trackCharacterId;
+    return tracks_.IsInPlace() && wasUpdated_ ? GetCharacterId() : kNoCharacter;
+  }
   /// The tracks, or none at all when no key was ever added. Those kept in place must be made first.
   InstanceTracks& KeysInForce();
 
@@ -567,6 +575,12 @@ class DisplayInstance : public CharObject, public TimelineNode {
   /// Whether this can own an item of that height that has no owner.
   bool CanOwnHeight(int height) const;
   DeferredDoc* GetDeferredDoc() const;
+  /// Whether the character is a document or an instance, which has a timeline.
+  bool HasTimeline() const { return characterKind_ >= CharacterKind::kDoc; }
+  /// The character's timeline, or null. Defined with Doc, which it needs.
+  TimelineNode* PlacedTimeline() const;
+  /// The character when it is a made document, and else null.
+  Doc* PlacedSprite() const;
   /// Null when it cannot be made.
   Doc* MakeDeferredDoc() const;
   /// Takes the placed document's root item, yet to be made, as SetOwner would. False when it refuses.
@@ -678,10 +692,9 @@ class DisplayInstance : public CharObject, public TimelineNode {
   // the clip-event actions and those they replaced, an alpha set by a script, and where the instance was last
   // reported once its screen rectangle has moved on before the next repaint pass; a mask's clip depth and
   // the character that a later frame replaced; the owner of a child that is not its parent; and the value
-  // that scripts see, once it is made. The tracks' seconds per frame come from the owning document, not from
-  // a field of this one.
+  // that scripts see, once it is made. The tracks' seconds per frame come from the owning document, and the
+  // timeline is the character itself, by its kind: neither has a field of its own.
   DisplayInstance* parent_ = nullptr;  ///< Cleared by the parent when it lets go.
-  TimelineNode* timeline_ = nullptr;   ///< The character, which the placement keeps alive.
   TracksWord tracks_;                  ///< Made with the first key.
   bool changed_ : 1 = false;
   /// UpdateDirtyRect has nothing to do. When clear, it is clear in the owners too.
@@ -725,7 +738,6 @@ class DisplayInstance : public CharObject, public TimelineNode {
   CharacterKind characterKind_ = CharacterKind::kDrawing;
   uint16_t height_ = 1;         ///< No chain of owners from a leaf to here has more items.
   int32_t strokeOverhang_ = 0;  ///< Pixels by which the strokes here and below may exceed the bounds.
-  int32_t trackCharacterId_ = kNoCharacter;
   Allowance allowance_;
   Matrix34 worldMatrix_;
   Box bounds_;

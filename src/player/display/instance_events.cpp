@@ -3,6 +3,7 @@
 #include "player/core/tree_visit.h"
 #include "player/display/child_walk.h"
 #include "player/display/display_instance.h"
+#include "player/display/placed_timeline.h"
 #include "player/display/read_ahead.h"
 #include "player/doc/doc.h"
 #include "player/script/script_context.h"
@@ -55,9 +56,10 @@ bool DisplayInstance::VisitTimelineChildren(Visitor visit) {
       if (child->parent_ == this) ran |= visit(*child);
     }
   }
-  if (!timeline_ || parent_ != parent || !timeline_->GetInstance()->TakesEvents()) return ran;
+  TimelineNode* const timeline = PlacedTimeline();
+  if (!timeline || parent_ != parent || !timeline->GetInstance()->TakesEvents()) return ran;
   const CountedPtr<CharObject> held(GetCharacter());
-  return visit(*timeline_) || ran;
+  return visit(*timeline) || ran;
 }
 
 bool DisplayInstance::Tick(double time, TickMode mode) {
@@ -73,9 +75,9 @@ bool DisplayInstance::Tick(double time, TickMode mode) {
   // The frames of a clip further down are run by its placement.
   const bool runsOwnFrames = runs && !GetEnclosingClip()->GetOwner();
   const auto runPlacedFrame = [&] {
-    if (!runs || !timeline_ || parent_ != parent) return false;
+    if (!runs || !HasTimeline() || parent_ != parent) return false;
     const CountedPtr<CharObject> character(GetCharacter());
-    return timeline_->SetFrameTime(time);
+    return PlacedTimeline()->SetFrameTime(time);
   };
 
   bool ran = runsOwnFrames && time <= 0 && SetFrameTime(time);

@@ -3,6 +3,7 @@
 #include "player/core/tree_visit.h"
 #include "player/display/bounds_union.h"
 #include "player/display/button_instance.h"
+#include "player/display/placed_timeline.h"
 #include "player/display/read_ahead.h"
 #include "player/doc/deferred_doc.h"
 #include "player/render/render_driver.h"
@@ -79,7 +80,8 @@ bool DisplayInstance::GetBoundsWithChildren(Box& bounds) {
   if (!visit) return false;
   BoundsUnion all;
   Box box;
-  const bool own = timeline_ ? timeline_->GetBoundsWithChildren(box)
+  TimelineNode* const timeline = PlacedTimeline();
+  const bool own = timeline ? timeline->GetBoundsWithChildren(box)
                    : characterKind_ == CharacterKind::kDeferredDoc
                        ? DeferredDoc::GetBoundsWithChildren()
                        : DisplayInstance::GetDefinitionBounds(box);
@@ -154,8 +156,8 @@ void DisplayInstance::RepaintSiblings() {
 /// others may share, since its changes reach only its owner.
 bool DisplayInstance::CanSettle() const {
   if (changed_ || GetType() != kInstanceClass) return false;
-  if (!timeline_) return !ShowsDeferredDoc() || GetDeferredDoc()->IsRootSettled() || !IsActiveAndShown();
-  const DisplayInstance* const item = timeline_->GetInstance();
+  if (!HasTimeline()) return !ShowsDeferredDoc() || GetDeferredDoc()->IsRootSettled() || !IsActiveAndShown();
+  const DisplayInstance* const item = PlacedTimeline()->GetInstance();
   return characterKind_ == CharacterKind::kDoc && item->GetOwner() == this &&
          (item->settled_ || !IsActiveAndShown());
 }
@@ -179,7 +181,7 @@ bool DisplayInstance::UpdateDirtyRect(double time) {
   }
 
   const bool shown = IsActiveAndShown();
-  if (shown && timeline_) {
+  if (shown && HasTimeline()) {
     changedBelow |= UpdateCharacterDirtyRect(time);
   } else if (shown && ShowsDeferredDoc()) {
     changedBelow |= GetDeferredDoc()->UpdateDirtyRect(*this);
@@ -208,10 +210,11 @@ bool DisplayInstance::UpdateDirtyRect(double time) {
 
 bool DisplayInstance::UpdateCharacterDirtyRect(double time) {
   const CountedPtr<CharObject> held(GetCharacter());
-  timeline_->SetLocalMatrix(GetWorldMatrix());
-  Doc* const placed = characterKind_ == CharacterKind::kDoc ? static_cast<Doc*>(timeline_) : nullptr;
+  TimelineNode* const timeline = PlacedTimeline();
+  timeline->SetLocalMatrix(GetWorldMatrix());
+  Doc* const placed = PlacedSprite();
   if (!placed) {
-    DisplayInstance* const instance = timeline_->GetInstance();
+    DisplayInstance* const instance = timeline->GetInstance();
     instance->SetRatio(ratio_);
     return instance->UpdateDirtyRect(time);
   }
@@ -223,7 +226,7 @@ bool DisplayInstance::UpdateCharacterDirtyRect(double time) {
 }
 
 int32_t DisplayInstance::CharacterOverhang() {
-  if (timeline_) return timeline_->GetInstance()->strokeOverhang_;
+  if (TimelineNode* const timeline = PlacedTimeline()) return timeline->GetInstance()->strokeOverhang_;
   const float reach = GetCharacter() ? GetCharacter()->GetStrokeReach() : 0;
   return reach > 0 ? StrokeOverhang(GetWorldMatrix(), reach) : 0;
 }
@@ -259,13 +262,13 @@ void DisplayInstance::Render(RenderDriver& driver, const Matrix34& parentMatrix)
 }
 
 void DisplayInstance::RenderCharacter(RenderDriver& driver, const Matrix34& worldMatrix) {
-  if (!timeline_ || characterKind_ == CharacterKind::kDoc) {
+  if (!HasTimeline() || characterKind_ == CharacterKind::kDoc) {
     if (ShowsDeferredDoc()) return GetDeferredDoc()->RenderFor(*this, driver, worldMatrix);
     if (GetCharacter()) GetCharacter()->Render(driver, worldMatrix);
     return;
   }
   SyncButtonState();
-  DisplayInstance* const instance = timeline_->GetInstance();
+  DisplayInstance* const instance = PlacedTimeline()->GetInstance();
   instance->SetLocalMatrix(worldMatrix);
   instance->SetRatio(ratio_);
   instance->Render(driver, Matrix34());

@@ -5,6 +5,7 @@
 
 #include "player/core/tree_visit.h"
 #include "player/display/display_instance.h"
+#include "player/display/placed_timeline.h"
 #include "player/doc/doc.h"
 #include "player/script/script_context.h"
 #include "player/swf/movie_loader.h"
@@ -108,9 +109,10 @@ ScriptValue* DisplayInstance::ResolveMember(std::string_view name) {
   ScriptValue& property = GetExtras().propertyValue;
   if (GetPropertyByName(name, true, property)) return &property;
   if (ScriptValue* clip = children_.FindClip(name)) return clip;
-  if (!timeline_ || timeline_->IsClip()) return nullptr;
+  TimelineNode* const timeline = PlacedTimeline();
+  if (!timeline || timeline->IsClip()) return nullptr;
   const TreeVisit visit(0);
-  return visit ? timeline_->GetInstance()->ResolveMember(name) : nullptr;
+  return visit ? timeline->GetInstance()->ResolveMember(name) : nullptr;
 }
 
 bool DisplayInstance::GetPropertyByName(std::string_view name, bool requireUnderscore, ScriptValue& value) {

@@ -2,6 +2,7 @@
 
 #include "player/core/tree_visit.h"
 #include "player/display/display_instance.h"
+#include "player/display/placed_timeline.h"
 #include "player/doc/deferred_doc.h"
 
 namespace reelpane {
@@ -97,9 +98,10 @@ void DisplayInstance::PushMatrix() {
   if (!visit) return;
   for (DisplayInstance* child : GetChildren()) child->PushMatrix();
   if (ShowsDeferredDoc()) GetDeferredDoc()->PushMatrix(*this);
-  if (!timeline_) return;
-  timeline_->SetLocalMatrix(GetWorldMatrix());
-  timeline_->PushMatrix();
+  TimelineNode* const timeline = PlacedTimeline();
+  if (!timeline) return;
+  timeline->SetLocalMatrix(GetWorldMatrix());
+  timeline->PushMatrix();
 }
 
 void DisplayInstance::Invalidate(bool deep) {
@@ -123,7 +125,7 @@ void DisplayInstance::OnMatrixChanged() {
 
 // A placed timeline is left out: it is invalidated when it is handed a new world matrix.
 void DisplayInstance::InvalidateWorldMatrix() {
-  if (characterKind_ == CharacterKind::kDoc) static_cast<Doc*>(timeline_)->SetHoldsHandedMatrix(false);
+  if (Doc* const placed = PlacedSprite()) placed->SetHoldsHandedMatrix(false);
   Unsettle();
   screenRectDirty_ = true;
   if (worldMatrixDirty_) return;

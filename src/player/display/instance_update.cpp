@@ -5,6 +5,7 @@
 #include "foundation/text.h"
 #include "player/core/tree_visit.h"
 #include "player/display/display_instance.h"
+#include "player/display/placed_timeline.h"
 #include "player/display/read_ahead.h"
 #include "player/doc/deferred_doc.h"
 
@@ -163,6 +164,7 @@ void DisplayInstance::FillInPlace(InstanceTracks& tracks) {
   tracks.characterId.SetOnlyKey(0, GetCharacterId());
   tracks.matrix.SetOnlyKey(0, PlaneMatrix::Of(GetMatrix()));
   tracks.KeyRareDefaults(0, allowance_);
+  tracks.trackCharacterId = TrackCharacterId();
 }
 
 bool DisplayInstance::CanKeepTracksInPlace(const InstanceTracks& tracks) const {
@@ -172,7 +174,8 @@ bool DisplayInstance::CanKeepTracksInPlace(const InstanceTracks& tracks) const {
   const auto* const matrix = tracks.matrix.OnlyKey();
   const auto* const name = tracks.name.OnlyKey();
   if (!atZero(presence) || !atZero(id) || !atZero(matrix) || !atZero(name) || hasScriptTransform_ ||
-      std::signbit(tracks.frameDuration) || !tracks.HasRareDefaultsAtZero()) {
+      std::signbit(tracks.frameDuration) || !tracks.HasRareDefaultsAtZero() ||
+      tracks.trackCharacterId != (wasUpdated_ ? GetCharacterId() : kNoCharacter)) {
     return false;
   }
   const PlaneMatrix shown = PlaneMatrix::Of(GetMatrix());
@@ -213,25 +216,26 @@ void DisplayInstance::Update(double time, UpdateMode mode) {
   const double localTime = std::max(time - startTime_, 0.0);
   hasStageChange_ = LatestIsStageChange();
   if (mode == UpdateMode::kRestart || !childrenSteady_.Contains(trackTime)) UpdateChildren(localTime, mode);
-  if (!timeline_) {
+  if (!HasTimeline()) {
     if (ShowsDeferredDoc()) GetDeferredDoc()->Update(*this, localTime, mode);
     return;
   }
   // A sprite's document, the most common timeline, first: it is no button, and takes a call of its own.
   if (characterKind_ == CharacterKind::kDoc) {
-    Doc* const placed = static_cast<Doc*>(timeline_);
+    Doc* const placed = static_cast<Doc*>(GetCharacter());
     if (!placed->HoldsHandedMatrix()) {
       placed->SetLocalMatrix(GetWorldMatrix());
       placed->SetHoldsHandedMatrix(true);
     }
     placed->Update(localTime, mode);  // A virtual call would read another cache line of the document.
-    if (!placed->IsRootIdle()) hasStageChange_ |= timeline_->GetInstance()->hasStageChange_;
+    if (!placed->IsRootIdle()) hasStageChange_ |= placed->GetRoot()->hasStageChange_;
     return;
   }
-  if (GetPlacedButton() && !timeline_->GetInstance()->GetOwner()) timeline_->SetOwner(this);
-  timeline_->SetLocalMatrix(GetWorldMatrix());
-  timeline_->Update(characterKind_ == CharacterKind::kOtherInstance ? trackTime : localTime, mode);
-  hasStageChange_ |= timeline_->GetInstance()->hasStageChange_;
+  auto* const instance = static_cast<DisplayInstance*>(GetCharacter());
+  if (GetPlacedButton() && !instance->GetOwner()) instance->SetOwner(this);
+  instance->SetLocalMatrix(GetWorldMatrix());
+  instance->Update(characterKind_ == CharacterKind::kOtherInstance ? trackTime : localTime, mode);
+  hasStageChange_ |= instance->hasStageChange_;
 }
 
 // The tracks that are kept in place are shown for the while by a set on the stack, which reading changes
@@ -262,13 +266,13 @@ void DisplayInstance::UpdateChildren(double localTime, UpdateMode mode) {
 
 /// While an update would do nothing at all. A timeline or a handler needs every one.
 TimeSpan DisplayInstance::SteadySpan() const {
-  if (timeline_ || ShowsDeferredDoc() || hasActions_ || GetChildCount() > 0) return {};
+  if (characterKind_ != CharacterKind::kDrawing || hasActions_ || GetChildCount() > 0) return {};
   const TimeSpan attributes = attributesSteady_.Wide();
   return hasScriptTransform_ ? attributes : attributes.Intersection(matrixSteady_.Wide());
 }
 
 TimeSpan DisplayInstance::IdleSpan() const {
-  if (timeline_ || ShowsDeferredDoc() || TakesEvents() || TestFlags(kFlagsOfOneUpdate)) return {};
+  if (characterKind_ != CharacterKind::kDrawing || TakesEvents() || TestFlags(kFlagsOfOneUpdate)) return {};
   if (LatestIsStageChange()) return {};
   const TimeSpan span = attributesSteady_.Wide().Intersection(childrenSteady_.Wide());
   return hasScriptTransform_ ? span : span.Intersection(matrixSteady_.Wide());
@@ -322,16 +326,16 @@ void DisplayInstance::UpdateAttributes(double trackTime, InstanceTracks& tracks)
 void DisplayInstance::UpdateCharacter(double trackTime, InstanceTracks& tracks) {
   const bool first = !wasUpdated_;
   wasUpdated_ = true;
-  const int32_t last = first                               ? kNoCharacter
-                       : trackCharacterId_ == kNoCharacter ? GetCharacterId()
-                                                           : trackCharacterId_;
+  const int32_t fromTrack = TrackCharacterId();
+  const int32_t last = first ? kNoCharacter : fromTrack == kNoCharacter ? GetCharacterId() : fromTrack;
 
   const int32_t* const id = tracks.characterId.Evaluate(trackTime, tracks.frameDuration);
-  characterChanged_ = id && (first || (*id != GetCharacterId() && *id != trackCharacterId_));
+  characterChanged_ = id && (first || (*id != GetCharacterId() && *id != fromTrack));
   if (!characterChanged_) return;
   SetLastCharacterId(last);  // Read only while the change is the latest.
   SetChanged();
-  trackCharacterId_ = *id;
+  // Those kept in place give the placement's own, as the instance tells.
+  tracks.trackCharacterId = *id;
   SetCharacterId(*id);
   if (!first && !TestFlags(CharFlag::kMadeByScript)) DropScriptTransform();
 }
@@ -432,7 +436,7 @@ void DisplayInstance::ResetPlaybackState() {
   if (!visit) return;
   SetChanged();
   wasUpdated_ = characterChanged_ = false;
-  trackCharacterId_ = kNoCharacter;
+  if (InstanceTracks* const tracks = tracks_.Get()) tracks->trackCharacterId = kNoCharacter;
   SetLatestVisibility(std::nullopt);
   ExpectNews();
   if (InstanceTracks* const tracks = tracks_.Get()) tracks->names.ClearSaved();  // Those in place saved none.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "player/doc/doc.h"
+#include "player/display/placed_timeline.h"
 
 namespace reelpane {
 namespace {
@@ -60,10 +60,7 @@ inline void ReadAhead::FetchClipActions(const DisplayInstance& item) {
   if (item.hasClipActions_) Fetch(item.extras_->clipActions.Get());
 }
 
-inline const Doc* ReadAhead::DocOf(const DisplayInstance& item) {
-  const bool isSprite = item.characterKind_ == DisplayInstance::CharacterKind::kDoc;
-  return isSprite ? static_cast<const Doc*>(item.timeline_) : nullptr;
-}
+inline const Doc* ReadAhead::DocOf(const DisplayInstance& item) { return item.PlacedSprite(); }
 
 /// The document and the root item of each sprite that `isEntered`, and the first child where that `isDeep`.
 template <typename IsEntered, typename IsDeep>

@@ -235,7 +235,11 @@ Doc* DeferredDoc::Make(DisplayInstance& placement) {
   Doc* const doc = MakeDoc(placement);
   if (!doc) return nullptr;
   placement.placement_.Resolve();
-  placement.timeline_ = doc;
+  // The dictionary holds the document in place of the stand-in, and the placement shows it from now on.
+  if (placement.GetCharacter() != doc) {
+    placement.characterKind_ = DisplayInstance::CharacterKind::kDrawing;
+    return nullptr;
+  }
   placement.characterKind_ = DisplayInstance::CharacterKind::kDoc;
   doc->GetRoot()->PointOwnerAt(&placement);  // The placement's height counts the root item already.
   Replay(*doc, placement);
