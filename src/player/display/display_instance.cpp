@@ -43,7 +43,7 @@ DisplayInstance::DisplayInstance() {
 
 DisplayInstance::~DisplayInstance() {
   // First, as the children's owner reads null from now on.
-  for (DisplayInstance* child : GetChildren()) child->parent_ = nullptr;
+  for (DisplayInstance* child : GetChildren()) child->LoseParent();
   --liveInstances;
   if (extras_) extras_->propertyValue = {};
   if (hasSelfValue_) extras_->selfValue.DropInstanceRef();
@@ -179,7 +179,6 @@ void DisplayInstance::PointOwnerAt(DisplayInstance* owner) {
   if (owner == parent_) return;
   if (parent_) {
     GetExtras().owner = owner;
-    ownerInExtras_ = true;
   } else {
     std::construct_at(&apartOwner_, owner);
   }
@@ -188,13 +187,22 @@ void DisplayInstance::PointOwnerAt(DisplayInstance* owner) {
 
 void DisplayInstance::DropApartOwner() {
   if (!ownerApart_) return;
-  if (ownerInExtras_) {
+  if (parent_) {
     extras_->owner = nullptr;
   } else {
     std::destroy_at(&apartOwner_);
     std::construct_at(&entry_);
   }
-  ownerApart_ = ownerInExtras_ = false;
+  ownerApart_ = false;
+}
+
+// The list that noted the child goes with the parent, and reads its entry no more.
+void DisplayInstance::LoseParent() {
+  if (ownerApart_) {
+    std::construct_at(&apartOwner_, extras_->owner);
+    extras_->owner = nullptr;
+  }
+  parent_ = nullptr;
 }
 
 void DisplayInstance::JoinOwner(DisplayInstance& owner) {

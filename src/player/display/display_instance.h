@@ -507,7 +507,7 @@ class DisplayInstance : public CharObject, public TimelineNode {
     /// The character before the latest update changed it, for the unload handlers. Set with
     /// `keepsLastCharacter_`; otherwise it is kNoCharacter.
     int32_t lastCharacterId = kNoCharacter;
-    /// The owner of a child that is not its parent. Set with `ownerInExtras_`.
+    /// The owner of a child that is not its parent. Set with `ownerApart_`.
     WeakPtr<DisplayInstance> owner;
   };
 
@@ -563,12 +563,19 @@ class DisplayInstance : public CharObject, public TimelineNode {
   /// The tracks, or none at all when no key was ever added. Those kept in place must be made first.
   InstanceTracks& KeysInForce();
 
-  DisplayInstance* ApartOwner() const { return ownerInExtras_ ? extras_->owner.Get() : apartOwner_.Get(); }
+  DisplayInstance* ApartOwner() const {
+    if (!parent_) [[likely]]
+      return apartOwner_.Get();
+    return extras_->owner.Get();
+  }
   /// Makes `owner` the owner, and nothing else. The owner of an item without a parent is kept in place of
   /// the entry of a child list; that of a child, when not its parent, in the side record.
   void PointOwnerAt(DisplayInstance* owner);
   /// The owner is the parent again.
   void DropApartOwner();
+  /// Before the parent dies: a child's owner reads null from then on, and one that is not the parent moves
+  /// to the place of an item without a parent.
+  void LoseParent();
   /// After the owner changed to `owner`, which is not null: the heights, the actions and the bounds above.
   void JoinOwner(DisplayInstance& owner);
   bool CanOwn(const DisplayInstance& item) const;
@@ -699,10 +706,9 @@ class DisplayInstance : public CharObject, public TimelineNode {
   bool changed_ : 1 = false;
   /// UpdateDirtyRect has nothing to do. When clear, it is clear in the owners too.
   bool settled_ : 1 = false;
-  /// The owner is not the parent: it is in `apartOwner_`, or with `ownerInExtras_` in the side record. Next
-  /// to `settled_`, which the walks up the owners read with it.
+  /// The owner is not the parent: it is in `apartOwner_` or, for a child, in the side record. Next to
+  /// `settled_`, which the walks up the owners read with it.
   bool ownerApart_ : 1 = false;
-  bool ownerInExtras_ : 1 = false;
   bool stageChangeDue_ : 1 = false;  ///< It entered or left, and no tick has seen that yet.
   bool hasStageChange_ : 1 = false;  ///< In the latest update, here or below.
   bool hasActions_ : 1 = false;
@@ -744,7 +750,7 @@ class DisplayInstance : public CharObject, public TimelineNode {
   IntRect screenRect_;
   union {
     ChildList::Entry entry_ = {};  ///< What a child list notes in a child.
-    /// The owner, with `ownerApart_` and without `ownerInExtras_`: an item without a parent is in no list.
+    /// The owner, with `ownerApart_` and without a parent: an item without a parent is in no list.
     WeakPtr<DisplayInstance> apartOwner_;
   };
   ScriptObjectWord unmadeSelfValue_;  ///< Until `hasSelfValue_`.

@@ -14,8 +14,8 @@ inline Doc* DisplayInstance::PlacedSprite() const {
 inline TimelineNode* DisplayInstance::PlacedTimeline() const {
   if (!HasTimeline()) return nullptr;
   CharObject& character = *placement_.GetCharacter();
-  if (characterKind_ == CharacterKind::kDoc) return &static_cast<Doc&>(character);
-  return &static_cast<DisplayInstance&>(character);
+  if (characterKind_ == CharacterKind::kDoc) return &static_cast<TimelineNode&>(static_cast<Doc&>(character));
+  return &static_cast<TimelineNode&>(static_cast<DisplayInstance&>(character));
 }
 
 }  // namespace reelpane

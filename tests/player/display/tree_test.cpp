@@ -468,11 +468,14 @@ TEST(DisplayTree, TheOwnerIsTheParentUnlessNamedAndReadsNullOnceItDiesOrTheItemL
   EXPECT_EQ(children[2]->GetOwner(), nullptr);
   EXPECT_EQ(children[2]->GetParent(), nullptr);
 
-  auto dying = MakeCounted<CharacterInstance>();
-  ASSERT_TRUE(dying->AddChild(children[1].Get()));
-  dying = nullptr;
-  EXPECT_EQ(children[1]->GetParent(), nullptr);
-  EXPECT_EQ(children[1]->GetOwner(), nullptr);
+  for (const bool ownedApart : {false, true}) {
+    auto dying = MakeCounted<CharacterInstance>();
+    ASSERT_TRUE(dying->AddChild(children[1].Get()));
+    if (ownedApart) ASSERT_TRUE(children[1]->SetOwner(owner.Get()));
+    dying = nullptr;
+    EXPECT_EQ(children[1]->GetParent(), nullptr);
+    EXPECT_EQ(children[1]->GetOwner(), ownedApart ? owner.Get() : nullptr);
+  }
 }
 
 TEST(DisplayTree, ButtonsThatDoubleAtEveryLevelRunIntoTheWorkLimit) {
