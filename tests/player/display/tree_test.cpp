@@ -429,7 +429,9 @@ TEST(DisplayTree, TheOwnerIsTheParentUnlessNamedAndReadsNullOnceItDiesOrTheItemL
     SCOPED_TRACE(withParent);
     const auto parent = MakeCounted<CharacterInstance>();
     const auto item = MakeCounted<CharacterInstance>();
-    if (withParent) ASSERT_TRUE(parent->AddChild(item.Get()));
+    if (withParent) {
+      ASSERT_TRUE(parent->AddChild(item.Get()));
+    }
     EXPECT_EQ(item->GetOwner(), withParent ? parent.Get() : nullptr);
     EXPECT_EQ(item->IsClip(), !withParent);
 
@@ -455,7 +457,9 @@ TEST(DisplayTree, TheOwnerIsTheParentUnlessNamedAndReadsNullOnceItDiesOrTheItemL
   for (int depth : {3, 1, 2}) {
     children.push_back(MakeCounted<CharacterInstance>());
     children.back()->SetDepth(depth);
-    if (depth == 1) ASSERT_TRUE(children.back()->SetOwner(owner.Get()));
+    if (depth == 1) {
+      ASSERT_TRUE(children.back()->SetOwner(owner.Get()));
+    }
     ASSERT_TRUE(parent->AddChild(children.back().Get()));
     EXPECT_EQ(children.back()->GetOwner(), parent.Get());
   }
@@ -471,7 +475,9 @@ TEST(DisplayTree, TheOwnerIsTheParentUnlessNamedAndReadsNullOnceItDiesOrTheItemL
   for (const bool ownedApart : {false, true}) {
     auto dying = MakeCounted<CharacterInstance>();
     ASSERT_TRUE(dying->AddChild(children[1].Get()));
-    if (ownedApart) ASSERT_TRUE(children[1]->SetOwner(owner.Get()));
+    if (ownedApart) {
+      ASSERT_TRUE(children[1]->SetOwner(owner.Get()));
+    }
     dying = nullptr;
     EXPECT_EQ(children[1]->GetParent(), nullptr);
     EXPECT_EQ(children[1]->GetOwner(), ownedApart ? owner.Get() : nullptr);
