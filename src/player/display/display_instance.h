@@ -615,6 +615,8 @@ class DisplayInstance : public CharObject, public TimelineNode {
   const ActionListRef& GetClipActions() const;
   void OnMatrixChanged();
   void InvalidateWorldMatrix();
+  /// Out of line, which keeps InvalidateWorldMatrix small enough for its many callers to take in.
+  [[gnu::noinline]] void InvalidateChildrenWorldMatrix();
   ColorTransform GetColorTransformOrIdentity() const {
     return placement_.colorTransform.value_or(ColorTransform{});
   }

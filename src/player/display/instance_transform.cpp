@@ -130,6 +130,10 @@ void DisplayInstance::InvalidateWorldMatrix() {
   screenRectDirty_ = true;
   if (worldMatrixDirty_) return;
   worldMatrixDirty_ = true;
+  if (GetChildCount() > 0) InvalidateChildrenWorldMatrix();
+}
+
+void DisplayInstance::InvalidateChildrenWorldMatrix() {
   for (DisplayInstance* child : GetChildren()) child->InvalidateWorldMatrix();
 }
 
