@@ -19,6 +19,16 @@ void* Pages::MapBlock(size_t bytes) {
   return reinterpret_cast<void*>(aligned);
 }
 
+void* Pages::Map(size_t bytes) {
+  void* const mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return mapped == MAP_FAILED ? nullptr : mapped;
+}
+
+void* Pages::Remap(void* block, size_t bytes, size_t newBytes) {
+  void* const moved = mremap(block, bytes, newBytes, MREMAP_MAYMOVE);
+  return moved == MAP_FAILED ? nullptr : moved;
+}
+
 void Pages::UnmapBlock(void* block, size_t bytes) {
   if (block) munmap(block, bytes);
 }

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "foundation/text.h"
+#include "platform/pages.h"
 #include "player/core/tree_visit.h"
 #include "player/display/child_walk.h"
 #include "player/display/display_instance.h"
@@ -33,6 +34,10 @@ constexpr uint32_t kSearchesUnindexed = 3;
 
 /// The room of a first block: the only child and the one that comes next.
 constexpr uint32_t kFirstBlockCapacity = 2;
+
+/// Blocks of at least this many bytes are mapped on their own, and grow by being remapped, so that the room
+/// that a long list leaves behind as it grows goes back to the system rather than stay in the heap.
+constexpr size_t kMappedBlockBytes = size_t{128} << 10;
 
 bool IsBelow(const DisplayInstance* a, const DisplayInstance* b) { return a->GetDepth() < b->GetDepth(); }
 
@@ -267,13 +272,26 @@ ChildList::Block& ChildList::Reserve() {
   return *grown;
 }
 
+size_t ChildList::BlockBytes(uint32_t capacity, bool oneOrder) {
+  return sizeof(Block) + (oneOrder ? 1 : 2) * size_t{capacity} * sizeof(DisplayInstance*);
+}
+
 ChildList::Block* ChildList::Resize(Block* old, uint32_t capacity, bool oneOrder) {
   const uint32_t oldCapacity = old ? old->capacity : 0;
   const bool wasOneOrder = !old || old->oneOrder;
-  const size_t bytes = sizeof(Block) + (oneOrder ? 1 : 2) * size_t{capacity} * sizeof(DisplayInstance*);
+  const size_t oldBytes = old ? BlockBytes(oldCapacity, wasOneOrder) : 0;
+  const size_t bytes = BlockBytes(capacity, oneOrder);
   Block header = old ? std::move(*old) : Block();
   if (old) old->~Block();
-  void* const memory = std::realloc(static_cast<void*>(old), bytes);
+  void* memory = nullptr;
+  if (bytes < kMappedBlockBytes) {
+    memory = std::realloc(static_cast<void*>(old), bytes);
+  } else if (oldBytes >= kMappedBlockBytes) {
+    memory = Pages::Remap(old, oldBytes, bytes);
+  } else if ((memory = Pages::Map(bytes))) {
+    if (old) std::memcpy(memory, static_cast<void*>(old), oldBytes);
+    std::free(static_cast<void*>(old));
+  }
   if (!memory) std::abort();  // As new would.
   auto* const block = new (memory) Block(std::move(header));
   block->capacity = capacity;
@@ -294,8 +312,13 @@ ChildList::Block& ChildList::SplitOrders(Block& block) {
 }
 
 void ChildList::FreeBlock(Block* block) {
+  const size_t bytes = BlockBytes(block->capacity, block->oneOrder);
   block->~Block();
-  std::free(block);
+  if (bytes >= kMappedBlockBytes) {
+    Pages::UnmapBlock(block, bytes);
+  } else {
+    std::free(block);
+  }
 }
 
 void ChildList::Append(DisplayInstance& child) {

@@ -107,6 +107,7 @@ class ChildList {
   /// Moves `old`, or null, to storage for `capacity` children, in one array or two. The storage grows in
   /// place where it can, so that a long list is not held twice while it grows.
   static Block* Resize(Block* old, uint32_t capacity, bool oneOrder);
+  static size_t BlockBytes(uint32_t capacity, bool oneOrder);
   /// Gives the order of insertion an array of its own, before the drawing order changes.
   Block& SplitOrders(Block& block);
   /// Takes `block`, to which the children have moved.

@@ -88,6 +88,35 @@ TEST(DisplayTree, KeepsItsChildrenInOrderThroughAnyChanges) {
   }
 }
 
+// A list far longer than most keeps both orders as it grows, splits them and loses children.
+TEST(DisplayTree, ALongListKeepsItsChildrenInOrderAsItGrowsSplitsAndShrinks) {
+  constexpr int kChildren = 20'000;  // Storage of more than 128 KiB.
+  const auto parent = MakeCounted<CharacterInstance>();
+  std::vector<DisplayInstance*> added;
+  for (int i = 0; i < kChildren; ++i) {
+    const auto child = MakeCounted<CharacterInstance>();
+    child->SetDepth(2 * i);
+    parent->AddChild(child.Get());
+    added.push_back(child.Get());
+  }
+  // Not the last, so the drawing order gets an array of its own beside the order of insertion.
+  added[5]->SetDepth(2 * kChildren);
+  ASSERT_TRUE(parent->RemoveChild(added[kChildren / 2]));
+  added.erase(added.begin() + kChildren / 2);
+  parent->SortChildrenByDepth();
+  std::vector<DisplayInstance*> drawn = added;
+  std::rotate(drawn.begin() + 5, drawn.begin() + 6, drawn.end());
+  EXPECT_TRUE(std::ranges::equal(parent->GetChildren(), drawn));
+  for (size_t i = 0; i < added.size(); i += 997) {
+    EXPECT_EQ(parent->GetChildByInsertion(i), added[i]) << i;
+    EXPECT_EQ(parent->FindChildAtDepth(added[i]->GetDepth()), added[i]) << i;
+  }
+  const WeakPtr<DisplayInstance> last = added.back();
+  parent->RemoveAllChildren();
+  EXPECT_EQ(parent->GetChildCount(), 0u);
+  EXPECT_FALSE(last);
+}
+
 /// Walks over one list while each visit may change it, checked against what a copy of the chosen children,
 /// with a reference to each, made as the walk begins would give. The model holds no references, so that it
 /// also sees when each child dies.
