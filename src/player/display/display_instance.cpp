@@ -19,9 +19,10 @@ ObjectPool& TracksPool() {
   return pool;
 }
 
-// Six cache lines, which a walk reads as a whole; see ReadAhead. On its boundaries an instance of six lines
-// less the alignment lies in six lines wherever it starts, and takes a slot no larger than itself.
-static_assert(sizeof(CharacterInstance) <= 6 * 64 - kInstanceAlignment);
+// Six cache lines, which a walk reads as a whole; see ReadAhead. On its boundaries an instance of five lines
+// and the alignment lies in six lines wherever it starts, and takes a slot no larger than itself.
+static_assert(sizeof(CharacterInstance) <= 5 * 64 + kInstanceAlignment &&
+              sizeof(CharacterInstance) % kInstanceAlignment == 0);
 
 ObjectPool& InstancePool() {
   static constinit ObjectPool pool(sizeof(CharacterInstance), kInstanceAlignment);

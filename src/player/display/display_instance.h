@@ -38,8 +38,9 @@ enum class Presence : uint8_t { kAbsent, kPresent, kPlacedAnew };
 
 ObjectPool& TracksPool();
 ObjectPool& InstancePool();
-/// The boundaries of the instance pool's slots: an instance starts a cache line or this far into one.
-inline constexpr size_t kInstanceAlignment = 32;
+/// The boundaries of the instance pool's slots: an instance starts a cache line or a multiple of this far
+/// into one.
+inline constexpr size_t kInstanceAlignment = 16;
 
 /// The names that a name track gives, and the name that the track renamed. Most placements need only one of
 /// them, which is kept inside; the names go to a block, with its count and capacity, once there are two or
@@ -718,32 +719,34 @@ class DisplayInstance : public CharObject, public TimelineNode {
   bool boundsDirty_ : 1 = true;  ///< When set, it is set in the owners too.
   bool hasBounds_ : 1 = false;   ///< Whether `bounds_` holds any, as last computed.
   bool screenRectDirty_ : 1 = true;
-  /// Tracks made from now on take the owning document's seconds per frame; else they have none.
-  bool framedByDoc_ : 1 = false;
   /// A script's matrix is in force, and the side record holds the timeline's.
   bool hasScriptTransform_ : 1 = false;
-  bool hasClipActions_ : 1 = false;              ///< In the side record.
-  bool hasClipDepth_ : 1 = false;                ///< In the side record; else it is kNoClipDepth.
-  bool keepsLastCharacter_ : 1 = false;          ///< The side record holds the character before a change.
+  bool hasClipActions_ : 1 = false;      ///< In the side record.
+  bool hasClipDepth_ : 1 = false;        ///< In the side record; else it is kNoClipDepth.
+  bool keepsLastCharacter_ : 1 = false;  ///< The side record holds the character before a change.
+  bool hasSelfValue_ : 1 = false;
+  bool characterChanged_ : 1 = false;
+  bool wasUpdated_ : 1 = false;
   uint8_t visibilityState_ : 3 = kNoVisibility;  ///< Of the latest update, or kNoVisibility before one.
   bool scriptSetsVisibility_ : 1 = false;        ///< Then `hiddenByScript_` is what IsHidden answers.
   bool hiddenByScript_ : 1 = false;
-  bool characterChanged_ : 1 = false;
-  bool wasUpdated_ : 1 = false;
-  uint8_t buttonState_ : 4 = 0;  ///< The ButtonState that the placement wants of its button; 0 for none yet.
-  bool hasSelfValue_ : 1 = false;
-  bool focusRect_ : 1 = true;
   uint8_t previousRect_ : 2 = static_cast<uint8_t>(PreviousRect::kWholeArea);  ///< A PreviousRect.
+  // Three bytes of bits, none of them across a byte, then the kind, which every walk reads, in the fourth.
+  CharacterKind characterKind_ = CharacterKind::kDrawing;
   NarrowSpan matrixSteady_;      ///< While the matrix track has no news.
   NarrowSpan attributesSteady_;  ///< While the other tracks have none.
   NarrowSpan childrenSteady_;    ///< While updating the children would do nothing.
   float ratio_ = 0;
   double startTime_ = 0;
   ChildList children_;
-  // An update without news and the drawing read only the fields up to the kind of character, which lie in
+  // An update without news and the drawing read only the fields up to the placement's depth, which lie in
   // four lines wherever in a line the instance starts; see ReadAhead.
   [[no_unique_address]] PlacementRecord placement_;  // The fields up to the matrix fill the end of its room.
-  CharacterKind characterKind_ = CharacterKind::kDrawing;
+  // What only buttons, the focus and the making of tracks read.
+  uint8_t buttonState_ : 4 = 0;  ///< The ButtonState that the placement wants of its button; 0 for none yet.
+  bool focusRect_ : 1 = true;
+  /// Tracks made from now on take the owning document's seconds per frame; else they have none.
+  bool framedByDoc_ : 1 = false;
   uint16_t height_ = 1;         ///< No chain of owners from a leaf to here has more items.
   int32_t strokeOverhang_ = 0;  ///< Pixels by which the strokes here and below may exceed the bounds.
   Allowance allowance_;

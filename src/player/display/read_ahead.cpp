@@ -46,7 +46,8 @@ constexpr auto kAlways = [](const DisplayInstance&) { return true; };
 
 }  // namespace
 
-// Pooled instances start a line or halfway into one, and any may end in one line more.
+// Pooled instances start a line or on a boundary of the pool's alignment in one, and any may end in one line
+// more.
 inline void ReadAhead::FetchInstance(const DisplayInstance& item) {
   Fetch<sizeof(DisplayInstance)>(&item);
   Fetch(reinterpret_cast<const char*>(&item + 1) - 1);
@@ -85,22 +86,23 @@ void ReadAhead::FetchContents(Rest rest, IsEntered isEntered, IsDeep isDeep) {
   }
 }
 
-// An instance's update reads its first lines, up to its kind of character, and the rest only when its tracks
+// An instance's update reads its first lines, up to its placement's depth, and the rest only when its tracks
 // have news or a script moved it. It reads the tracks only when they may have news at the track time.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"  // The layout has no virtual base.
-const size_t ReadAhead::Updating::kFirstBytes =
-    FirstLinesOfInstance(offsetof(DisplayInstance, characterKind_) + sizeof(DisplayInstance::characterKind_));
+const size_t ReadAhead::kEndOfPlacedDepth =
+    offsetof(DisplayInstance, placement_) + offsetof(PlacementRecord, depth) + sizeof(PlacementRecord::depth);
+const size_t ReadAhead::Updating::kFirstBytes = FirstLinesOfInstance(std::max(
+    kEndOfPlacedDepth, offsetof(DisplayInstance, characterKind_) + sizeof(DisplayInstance::characterKind_)));
 const size_t ReadAhead::Updating::kTrackBytes =
     offsetof(InstanceTracks, matrix) + sizeof(InstanceTracks::matrix);
-// Drawing reads the flags, the parent and the children, the placement and the kind of character, and the bit
-// fields before `matrixSteady_`; the rest only for a mask or a script.
+// Drawing reads the flags, the parent and the children, the placement up to its depth, the bit fields and the
+// kind of character before `matrixSteady_`; the rest only for a button, a mask or a script.
 const size_t ReadAhead::kDrawnBytes = FirstLinesOfInstance(
     std::max({offsetof(DisplayInstance, parent_) + sizeof(DisplayInstance::parent_),
               offsetof(DisplayInstance, matrixSteady_),
               offsetof(DisplayInstance, ratio_) + sizeof(DisplayInstance::ratio_),
-              offsetof(DisplayInstance, children_) + sizeof(DisplayInstance::children_),
-              offsetof(DisplayInstance, placement_) + sizeof(DisplayInstance::placement_),
+              offsetof(DisplayInstance, children_) + sizeof(DisplayInstance::children_), kEndOfPlacedDepth,
               offsetof(DisplayInstance, characterKind_) + sizeof(DisplayInstance::characterKind_)}));
 #pragma GCC diagnostic pop
 

@@ -68,6 +68,8 @@ class ReadAhead {
 
   /// The first lines of an instance, which its drawing reads while no mask is in force.
   static const size_t kDrawnBytes;
+  /// Where the last field of its placement that the update and drawing read ends in an instance.
+  static const size_t kEndOfPlacedDepth;
 
   static void IfLong(Rest rest, void (*fetch)(Rest)) {
     if (rest.size() > kLongList) fetch(rest);
