@@ -11,6 +11,7 @@
 
 #include "foundation/text.h"
 #include "platform/pages.h"
+#include "player/core/large_array_allocator.h"
 #include "player/core/tree_visit.h"
 #include "player/display/child_walk.h"
 #include "player/display/display_instance.h"
@@ -37,7 +38,7 @@ constexpr uint32_t kFirstBlockCapacity = 2;
 
 /// Blocks of at least this many bytes are mapped on their own, and grow by being remapped, so that the room
 /// that a long list leaves behind as it grows goes back to the system rather than stay in the heap.
-constexpr size_t kMappedBlockBytes = size_t{128} << 10;
+constexpr size_t kMappedBlockBytes = kMappedArrayBytes;
 
 bool IsBelow(const DisplayInstance* a, const DisplayInstance* b) { return a->GetDepth() < b->GetDepth(); }
 

@@ -109,7 +109,7 @@ void Doc::DropChildDoc(CharObject& child, uint32_t key) {
   if (!children || key >= children->docs.size() || children->docs[key] != &child) return;
   children->docs[key] = nullptr;
   ++children->gaps;
-  std::vector<CountedPtr<CharObject>>& docs = children->docs;
+  auto& docs = children->docs;
   while (!docs.empty() && !docs.back()) {
     docs.pop_back();
     --children->gaps;

@@ -10,6 +10,7 @@
 
 #include "player/core/character_dictionary.h"
 #include "player/core/host_callback.h"
+#include "player/core/large_array_allocator.h"
 #include "player/display/display_instance.h"
 #include "player/doc/break_poll.h"
 #include "player/doc/input_code.h"
@@ -351,7 +352,8 @@ class Doc : public CharObject, public TimelineNode {
   /// its slot (childKey_); one that leaves empties its slot, and the gaps close once they are half the
   /// list, never during a walk.
   struct ChildDocs {
-    std::vector<CountedPtr<CharObject>> docs;  ///< Each a Doc or a DeferredDoc.
+    /// Each a Doc or a DeferredDoc.
+    std::vector<CountedPtr<CharObject>, LargeArrayAllocator<CountedPtr<CharObject>>> docs;
     size_t gaps = 0;
     uint32_t walks = 0;
   };
