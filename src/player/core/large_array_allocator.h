@@ -31,7 +31,7 @@ struct LargeArrayAllocator {
   }
   void deallocate(T* array, size_t count) {
     const size_t bytes = count * sizeof(T);
-    if (bytes < kMappedArrayBytes) return ::operator delete(array, bytes);
+    if (bytes < kMappedArrayBytes) return ::operator delete(array);
     Pages::UnmapBlock(array, bytes);
   }
 
