@@ -6,6 +6,7 @@
 
 #include "foundation/limit_report.h"
 #include "player/doc/doc.h"
+#include "player/script/actions/calls.h"
 #include "player/script/actions/handlers.h"
 #include "player/script/script_runtime.h"
 #include "player/script/stage/clip_operations.h"
@@ -137,6 +138,8 @@ class Interpreter {
   [[gnu::noinline]] void DefineFunction(const ScriptValue& pattern);
   [[gnu::noinline]] bool IsFrameLoaded(int32_t frame) const;
   [[gnu::noinline]] void EnterWith(const Instruction& instruction);
+  /// CallFunction, which recursive scripts run more than any other handler.
+  [[gnu::noinline]] void CallFunctionAction();
   [[gnu::noinline]] void LeaveWith();
   [[gnu::noinline]] RunResult Halt();
 
@@ -382,6 +385,7 @@ inline bool Interpreter::GetElement() {
       {kConstantPool, &&constantPool},
       {kDefineFunction, &&defineFunction},
       {kWith, &&with},
+      {kCallFunction, &&callFunction},
       {kGetNamedVariable, &&getNamedVariable},
       {kGetNamedMember, &&getNamedMember},
       {kGetVariableMember, &&getVariableMember},
@@ -531,6 +535,9 @@ defineFunction:
   REELPANE_NEXT_ACTION();
 with:
   REELPANE_OUTSIDE(EnterWith(*instruction));
+  REELPANE_NEXT_ACTION();
+callFunction:
+  REELPANE_OUTSIDE(CallFunctionAction());
   REELPANE_NEXT_ACTION();
 
 getNamedVariable:
@@ -716,6 +723,11 @@ void Interpreter::EnterWith(const Instruction& instruction) {
   withBlocks_.push_back({instruction.position, withEnd_, scope_.SaveScope()});
   if (DisplayInstance* clip = object.GetInstance()) scope_.Attach(clip);
   scope_.SetThis(object);
+}
+
+void Interpreter::CallFunctionAction() {
+  const ScriptValue callee = stack_.Pop();
+  stack_.Push(CallFunction(scope_, callee).value);
 }
 
 void Interpreter::LeaveWith() {
