@@ -205,13 +205,13 @@ PathMatch ScriptActivation::LookUpVariable(const ScriptString& path, bool withLo
 }
 
 // The search of SearchScopes for a plain name, without the owner that only an assignment needs.
-ScriptValue* ScriptActivation::FindPlainVariable(const ScriptString& name) {
+ScriptValue* ScriptActivation::FindPlainVariable(const ScriptString& name, uint32_t& hint) {
   if (name.GetKey() == runtime_.names.arguments.GetKey()) DefineArguments();
   ScriptValue* value = nullptr;
   VisitScopes(true, [&](ScriptValue& scope, Scope kind, bool fresh) {
     if (fresh) {
       // The locals are never a clip's, so they have no members beyond their own.
-      value = kind == Scope::kLocals ? scope.GetObject()->FindProperty(name) : scope.GetOwnMember(name);
+      value = kind == Scope::kLocals ? scope.GetObject()->FindProperty(name) : scope.GetOwnMember(name, hint);
       if (value) return true;
     }
     if (kind != Scope::kThis) return false;
@@ -225,7 +225,12 @@ ScriptValue* ScriptActivation::FindPlainVariable(const ScriptString& name) {
 }
 
 ScriptValue ScriptActivation::GetVariableByPath(const ScriptString& path) {
-  const ScriptValue* value = path.IsPlainName() ? FindPlainVariable(path) : FindVariable(path).value;
+  uint32_t hint = 0;
+  return GetVariableByPath(path, hint);
+}
+
+ScriptValue ScriptActivation::GetVariableByPath(const ScriptString& path, uint32_t& hint) {
+  const ScriptValue* value = path.IsPlainName() ? FindPlainVariable(path, hint) : FindVariable(path).value;
   return value ? value->Read() : ScriptValue();
 }
 

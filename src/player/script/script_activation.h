@@ -83,6 +83,9 @@ class ScriptActivation {
   PathMatch FindVariable(const ScriptString& path) { return LookUpVariable(path, true); }
   /// Undefined when it is missing.
   ScriptValue GetVariableByPath(const ScriptString& path);
+  /// The same, trying first, in each scope beyond the locals, the member at position `hint`, which it then
+  /// sets to where the variable was found. Any hint gives the right answer.
+  ScriptValue GetVariableByPath(const ScriptString& path, uint32_t& hint);
   /// The variable that `value` names, when that is a string; otherwise `value`.
   ScriptValue Dereference(ScriptValue value) {
     return value.IsString() ? GetVariableByPath(value.ToString()) : value;
@@ -97,7 +100,7 @@ class ScriptActivation {
 
  private:
   PathMatch LookUpVariable(const ScriptString& path, bool withLocals);
-  ScriptValue* FindPlainVariable(const ScriptString& name);
+  ScriptValue* FindPlainVariable(const ScriptString& name, uint32_t& hint);
   template <typename LookUp>
   PathMatch SearchScopes(const ScriptString& path, LookUp lookUp, bool withLocals);
   /// The places that a name is looked for in.

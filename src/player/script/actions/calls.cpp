@@ -89,11 +89,16 @@ ScriptValue CurrentClip(ScriptActivation& scope) {
 }  // namespace
 
 CallResult CallFunction(ScriptActivation& scope, const ScriptValue& callee) {
+  uint32_t hint = 0;
+  return CallFunction(scope, callee, hint);
+}
+
+CallResult CallFunction(ScriptActivation& scope, const ScriptValue& callee, uint32_t& hint) {
   const Arguments args(scope.Stack());
   // Most calls name a function of the script's own, which no table of built-ins has reserved.
   if (callee.IsString()) {
     const ScriptString name = callee.ToString();
-    if (!name.IsReserved()) return RunFunction(scope, scope.GetVariableByPath(name), args, nullptr);
+    if (!name.IsReserved()) return RunFunction(scope, scope.GetVariableByPath(name, hint), args, nullptr);
   }
   if (const Builtin* method = callee.IsString() ? MovieClipMethods().Find(callee.ToString()) : nullptr) {
     const ScriptValue clip = CurrentClip(scope);

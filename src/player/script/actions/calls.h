@@ -15,6 +15,8 @@ struct CallResult {
 /// Calls a function or what a name stands for: a method of the current clip, a global function, or the
 /// function in that variable, in this order.
 CallResult CallFunction(ScriptActivation& scope, const ScriptValue& callee);
+/// The same, where `hint` is kept from one call to the next of the same action (see GetVariableByPath).
+CallResult CallFunction(ScriptActivation& scope, const ScriptValue& callee, uint32_t& hint);
 /// The same without clip methods, and with `self`, unless that is null, as `this`.
 CallResult CallFunction(ScriptActivation& scope, const ScriptValue& callee, const Arguments& args,
                         const ScriptValue* self);

@@ -139,7 +139,7 @@ class Interpreter {
   [[gnu::noinline]] bool IsFrameLoaded(int32_t frame) const;
   [[gnu::noinline]] void EnterWith(const Instruction& instruction);
   /// CallFunction, which recursive scripts run more than any other handler.
-  [[gnu::noinline]] void CallFunctionAction();
+  [[gnu::noinline]] void CallFunctionAction(Instruction& instruction);
   [[gnu::noinline]] void LeaveWith();
   [[gnu::noinline]] RunResult Halt();
 
@@ -537,7 +537,7 @@ with:
   REELPANE_OUTSIDE(EnterWith(*instruction));
   REELPANE_NEXT_ACTION();
 callFunction:
-  REELPANE_OUTSIDE(CallFunctionAction());
+  REELPANE_OUTSIDE(CallFunctionAction(*instruction));
   REELPANE_NEXT_ACTION();
 
 getNamedVariable:
@@ -725,9 +725,10 @@ void Interpreter::EnterWith(const Instruction& instruction) {
   scope_.SetThis(object);
 }
 
-void Interpreter::CallFunctionAction() {
+// The operand, which the action does not use, keeps where the function was found.
+void Interpreter::CallFunctionAction(Instruction& instruction) {
   const ScriptValue callee = stack_.Pop();
-  stack_.Push(CallFunction(scope_, callee).value);
+  stack_.Push(CallFunction(scope_, callee, instruction.operand).value);
 }
 
 void Interpreter::LeaveWith() {

@@ -45,10 +45,6 @@ void ActionSetMember(ScriptActivation& scope) {
   SetMember(scope, scope.Stack().Pop(), name, std::move(value));
 }
 
-void ActionCallFunction(ScriptActivation& scope) {
-  scope.Stack().Push(CallFunction(scope, scope.Stack().Pop()).value);
-}
-
 void ActionCallMethod(ScriptActivation& scope) {
   const ScriptString name = scope.Stack().PopText();
   scope.Stack().Push(CallMethod(scope, scope.Stack().Pop(), name).value);
@@ -108,7 +104,6 @@ constexpr ActionHandler kHandlers[] = {
     {ActionCode::kDelete2, ActionDelete2},
     {ActionCode::kGetMember, ActionGetMember},
     {ActionCode::kSetMember, ActionSetMember},
-    {ActionCode::kCallFunction, ActionCallFunction},
     {ActionCode::kCallMethod, ActionCallMethod},
     {ActionCode::kNewObject, ActionNewObject},
     {ActionCode::kNewMethod, ActionNewMethod},

@@ -49,9 +49,20 @@ ScriptValue* ScriptValue::GetOwnMember(const ScriptString& name) {
   ScriptObject* object = GetObject();
   if (!object) return nullptr;
   if (ScriptValue* member = object->FindProperty(name)) return member;
-  if (!object->GetInstance() || name.Length() > kMaxNameLength) return nullptr;
+  return ClipMember(*object, name);
+}
+
+ScriptValue* ScriptValue::GetOwnMember(const ScriptString& name, uint32_t& hint) {
+  ScriptObject* object = GetObject();
+  if (!object) return nullptr;
+  if (ScriptValue* member = object->Properties().Find(name.GetKey(), hint)) return member;
+  return ClipMember(*object, name);
+}
+
+ScriptValue* ScriptValue::ClipMember(ScriptObject& object, const ScriptString& name) {
+  if (!object.GetInstance() || name.Length() > kMaxNameLength) return nullptr;
   ChargeSteps(name.Length() / 8);
-  return object->GetInstance()->ResolveMember(name.Text());
+  return object.GetInstance()->ResolveMember(name.Text());
 }
 
 ScriptValue* ScriptValue::GetMember(const ScriptString& path) {

@@ -173,6 +173,8 @@ class ScriptValue {
   ScriptValue* GetMember(const ScriptString& path);
   /// The member, clip property or child clip called `name`, which is not taken as a path.
   ScriptValue* GetOwnMember(const ScriptString& name);
+  /// The same, trying first the member at position `hint` (see PropertyHashTable::Find).
+  ScriptValue* GetOwnMember(const ScriptString& name, uint32_t& hint);
   bool SetMember(ScriptValue value, const ScriptString& path);
   bool SetOwnMember(ScriptValue value, const ScriptString& name);
   /// True also when there was no such member. An element of an array becomes undefined.
@@ -209,6 +211,8 @@ class ScriptValue {
   static void Destroy(ValueKind kind, ScriptCell* cell);
 
   ScriptValue ReadIndirect() const;
+  /// The property or child clip `name` of the clip whose variables `object` holds, if it is one.
+  static ScriptValue* ClipMember(ScriptObject& object, const ScriptString& name);
   double ConvertToNumber() const;
   int32_t ConvertToInteger() const;
   bool ConvertToBoolean() const;
