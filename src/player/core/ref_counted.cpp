@@ -11,9 +11,7 @@ ObjectPool& RefCounted::Anchor::Pool() {
   return pool;
 }
 
-void RefCounted::Anchor::Release() {
-  if (--count == 0) delete this;
-}
+void RefCounted::Anchor::Free() { delete this; }
 
 RefCounted::Anchor* RefCounted::GetAnchor() {
   if (!anchor_) anchor_ = new Anchor{this};

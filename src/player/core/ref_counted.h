@@ -38,7 +38,11 @@ class RefCounted {
     static void operator delete(void* anchor, size_t size) { Pool().Free(anchor, size); }
 
     void AddRef() { ++count; }
-    void Release();
+    void Release() {
+      if (--count == 0) Free();
+    }
+    /// Frees the anchor when its last holder lets go: out of line, as most do not.
+    [[gnu::noinline]] void Free();
 
     RefCounted* object;
     int32_t count = 0;

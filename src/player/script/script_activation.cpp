@@ -229,11 +229,6 @@ ScriptValue ScriptActivation::GetVariableByPath(const ScriptString& path) {
   return GetVariableByPath(path, hint);
 }
 
-ScriptValue ScriptActivation::GetVariableByPath(const ScriptString& path, uint32_t& hint) {
-  const ScriptValue* value = path.IsPlainName() ? FindPlainVariable(path, hint) : FindVariable(path).value;
-  return value ? value->Read() : ScriptValue();
-}
-
 void ScriptActivation::SetVariable(const ScriptString& path, ScriptValue value) {
   if (path.IsEmpty()) return;
   const PathMatch match = FindVariable(path);

@@ -85,7 +85,10 @@ class ScriptActivation {
   ScriptValue GetVariableByPath(const ScriptString& path);
   /// The same, trying first, in each scope beyond the locals, the member at position `hint`, which it then
   /// sets to where the variable was found. Any hint gives the right answer.
-  ScriptValue GetVariableByPath(const ScriptString& path, uint32_t& hint);
+  ScriptValue GetVariableByPath(const ScriptString& path, uint32_t& hint) {
+    const ScriptValue* value = path.IsPlainName() ? FindPlainVariable(path, hint) : FindVariable(path).value;
+    return value ? value->Read() : ScriptValue();
+  }
   /// The variable that `value` names, when that is a string; otherwise `value`.
   ScriptValue Dereference(ScriptValue value) {
     return value.IsString() ? GetVariableByPath(value.ToString()) : value;

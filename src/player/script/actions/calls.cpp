@@ -49,8 +49,9 @@ CallResult RunClipMethod(const Builtin& method, const BuiltinCall& call) {
   return RunBuiltin(method, call);
 }
 
-CallResult RunFunction(ScriptActivation& caller, const ScriptValue& function, const Arguments& args,
-                       const ScriptValue* self) {
+/// Inlined, as most calls of script functions come by name.
+[[gnu::always_inline]] inline CallResult RunFunction(ScriptActivation& caller, const ScriptValue& function,
+                                                     const Arguments& args, const ScriptValue* self) {
   if (!function.Is(ValueKind::kFunction) || !function.GetObject()) return {.found = false};
   auto& body = *static_cast<DecodedActions*>(function.GetObject()->GetCode());
   ChargeSteps(kWorkPerCall + body.Parameters().size());

@@ -96,20 +96,13 @@ void ActionEnumerate(ScriptActivation& scope) {
 }
 
 constexpr ActionHandler kHandlers[] = {
-    {ActionCode::kGetVariable, ActionGetVariable},
-    {ActionCode::kSetVariable, ActionSetVariable},
-    {ActionCode::kDefineLocal, ActionDefineLocal},
-    {ActionCode::kDefineLocal2, ActionDefineLocal2},
-    {ActionCode::kDelete, ActionDelete},
-    {ActionCode::kDelete2, ActionDelete2},
-    {ActionCode::kGetMember, ActionGetMember},
-    {ActionCode::kSetMember, ActionSetMember},
-    {ActionCode::kCallMethod, ActionCallMethod},
-    {ActionCode::kNewObject, ActionNewObject},
-    {ActionCode::kNewMethod, ActionNewMethod},
-    {ActionCode::kInitArray, ActionInitArray},
-    {ActionCode::kInitObject, ActionInitObject},
-    {ActionCode::kEnumerate, ActionEnumerate},
+    {ActionCode::kGetVariable, ActionGetVariable}, {ActionCode::kSetVariable, ActionSetVariable},
+    {ActionCode::kDefineLocal, ActionDefineLocal}, {ActionCode::kDefineLocal2, ActionDefineLocal2},
+    {ActionCode::kDelete, ActionDelete},           {ActionCode::kDelete2, ActionDelete2},
+    {ActionCode::kGetMember, ActionGetMember},     {ActionCode::kSetMember, ActionSetMember},
+    {ActionCode::kCallMethod, ActionCallMethod},   {ActionCode::kNewObject, ActionNewObject},
+    {ActionCode::kNewMethod, ActionNewMethod},     {ActionCode::kInitArray, ActionInitArray},
+    {ActionCode::kInitObject, ActionInitObject},   {ActionCode::kEnumerate, ActionEnumerate},
     {ActionCode::kEnumerate2, ActionEnumerate},
 };
 

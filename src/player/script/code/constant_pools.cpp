@@ -19,11 +19,4 @@ void ConstantPools::RecordOn(ScriptValue& holder) const {
     object->SetProperty(ScriptValue::Integer(current_), noteName_);
 }
 
-void ConstantPools::RestoreFrom(const ScriptValue& holder) {
-  const ScriptValue* note = holder.GetObject() ? holder.GetObject()->FindProperty(noteName_) : nullptr;
-  if (note && note->IsInteger() && static_cast<size_t>(note->ToInteger()) < pools_.size()) {
-    current_ = note->ToInteger();
-  }
-}
-
 }  // namespace reelpane

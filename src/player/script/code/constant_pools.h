@@ -22,7 +22,15 @@ class ConstantPools final : public RefCounted {
   /// Notes the pool in force on a clip or a function.
   void RecordOn(ScriptValue& holder) const;
   /// Returns to the pool that was noted on `holder`. Scripts can overwrite the note, so a bad one is ignored.
-  void RestoreFrom(const ScriptValue& holder);
+  void RestoreFrom(const ScriptValue& holder) {
+    // A function's object is given the note first.
+    uint32_t position = 0;
+    ScriptObject* object = holder.GetObject();
+    const ScriptValue* note = object ? object->Properties().Find(noteName_.GetKey(), position) : nullptr;
+    if (note && note->IsInteger() && static_cast<size_t>(note->ToInteger()) < pools_.size()) {
+      current_ = note->ToInteger();
+    }
+  }
 
  private:
   const ScriptString noteName_ = "__dicLookup";
