@@ -40,15 +40,14 @@ bool IsInDefinitionOrder(std::span<const PropertyHashTable::Property> locals) {
   return true;
 }
 
-/// True when the table holds `names`, in their order and letter case, and nothing else.
+/// True when the table, which is in definition order as every table of locals is once its call has ended,
+/// holds `names`, in their order and letter case, and nothing else.
 bool HoldsJust(std::span<const PropertyHashTable::Property> locals, std::span<const ScriptString> names) {
-  if (locals.size() != names.size() || !IsInDefinitionOrder(locals)) return false;
+  if (locals.size() != names.size()) return false;
   for (size_t index = 0; index < names.size(); ++index) {
-    const std::string_view kept = locals[index].name.Text();
-    const std::string_view name = names[index].Text();
-    if (!names[index].IsPlainName() || locals[index].key != names[index].GetKey()) return false;
-    // The same characters, as they nearly always are, or a copy of them.
-    if (kept.data() != name.data() && kept != name) return false;
+    const ScriptString& name = names[index];
+    if (locals[index].key != name.GetKey() || !name.IsPlainName()) return false;
+    if (!locals[index].name.HasTextOf(name)) return false;
   }
   return true;
 }
@@ -61,8 +60,8 @@ ScriptActivation::~ScriptActivation() {
   if (!IsCall() || !variables_.GetObject()) return;
   PropertyHashTable& locals = variables_.GetObject()->Properties();
   if (IsInDefinitionOrder(locals.Properties())) {
-    for (size_t position = 0; position < locals.Properties().size(); ++position)
-      locals.ValueAt(position) = {};
+    const size_t count = locals.Properties().size();
+    for (size_t position = 0; position < count; ++position) locals.ValueAt(position) = {};
   } else {
     locals.Clear();
   }

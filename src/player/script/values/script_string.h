@@ -38,6 +38,8 @@ class ScriptString {
   /// The characters, with no terminator. They last as long as this string or a copy of it.
   std::string_view Text() const { return body_ ? body_->Text() : std::string_view(); }
   size_t Length() const { return body_ ? body_->length : 0; }
+  /// The same characters; at once for a copy of this string, as the names of a table nearly always are.
+  bool HasTextOf(const ScriptString& other) const { return body_ == other.body_ || Text() == other.Text(); }
   bool IsEmpty() const { return !body_; }
 
   /// This text followed by `tail`. Appending again and again to the last result takes linear time.
