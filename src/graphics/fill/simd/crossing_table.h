@@ -120,13 +120,20 @@ class CrossingTable {
     for (LaneBits lanes = LessBits(slopes.top, slopes.bottom); lanes != 0; lanes &= lanes - 1) {
       const int edge = std::countr_zero(lanes);
       const uint32_t top = slopes.top[edge], bottom = slopes.bottom[edge];
-      for (uint32_t index = top / kLanes; index * kLanes < bottom; ++index) {
-        const Ints steps = kLaneNumbers + static_cast<int32_t>(index * kLanes - top);
-        const Ints x = Min(Max(Step(slopes.x[edge], slopes.dx[edge], steps), left), right);
-        Band& band = bands_[index];
-        if (!Merge(band, As<Uints>(steps) < bottom - top ? x + x + slopes.down[edge] : Splat(kNone)))
-          return false;
-        work += kMergeWork + band.count / 2;
+      const int32_t down = slopes.down[edge];
+      // The sub-scanlines of each band counted from the edge's top, and the edge's x on them, step from
+      // band to band.
+      uint32_t line = top / kLanes * kLanes;
+      Uints steps = As<Uints>(kLaneNumbers + static_cast<int32_t>(line - top));
+      Uints xs = As<Uints>(Step(slopes.x[edge], slopes.dx[edge], As<Ints>(steps)));
+      const uint32_t bandStep = static_cast<uint32_t>(slopes.dx[edge]) * kLanes;
+      for (Band* band = bands_ + top / kLanes; line < bottom; line += kLanes, ++band) {
+        const Ints x = Min(Max(As<Ints>(xs), left), right);
+        if (!Merge(*band, steps < bottom - top ? x + x + down : Splat(kNone))) return false;
+        // The count is even.
+        work += kMergeWork + (band->count >> 1);
+        steps += kLanes;
+        xs += bandStep;
       }
     }
     return job_.budget.Spend(work);

@@ -152,6 +152,8 @@ class TilePainter {
     const Ints groups = Permute(As<Ints>(coverage), (kLaneNumbers & 3) * (kLanes / 4) + (kLaneNumbers >> 2));
     const Bytes alphas = LookUp(contrast_, As<Bytes>(groups));
     const Bytes replaced = As<Bytes>(groups == -1 ? Splat(opaque_ ? 0x01010101 : 0) : Ints{});
+    auto* const tile = static_cast<uint8_t*>(Address(tileX, tileY));
+    const bool writable = tileX >= left_ && tileX + TileJob::kTileWidth <= right_;
 
 #pragma GCC unroll 4
     for (int part = 0; part < kParts; ++part) {
@@ -167,10 +169,10 @@ class TilePainter {
 
       const Ints colors = PartColors(x, y);
       const Words weights = Max(Weights(As<Words>(alpha), colors), As<Words>(Pick(replaced, toHighBytes)));
-      void* const address = Address(x, y);
+      void* const address = tile + PartY(part) * stride_ + PartX(part) * Depth::kBytes;
       // A tile may reach past the writable columns, and past the surface, where its coverage is 0. Within
       // them a weight of 0 gives back the old pixel, which is cheaper to store than to mask out.
-      if (kAtSide || x < left_ || x + kLanes > right_) {
+      if (kAtSide || (!writable && (x < left_ || x + kLanes > right_))) {
         depth_.BlendWhere(address, colors, weights, y, alpha);
       } else {
         depth_.Blend(address, colors, weights, y);
