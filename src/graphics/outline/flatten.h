@@ -24,24 +24,33 @@ inline int CountCurveSegments(Point2 p0, Point2 c1, Point2 c2, Point2 p3) {
   return segments;
 }
 
+/// Both coordinates of a point, worked on at once. Each lane takes the arithmetic of a Point2, so the
+/// results are the same to the bit.
+using CoordinatePair = float __attribute__((vector_size(2 * sizeof(float))));
+
+constexpr CoordinatePair Pair(Point2 p) { return CoordinatePair{p.x, p.y}; }
+constexpr CoordinatePair Lerp(CoordinatePair from, CoordinatePair to, float t) {
+  return from + (to - from) * t;
+}
+
 /// Hands `line(from, to)` the `segments` lines of a cubic. The last one ends exactly at `p3`.
 template <typename LineSink>
 void EmitCubic(Point2 p0, Point2 c1, Point2 c2, Point2 p3, int segments, LineSink& line) {
   const float dt = 1.0f / static_cast<float>(segments);
-  const Point2 stepA = (c1 - p0) * dt;
-  const Point2 stepB = (c2 - c1) * dt;
-  const Point2 stepC = (p3 - c2) * dt;
-  Point2 a = p0, b = c1, c = c2;
+  const CoordinatePair stepA = (Pair(c1) - Pair(p0)) * dt;
+  const CoordinatePair stepB = (Pair(c2) - Pair(c1)) * dt;
+  const CoordinatePair stepC = (Pair(p3) - Pair(c2)) * dt;
+  CoordinatePair a = Pair(p0), b = Pair(c1), c = Pair(c2);
   Point2 previous = p0;
   float t = 0;
   for (int i = 1; i < segments; ++i) {
-    a = a + stepA;
-    b = b + stepB;
-    c = c + stepC;
+    a += stepA;
+    b += stepB;
+    c += stepC;
     t += dt;
-    const Point2 next = Lerp(Lerp(a, b, t), Lerp(b, c, t), t);
-    line(previous, next);
-    previous = next;
+    const CoordinatePair next = Lerp(Lerp(a, b, t), Lerp(b, c, t), t);
+    line(previous, {next[0], next[1]});
+    previous = {next[0], next[1]};
   }
   line(previous, p3);
 }

@@ -164,8 +164,9 @@ class TilePainter {
         alpha &= As<Uints>(kLaneNumbers + (x - left_)) < static_cast<uint32_t>(right_ - left_);
       // A part without coverage is skipped when its colours take a while, which is worth a branch that is
       // often mispredicted; a solid one is blended with weights of 0, which give back the old pixels. The
-      // rows of a band that lie below the area are always skipped.
-      if (Source::kIsSolid ? y >= bottom_ : LessBits(Ints{}, alpha & 0xFFFF) == 0) continue;
+      // rows of a band that lie below the area are always skipped; its first row never lies there.
+      if (Source::kIsSolid ? PartY(part) != 0 && y >= bottom_ : LessBits(Ints{}, alpha & 0xFFFF) == 0)
+        continue;
 
       const Ints colors = PartColors(x, y);
       const Words weights = Max(Weights(As<Words>(alpha), colors), As<Words>(Pick(replaced, toHighBytes)));
