@@ -361,8 +361,8 @@ inline bool Interpreter::GetElement() {
   return true;
 }
 
-// Each instruction jumps to the next from its own place, which lets the processor predict the jumps of a loop
-// far better than one shared jump would.
+// Each instruction jumps to the next from its own place (the compiler merges some of those places that end
+// alike), which lets the processor predict the jumps of a loop far better than one shared jump would.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic"
 
