@@ -39,9 +39,4 @@ void Pages::PreferLargePages(void* block, size_t bytes) {
 #endif
 }
 
-bool Pages::MoveToLargePages(void* block, size_t bytes) {
-  constexpr int kCollapse = 25;  // MADV_COLLAPSE, which older headers lack; older systems refuse it.
-  return madvise(block, bytes, kCollapse) == 0;
-}
-
 }  // namespace reelpane

@@ -17,9 +17,6 @@ struct Pages {
   /// Asks the system to back the block with large pages where it can, so that the processor needs fewer
   /// translations of addresses within it.
   static void PreferLargePages(void* block, size_t bytes);
-  /// Asks the system to move a block whose pages are all in use onto large pages now, where it can. False
-  /// when it did not.
-  static bool MoveToLargePages(void* block, size_t bytes);
 };
 
 }  // namespace reelpane

@@ -99,12 +99,6 @@ void ObjectPool::Free(void* object, size_t size) {
 
 ObjectPool::Block* ObjectPool::NewBlock() {
   if (blockCount_ == kMostBlocks) return nullptr;
-  // The first block, full now, joins the others on large pages; kept small, it would cost the walks through
-  // its objects a translation of addresses for every few of them.
-  if (Block* const first = blockCount_ == 1 && largePages_ ? blocks_[0] : nullptr;
-      first && !first->largePages) {
-    first->largePages = Pages::MoveToLargePages(first, kBlockBytes);
-  }
   void* const memory = Pages::MapBlock(kBlockBytes);
   if (!memory) return nullptr;
   // A pool of a few objects keeps its small pages, of which it touches few. The advice must come before

@@ -8,9 +8,8 @@ namespace reelpane {
 
 /// Where the objects of one size that content makes by the thousand live: every clip on the stage has
 /// several. They are packed into blocks of 2 MiB, on cache-line boundaries, and once a pool outgrows its
-/// first block the system is asked to back its blocks with large pages, and to move the first one, full by
-/// then, onto them too. A walk through thousands of clips then needs few translations of addresses, where the
-/// general heap would spread them over as many pages.
+/// first block the system is asked to back its blocks with large pages. A walk through thousands of clips
+/// then needs few translations of addresses, where the general heap would spread them over as many pages.
 ///
 /// A block is given back to the system once it is empty, unless it is the pool's only one and few of its
 /// slots were ever used: a pool that holds one object at a time would otherwise map and unmap a block for
