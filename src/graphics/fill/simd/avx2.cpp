@@ -82,8 +82,13 @@ void StoreEachEntry(void* address, const Entry* table, Ints indices) {
   }
 }
 
+/// Words are read back from memory, which takes fewer instructions than taking them out of the vector.
 void StoreLookUp(void* address, const uint32_t* table, Ints indices) {
-  StoreEachEntry(address, table, indices);
+  alignas(32) uint32_t lanes[kLanes];
+  Store(lanes, indices);
+  auto* const entries = static_cast<uint8_t*>(address);
+  for (int lane = 0; lane < kLanes; ++lane)
+    std::memcpy(entries + lane * sizeof(uint32_t), &table[lanes[lane]], sizeof(uint32_t));
 }
 void StoreLookUp(void* address, const uint16_t* table, Ints indices) {
   StoreEachEntry(address, table, indices);
