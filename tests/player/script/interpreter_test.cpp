@@ -265,6 +265,25 @@ TEST(Functions, FindNamesInTheScopesOfTheirCallers) {
                MovieBuilder().Do(definitions));
 }
 
+// A call looks for its function first where it found it the time before: it must still find the function
+// once another member has taken that place, once it is replaced, and once a local hides it.
+TEST(Functions, ACallFindsItsFunctionWhereverItHasGone) {
+  const auto when = [](int round, const Actions& change) {
+    return Actions().If(Apply(kEquals2, Var("i"), round), change);
+  };
+  const Actions rounds = Actions()
+                             .Trace(CallOf("f"))
+                             .Then(when(0, Actions().Run(Apply(kDelete2, "before")).Set("after", 1)))
+                             .Then(when(1, Actions().Set("f", Lambda({}, Actions().Return("second")))))
+                             .Then(when(2, Actions().Local("f", Lambda({}, Actions().Return("local")))));
+  const Actions actions = Actions()
+                              .Set("before", 1)
+                              .Function("loop", {}, Actions().Local("i", 0).For("i", 4, rounds))
+                              .Function("f", {}, Actions().Return("first"))
+                              .Run(CallOf("loop"));
+  EXPECT_THAT(TracesOf(actions), ElementsAre("first", "first", "second", "local"));
+}
+
 // Calls take their locals from those of earlier calls, which must leave nothing behind.
 TEST(Functions, BeginWithNoLocalsButTheirParameters) {
   const Actions definitions = Actions()
