@@ -29,6 +29,7 @@ inline int CountCurveSegments(Point2 p0, Point2 c1, Point2 c2, Point2 p3) {
 using CoordinatePair = float __attribute__((vector_size(2 * sizeof(float))));
 
 constexpr CoordinatePair Pair(Point2 p) { return CoordinatePair{p.x, p.y}; }
+inline Point2 ToPoint(CoordinatePair pair) { return {pair[0], pair[1]}; }
 constexpr CoordinatePair Lerp(CoordinatePair from, CoordinatePair to, float t) {
   return from + (to - from) * t;
 }
@@ -48,9 +49,9 @@ void EmitCubic(Point2 p0, Point2 c1, Point2 c2, Point2 p3, int segments, LineSin
     b += stepB;
     c += stepC;
     t += dt;
-    const CoordinatePair next = Lerp(Lerp(a, b, t), Lerp(b, c, t), t);
-    line(previous, {next[0], next[1]});
-    previous = {next[0], next[1]};
+    const Point2 next = ToPoint(Lerp(Lerp(a, b, t), Lerp(b, c, t), t));
+    line(previous, next);
+    previous = next;
   }
   line(previous, p3);
 }
