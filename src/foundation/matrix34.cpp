@@ -56,6 +56,16 @@ class PairedMatrix {
     return Join(Sum(x, y, z), static_cast<float>(x * m_[2] + y * m_[5] + z * m_[8]));
   }
 
+  /// x and y of the image, as doubles.
+  __m128d MapXY(double x, double y, double z) const { return _mm_add_pd(Sum(x, y, z), offset_); }
+  /// z of the images of two points, whose x, y and z are each in a vector.
+  __m128d MapZ(__m128d x, __m128d y, __m128d z) const {
+    const auto times = [&](__m128d coordinates, size_t index) {
+      return _mm_mul_pd(coordinates, _mm_set1_pd(m_[index]));
+    };
+    return _mm_add_pd(_mm_add_pd(_mm_add_pd(times(x, 2), times(y, 5)), times(z, 8)), _mm_set1_pd(m_[11]));
+  }
+
  private:
   __m128d Sum(double x, double y, double z) const {
     return _mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_set1_pd(x), forX_), _mm_mul_pd(_mm_set1_pd(y), forY_)),
@@ -123,10 +133,34 @@ void Matrix34::TransformPoints(float* destination, size_t destinationStride, con
 #ifdef __SSE2__
   // Each point is read before it is written, as the arrays may overlap.
   const PairedMatrix paired(matrix);
-  for (; count > 0; --count, source += sourceStride, destination += destinationStride) {
-    const __m128 image = paired.Map(source[0], source[1], planar ? 1 : source[2]);
+  const auto storeXY = [](float* to, __m128d xy) {
+    _mm_storel_pi(reinterpret_cast<__m64*>(to), _mm_cvtpd_ps(xy));
+  };
+  if (planar) {
+    for (; count > 0; --count, source += sourceStride, destination += destinationStride) {
+      storeXY(destination, paired.MapXY(source[0], source[1], 1));
+      if (destinationStride != 2) destination[2] = 1;
+    }
+    return;
+  }
+  // Two points at a time share the vectors of their z.
+  for (; count >= 2; count -= 2, source += 2 * sourceStride, destination += 2 * destinationStride) {
+    const float* const next = source + sourceStride;
+    const double x[] = {source[0], next[0]}, y[] = {source[1], next[1]}, z[] = {source[2], next[2]};
+    const __m128d first = paired.MapXY(x[0], y[0], z[0]), second = paired.MapXY(x[1], y[1], z[1]);
+    const __m128 zs =
+        _mm_cvtpd_ps(paired.MapZ(_mm_setr_pd(x[0], x[1]), _mm_setr_pd(y[0], y[1]), _mm_setr_pd(z[0], z[1])));
+    storeXY(destination, first);
+    storeXY(destination + destinationStride, second);
+    if (destinationStride != 2) {
+      destination[2] = _mm_cvtss_f32(zs);
+      destination[destinationStride + 2] = _mm_cvtss_f32(_mm_shuffle_ps(zs, zs, 1));
+    }
+  }
+  if (count != 0) {
+    const __m128 image = paired.Map(source[0], source[1], source[2]);
     _mm_storel_pi(reinterpret_cast<__m64*>(destination), image);
-    if (destinationStride != 2) destination[2] = planar ? 1 : _mm_cvtss_f32(_mm_movehl_ps(image, image));
+    if (destinationStride != 2) destination[2] = _mm_cvtss_f32(_mm_movehl_ps(image, image));
   }
 #else
   for (; count > 0; --count, source += sourceStride, destination += destinationStride) {

@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <tuple>
 #include <vector>
 
 #include "foundation/int_rect.h"
@@ -88,6 +90,97 @@ TEST(Matrix34, MapsSolidPointsAndBoxesAsMapDoes) {
   const Matrix34 product = kSkewed.Concat(matrix);
   for (size_t row = 0; row < 3; ++row) EXPECT_EQ(product.Row(row), matrix.MapVector(kSkewed.Row(row)));
   EXPECT_EQ(product.Translation(), matrix.Map(kSkewed.Translation()));
+}
+
+/// The same float, or NaN for NaN.
+MATCHER(IsSameFloat, "") {
+  const auto [a, b] = arg;
+  return std::isnan(a) ? std::isnan(b) : std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+
+/// Points, boxes and products take the floats that Map gives, to the bit, whatever the strides, for numbers
+/// that round or overflow in float, signed zeros, infinities and NaN.
+TEST(Matrix34, MapsInBulkAsOnePointAtATime) {
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  constexpr float kSpecial[] = {0.0f,   -0.0f, 1,         -1,         1e-30f,
+                                -3e38f, 3e38f, kInfinity, -kInfinity, std::numeric_limits<float>::quiet_NaN(),
+                                1e-40f};
+  uint32_t seed = 12345;
+  const auto next = [&] {
+    seed = seed * 1664525 + 1013904223;
+    const uint32_t pick = seed >> 8;
+    if (pick % 4 == 0) return kSpecial[pick / 4 % std::size(kSpecial)];
+    // Of 24 bits at scales far apart, so that sums in another order round to other floats.
+    const float sign = pick & 1 ? -1.0f : 1.0f;
+    return sign * std::ldexp(static_cast<float>(pick >> 1 & 0xFFFFFF), static_cast<int>(pick % 61) - 50);
+  };
+  const auto floats = [](const Point3& p) { return std::vector<float>{p.x, p.y, p.z}; };
+  const auto boxFloats = [&](const Box& box) {
+    std::vector<float> all = floats(box.min);
+    for (float f : floats(box.max)) all.push_back(f);
+    return all;
+  };
+
+  // The first round cancels x and y out, which only the sums in Map's order leave to z.
+  constexpr float kLarge = 1 << 30;
+  constexpr Matrix34 kCancelling = {
+      {kLarge, kLarge, kLarge, -kLarge, -kLarge, -kLarge, 1, 1, 1, 0.5f, 0.5f, 0.5f}};
+  for (int round = 0; round < 400; ++round) {
+    Matrix34 matrix = kCancelling;
+    constexpr size_t kCount = 7;
+    float source[3 * kCount];
+    for (size_t i = 0; i < 3 * kCount; ++i) source[i] = i % 3 == 2 ? 1 + i / 6 % 2 : kLarge * (1 + i / 6 % 2);
+    if (round != 0) {
+      for (float& entry : matrix.m) entry = next();
+      for (float& coordinate : source) coordinate = next();
+    }
+
+    for (const auto& [from, to, withTranslation] :
+         {std::tuple{3, 3, true}, {3, 2, true}, {2, 3, true}, {2, 2, true}, {3, 3, false}}) {
+      float images[3 * kCount] = {};
+      matrix.TransformPoints(images, to, source, from, kCount, withTranslation);
+      float inPlace[3 * kCount];
+      std::copy_n(source, 3 * kCount, inPlace);
+      if (from == to) matrix.TransformPoints(inPlace, to, inPlace, from, kCount, withTranslation);
+      for (size_t i = 0; i < kCount; ++i) {
+        const Point3 point = {source[from * i], source[from * i + 1], from == 3 ? source[from * i + 2] : 1};
+        Matrix34 untranslated = matrix;
+        untranslated.SetRow(3, {});
+        Point3 expected = (withTranslation ? matrix : untranslated).Map(point);
+        if (from == 2) expected.z = 1;
+        const std::vector<float> image(images + to * i, images + to * i + to);
+        std::vector<float> wanted = floats(expected);
+        wanted.resize(to);
+        EXPECT_THAT(image, ::testing::Pointwise(IsSameFloat(), wanted)) << round << " " << from << to << i;
+        if (from == to) {
+          EXPECT_THAT(std::vector<float>(inPlace + to * i, inPlace + to * i + to),
+                      ::testing::Pointwise(IsSameFloat(), wanted));
+        }
+      }
+    }
+
+    const Box source3 = {{source[0], source[1], source[2]}, {source[3], source[4], source[5]}};
+    for (const bool flat : {false, true}) {
+      Box box = source3;
+      matrix.TransformBox(box, flat);
+      Box expected;
+      expected.SetToPoint(matrix.Map(source3.min));
+      for (int corner = 1; corner < (flat ? 4 : 8); ++corner) {
+        expected.ExtendToPoint(matrix.Map({corner & 1 ? source3.max.x : source3.min.x,
+                                           corner & 2 ? source3.max.y : source3.min.y,
+                                           corner & 4 ? source3.max.z : source3.min.z}));
+      }
+      EXPECT_THAT(boxFloats(box), ::testing::Pointwise(IsSameFloat(), boxFloats(expected))) << round;
+    }
+
+    Matrix34 first;
+    for (size_t i = 0; i < 12; ++i) first[i] = round == 0 ? source[i] : next();
+    const Matrix34 product = Matrix34::Multiply(first, matrix);
+    for (size_t row = 0; row < 4; ++row) {
+      const Point3 expected = row < 3 ? matrix.MapVector(first.Row(row)) : matrix.Map(first.Row(row));
+      EXPECT_THAT(floats(product.Row(row)), ::testing::Pointwise(IsSameFloat(), floats(expected))) << round;
+    }
+  }
 }
 
 TEST(TransformParts, RebuildTheirMatrix) {
