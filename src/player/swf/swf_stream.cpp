@@ -32,26 +32,23 @@ void SwfStream::ShowBuffer() {
 }
 
 void SwfStream::SetLimit(uint32_t limit) {
+  // Bytes taken from before the new limit must not outlast it.
+  position_ -= HeldBytes();
+  bits_ >>= 8 * HeldBytes();
+  bitsLeft_ &= 7;
   limit_ = limit;
   end_ = static_cast<uint32_t>(std::min<size_t>(limit, data_.size()));
 }
 
-uint32_t SwfStream::ReadUBits(int count) {
+bool SwfStream::TakeBytesNearEnd(int count) {
   for (; bitsLeft_ < count; bitsLeft_ += 8) {
     if (position_ >= end_) {
-      Align();
-      return 0;
+      bitsLeft_ = 0;
+      return false;
     }
     bits_ = bits_ << 8 | data_[position_++];
   }
-  bitsLeft_ -= count;
-  return static_cast<uint32_t>(bits_ >> bitsLeft_ & ((uint64_t{1} << count) - 1));
-}
-
-int32_t SwfStream::ReadSBits(int count) {
-  if (count == 0) return 0;
-  const int spare = kMaxFieldBits - count;
-  return static_cast<int32_t>(ReadUBits(count) << spare) >> spare;
+  return true;
 }
 
 double SwfStream::ReadDouble() {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -25,10 +28,11 @@ class SwfStream {
   /// All the data. It moves when more is appended, and so do the views that the reads answer.
   std::span<const uint8_t> Bytes() const { return data_; }
 
-  uint32_t Position() const { return position_; }
+  /// The byte after the last one that a read used: bit fields count only the bytes that their bits came from.
+  uint32_t Position() const { return position_ - HeldBytes(); }
   void Seek(uint32_t position) {
     position_ = position;
-    Align();
+    bitsLeft_ = 0;
   }
 
   /// For an offset that the data gives, which may lead anywhere.
@@ -39,12 +43,24 @@ class SwfStream {
   /// Makes reads end at `limit`, as if the data did.
   void SetLimit(uint32_t limit);
   uint32_t Limit() const { return limit_; }
-  uint32_t Available() const { return position_ < end_ ? end_ - position_ : 0; }
+  uint32_t Available() const { return Position() < end_ ? end_ - Position() : 0; }
 
-  void Align() { bitsLeft_ = 0; }
+  /// Drops the bits left of the byte that the last bit field read from.
+  void Align() {
+    position_ -= HeldBytes();
+    bitsLeft_ = 0;
+  }
   /// Up to kMaxFieldBits.
-  uint32_t ReadUBits(int count);
-  int32_t ReadSBits(int count);
+  uint32_t ReadUBits(int count) {
+    if (bitsLeft_ < count && !TakeBytesFor(count)) return 0;
+    bitsLeft_ -= count;
+    return static_cast<uint32_t>(bits_ >> bitsLeft_ & ((uint64_t{1} << count) - 1));
+  }
+  int32_t ReadSBits(int count) {
+    if (count == 0) return 0;
+    const int spare = kMaxFieldBits - count;
+    return static_cast<int32_t>(ReadUBits(count) << spare) >> spare;
+  }
   bool ReadFlag() { return ReadUBits(1) != 0; }
 
   uint8_t ReadU8() { return ReadInteger<uint8_t>(); }
@@ -77,12 +93,35 @@ class SwfStream {
     return static_cast<Int>(value);
   }
 
+  /// Takes bytes for a field of `count` bits, as many as `bits_` has room for; false, with no bits left and
+  /// every byte up to the limit taken, when there are not enough. The whole bytes that fields have yet to
+  /// read still count as unread: `position_` is ahead of the position by that many.
+  bool TakeBytesFor(int count) {
+    constexpr uint32_t kWord = sizeof(uint64_t);
+    if (position_ >= end_ || data_.size() - position_ < kWord) return TakeBytesNearEnd(count);
+    const uint32_t bytes = std::min<uint32_t>((kMaxHeldBits - bitsLeft_) / 8, end_ - position_);
+    if (bitsLeft_ + 8 * static_cast<int>(bytes) < count) return TakeBytesNearEnd(count);
+    uint64_t word;
+    std::memcpy(&word, data_.data() + position_, kWord);
+    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+    bits_ = bits_ << 8 * bytes | word >> (64 - 8 * bytes);
+    position_ += bytes;
+    bitsLeft_ += 8 * bytes;
+    return true;
+  }
+  bool TakeBytesNearEnd(int count);
+  /// The whole bytes taken that no field has read yet.
+  uint32_t HeldBytes() const { return static_cast<uint32_t>(bitsLeft_) / 8; }
+
   std::span<const uint8_t> data_;
   uint32_t limit_ = kNoLimit;
   uint32_t end_ = 0;
   uint32_t position_ = 0;
+  /// The bits that have been taken and not yet read are the lowest `bitsLeft_` of these.
   uint64_t bits_ = 0;
   int bitsLeft_ = 0;
+  /// So that a shift by `bitsLeft_` is always defined.
+  static constexpr int kMaxHeldBits = 63;
 };
 
 class Inflater;

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <numeric>
+#include <random>
 
 #include "player/swf/records.h"
 #include "support/swf/writer.h"
@@ -25,6 +26,66 @@ TEST(SwfStream, BitFieldsCrossBytesAndOtherReadsStartANewOne) {
   EXPECT_EQ(stream.ReadSBits(5), 15);
   EXPECT_EQ(stream.ReadUBits(32), 0xABFFFFFFu);
   EXPECT_EQ(stream.ReadU16(), 0x1234);
+}
+
+// Fields of every width from every bit, among byte reads and moved limits, against a cursor over the bits: a
+// field that fits takes the bytes that hold it and no more, and one that does not answers 0, takes every byte
+// up to the limit and leaves the next read aligned.
+TEST(SwfStream, BitFieldsTakeTheirBytesAndNoMoreUpToTheLimit) {
+  std::mt19937 random(7);
+  swf::Bytes bytes(64);
+  for (uint8_t& byte : bytes) byte = static_cast<uint8_t>(random());
+  const auto bitAt = [&](uint64_t index) { return bytes[index / 8] >> (7 - index % 8) & 1; };
+  const uint32_t limits[] = {0, 1, 3, 4, 5, 8, 9, 17, 40, 63, 64, SwfStream::kNoLimit};
+
+  for (int run = 0; run < 200; ++run) {
+    SwfStream stream = StreamOf(bytes);
+    uint32_t limit = limits[run % std::size(limits)];
+    stream.SetLimit(limit);
+    uint64_t position = 0;  // In bytes, and the bits still to read in the byte before it.
+    uint64_t left = 0;
+    for (int step = 0; step < 60; ++step) {
+      const uint64_t end = std::min<uint64_t>(limit, bytes.size());
+      const uint32_t choice = random() % 16;
+      if (choice == 0) {
+        limit = limits[random() % std::size(limits)];
+        stream.SetLimit(limit);
+        continue;
+      }
+      if (choice == 1) {
+        const int wanted = position < end ? bytes[position++] : 0;
+        left = 0;
+        ASSERT_EQ(stream.ReadU8(), wanted) << "run " << run << ", step " << step;
+        ASSERT_EQ(stream.Position(), position) << "run " << run << ", step " << step;
+        continue;
+      }
+      if (choice == 2) {
+        stream.Align();
+        left = 0;
+      }
+      const int count = static_cast<int>(random() % 33);
+      const bool isSigned = random() % 2 == 0;
+      const uint64_t first = position * 8 - left;
+      const bool fits = left >= static_cast<uint64_t>(count) || (first + count + 7) / 8 <= end;
+      if (left >= static_cast<uint64_t>(count)) {
+        left -= count;
+      } else if (fits) {
+        position = (first + count + 7) / 8;
+        left = position * 8 - first - count;
+      } else {
+        position = std::max(position, end);
+        left = 0;
+      }
+      int64_t wanted = 0;
+      for (int i = 0; fits && i < count; ++i) wanted = wanted << 1 | bitAt(first + i);
+      if (isSigned && count > 0 && (wanted >> (count - 1) & 1)) wanted -= int64_t{1} << count;
+      const int64_t got = isSigned ? stream.ReadSBits(count) : int64_t{stream.ReadUBits(count)};
+      ASSERT_EQ(got, wanted) << "run " << run << ", step " << step << ", " << count << " bits";
+      ASSERT_EQ(stream.Position(), position) << "run " << run << ", step " << step;
+      ASSERT_EQ(stream.Available(), position < end ? end - position : 0)
+          << "run " << run << ", step " << step;
+    }
+  }
 }
 
 TEST(SwfStream, DoublesHaveTheirHighWordFirst) {
