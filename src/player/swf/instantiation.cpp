@@ -39,8 +39,8 @@ bool MovieLoader::Detour::GoTo(const ParseContext& context) {
   return true;
 }
 
-ParseContext MovieLoader::CaptureContext(DefinitionKind kind) {
-  return {this, doc_.Get(), stream_.Position(), stream_.Limit(), frameNumber_, kind};
+ParseContext MovieLoader::CaptureContext(DefinitionKind kind, uint32_t position) {
+  return {this, doc_.Get(), position, stream_.Limit(), frameNumber_, kind};
 }
 
 const ScriptString& MovieLoader::MemberName(ScriptString& kept, std::string_view text) {

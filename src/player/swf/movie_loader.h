@@ -169,7 +169,9 @@ class MovieLoader final : public RefCounted {
   /// Takes what DefineSprite would take for a copy of a sprite that holds one empty frame.
   void DeferSprite(int32_t id, int32_t copyId);
   Doc* MakeDeferredSprite(DeferredDoc& deferred, DisplayInstance& placement, int32_t id);
-  ParseContext CaptureContext(DefinitionKind kind);
+  ParseContext CaptureContext(DefinitionKind kind) { return CaptureContext(kind, stream_.Position()); }
+  /// Of the tag being read, from `position` in it.
+  ParseContext CaptureContext(DefinitionKind kind, uint32_t position);
   /// `shared` when it holds the same as `context`, else a new record of it.
   SavedParseContextRef Keep(const SavedParseContext* shared, const ParseContext& context);
   /// Makes lastOrigin_ name the loader and timeline of `context`, as previousOrigin_ or `shared` may already.

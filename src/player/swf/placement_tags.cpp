@@ -66,7 +66,7 @@ void MovieLoader::PlaceObject() {
 
 void MovieLoader::PlaceObject2(const Duplicate* duplicate) {
   if (!DisplayInstance::HasPlacementMemory()) return;
-  const ParseContext context = CaptureContext(DefinitionKind::kPlacement);
+  const uint32_t start = stream_.Position();
   const auto flags = Flags<PlaceFlag>::FromBits(stream_.ReadU8());
   const int32_t depth = stream_.ReadU16();
 
@@ -89,6 +89,9 @@ void MovieLoader::PlaceObject2(const Duplicate* duplicate) {
 
   const DefinitionKind kind = ClassifyCharacter(id);
   const bool isClip = kind == DefinitionKind::kSprite;
+  // Only a placement of a character keeps where its tag is, and most placements move what is there.
+  const ParseContext context =
+      kind != DefinitionKind::kNone ? CaptureContext(DefinitionKind::kPlacement, start) : ParseContext{};
   const std::string_view name = flags.Has(PlaceFlag::kName) ? stream_.ReadString() : "";
   if (duplicate || isClip || flags.Has(PlaceFlag::kName))
     KeyName(*instance, duplicate ? duplicate->name : name);
