@@ -13,6 +13,7 @@ namespace {
 struct alignas(std::max_align_t) Header {
   size_t size;
 };
+static_assert(sizeof(Header) == Mem::kHeaderBytes && offsetof(Header, size) == 0);
 
 /// What a block costs beyond its size: the header, and about as much again inside malloc.
 constexpr size_t kOverhead = 2 * sizeof(Header);
@@ -62,7 +63,5 @@ void Mem::Free(void* block) {
   Heap::Refund(Size(block) + kOverhead);
   std::free(HeaderOf(block));
 }
-
-size_t Mem::Size(const void* block) { return (static_cast<const Header*>(block) - 1)->size; }
 
 }  // namespace reelpane

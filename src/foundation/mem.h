@@ -15,7 +15,13 @@ struct Mem {
   static void* Realloc(void* block, size_t size, bool zeroGrowth = false);
   /// Ignores null.
   static void Free(void* block);
-  static size_t Size(const void* block);
+  static size_t Size(const void* block) {
+    size_t size;
+    std::memcpy(&size, static_cast<const char*>(block) - kHeaderBytes, sizeof size);
+    return size;
+  }
+  /// What lies before each block: its size, and room up to the alignment.
+  static constexpr size_t kHeaderBytes = alignof(std::max_align_t);
 
   /// `count` times `itemSize`, or a size that no allocation can satisfy when that overflows.
   static constexpr size_t ArraySize(size_t count, size_t itemSize) {
