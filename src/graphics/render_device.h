@@ -334,7 +334,7 @@ class RenderDevice {
   uint32_t EffectiveAntialias() const { return antialiasDisabled_ ? 0 : antialias_; }
   std::optional<PointList> TransformPath(const Outline& outline, bool halfPixel);
   void Project(Point3& point) const;
-  std::optional<Paint> MakeFillPaint() const;
+  bool MakeFillPaint(Paint& paint) const;
   Pen MakePen(float width) const;
   void DrawWideStroke(const Outline& outline, const Pen& pen);
   void DrawHairline(const Outline& outline, uint32_t opacity);

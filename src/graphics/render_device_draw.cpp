@@ -54,12 +54,12 @@ void RenderDevice::FillPoints(size_t count, const float* points, size_t stride, 
   if (!CanDraw()) return;
   const std::optional<PointList> list = TransformPath({count, points, stride, flags}, false);
   if (!list || IsOutOfReach(list->points)) return;
-  const std::optional<Paint> paint = MakeFillPaint();
-  if (!paint) return;
+  Paint paint;
+  if (!MakeFillPaint(paint)) return;
 
   Polygon& polygon = filler_->BeginPolygon();
   FlattenCurves(*list, Closing::kImplicit, [&](Point2 from, Point2 to) { polygon.AddEdge(from, to); });
-  EndPolygon(*paint, fillRule_);
+  EndPolygon(paint, fillRule_);
 }
 
 void RenderDevice::StrokePoints(size_t count, const float* points, size_t stride, PointFlagList flags) {
@@ -148,13 +148,15 @@ void RenderDevice::Project(Point3& point) const {
            nearness * (point.y * viewScale_.y) + viewOffset_.y, nearness};
 }
 
-/// Nothing for a texture that has no pixels, or no palette for them. One of another depth than 8 or 32 is
-/// ignored.
-std::optional<Paint> RenderDevice::MakeFillPaint() const {
-  Paint paint = {.color = fillColor_.argb, .opacity = opacity_, .blendAlways = blendAlways_};
+/// False for a texture that has no pixels, or no palette for them. One of another depth than 8 or 32 is
+/// ignored. The paint is made where the caller keeps it, as every fill makes one.
+bool RenderDevice::MakeFillPaint(Paint& paint) const {
+  paint.blendAlways = blendAlways_;
+  paint.color = fillColor_.argb;
+  paint.opacity = opacity_;
   const bool indexed = texture_.bitsPerPixel == 8;
-  if (!textured_ || (!indexed && texture_.bitsPerPixel != 32)) return paint;
-  if (!texture_.base || texture_.GetBounds().IsEmpty() || (indexed && !palette_)) return std::nullopt;
+  if (!textured_ || (!indexed && texture_.bitsPerPixel != 32)) return true;
+  if (!texture_.base || texture_.GetBounds().IsEmpty() || (indexed && !palette_)) return false;
 
   paint.source = indexed                                    ? PaintSource::kPaletteBitmap
                  : paintMode_ == PaintMode::kLinearGradient ? PaintSource::kLinearGradient
@@ -168,7 +170,7 @@ std::optional<Paint> RenderDevice::MakeFillPaint() const {
   paint.mapping = TextureMapping::Setup(toDevice.Map({0, 0, 0}), toDevice.Map({width, 0, 0}),
                                         toDevice.Map({width, height, 0}));
   paint.missWork = MissWork(texture_, paint.mapping);
-  return paint;
+  return true;
 }
 
 Pen RenderDevice::MakePen(float width) const {
@@ -180,7 +182,7 @@ void RenderDevice::DrawWideStroke(const Outline& outline, const Pen& pen) {
   const std::optional<PointList> list = TransformPath(outline, true);
   if (!list) return;
   AddStrokeOutline(*list, pen, filler_->BeginPolygon());
-  EndPolygon({.color = strokeColor_.argb, .opacity = opacity_, .blendAlways = blendAlways_},
+  EndPolygon({.blendAlways = blendAlways_, .color = strokeColor_.argb, .opacity = opacity_},
              FillRule::kNonZero);
 }
 

@@ -11,7 +11,14 @@
 
 namespace reelpane {
 
-enum class PaintSource { kSolid, kLinearGradient, kRadialGradient, kBitmap, kSmoothBitmap, kPaletteBitmap };
+enum class PaintSource : uint8_t {
+  kSolid,
+  kLinearGradient,
+  kRadialGradient,
+  kBitmap,
+  kSmoothBitmap,
+  kPaletteBitmap
+};
 
 /// The colours that a polygon is filled with. Pixels are painted in aligned groups of four: an opaque paint
 /// replaces a group that is wholly covered, and any other pixel is blended.
@@ -20,16 +27,17 @@ struct Paint {
 
   bool IsOpaque() const { return opacity >= kOpaque - 1 && !blendAlways; }
 
+  // Small members first: each fill makes a paint, which is quickest to set up when it packs tightly.
   PaintSource source = PaintSource::kSolid;
+  bool blendAlways = false;
   uint32_t color = 0;  ///< 0xFFRRGGBB, for kSolid.
   uint32_t opacity = kOpaque;
-  bool blendAlways = false;
+  int missWork = 0;  ///< Paint work for each pixel, for texels that are not in the cache.
 
   // For the other sources. The texture is not empty, and a gradient's ramp is its top row.
   const PixelBuffer* texture = nullptr;
   const uint32_t* palette = nullptr;
   TextureMapping mapping;
-  int missWork = 0;  ///< Paint work for each pixel, for texels that are not in the cache.
 };
 
 /// Everything about a fill but its edges.
