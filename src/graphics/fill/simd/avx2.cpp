@@ -32,6 +32,10 @@ Bytes Pick(Bytes bytes, Bytes indices) { return From<Bytes>(_mm256_shuffle_epi8(
 Ints Permute(Ints lanes, Ints indices) {
   return From<Ints>(_mm256_permutevar8x32_epi32(Raw(lanes), Raw(indices)));
 }
+template <int kBytes>
+Bytes ShiftDown(Bytes bytes) {
+  return From<Bytes>(_mm256_bsrli_epi128(Raw(bytes), kBytes));
+}
 
 int32_t LeastLane(Ints value) {
   value = Min(value, __builtin_shufflevector(value, value, 4, 5, 6, 7, 0, 1, 2, 3));

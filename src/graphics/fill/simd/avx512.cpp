@@ -32,6 +32,10 @@ Bytes Pick(Bytes bytes, Bytes indices) { return From<Bytes>(_mm512_shuffle_epi8(
 Ints Permute(Ints lanes, Ints indices) {
   return From<Ints>(_mm512_permutexvar_epi32(Raw(indices), Raw(lanes)));
 }
+template <int kBytes>
+Bytes ShiftDown(Bytes bytes) {
+  return From<Bytes>(_mm512_bsrli_epi128(Raw(bytes), kBytes));
+}
 int32_t LeastLane(Ints value) { return _mm512_reduce_min_epi32(Raw(value)); }
 
 Bytes LookUp(ByteTable table, Bytes indices) {

@@ -33,17 +33,22 @@ inline Bytes NearTile(Ints ends) {
 /// are one row, both of the result and of the spans, so a byte shuffle takes a span's end to all the
 /// pixels of its row.
 inline Bytes SpanCoverage(Spans spans) {
-  const Bytes first = NearTile(spans.first), last = NearTile(spans.last);
+  Bytes first = NearTile(spans.first), last = NearTile(spans.last);
   const Bytes columns = As<Bytes>((kLaneNumbers & 3) * 0x04040404 + 0x03020100);
   const Bytes one = Bytes{} + 1;
+  const Bytes columnByte = Bytes{} + 2;
 
+  // Each sub-scanline in turn is moved to the first lane of its row, whose bytes are then its share, the
+  // whole and its column.
   Bytes coverage = {};
   for (int line = 0; line < TileJob::kSubScanlines; ++line) {
-    const Bytes shareByte = Bytes{} + static_cast<int8_t>(4 * line);
-    const Bytes columnByte = shareByte + 2;
+    if (line != 0) {
+      first = ShiftDown<4>(first);
+      last = ShiftDown<4>(last);
+    }
     // The distance inwards from an end picks nothing when negative, its share at 0, and then the whole.
-    const Bytes fromFirst = Pick(first, Min(columns - Pick(first, columnByte), one) | shareByte);
-    const Bytes fromLast = Pick(last, Min(Pick(last, columnByte) - columns, one) | shareByte);
+    const Bytes fromFirst = Pick(first, Min(columns - Pick(first, columnByte), one));
+    const Bytes fromLast = Pick(last, Min(Pick(last, columnByte) - columns, one));
     coverage += Min(fromFirst, fromLast);
   }
   return coverage;

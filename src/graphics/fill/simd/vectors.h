@@ -39,6 +39,9 @@ inline Bytes AddSaturating(Bytes a, Bytes b);  ///< As unsigned bytes.
 /// Each byte picks one of the 16 in its part of `bytes`, or 0 when it is negative.
 inline Bytes Pick(Bytes bytes, Bytes indices);
 inline Ints Permute(Ints lanes, Ints indices);
+/// Each byte takes the one `kBytes` after it in its part of 16, or 0 past the end of the part.
+template <int kBytes>
+inline Bytes ShiftDown(Bytes bytes);
 /// A table of 256 bytes, with its ContrastTable::Steps.
 struct ByteTable {
   const uint8_t* entries;
