@@ -48,6 +48,17 @@ const float* Coordinates(std::span<const Point> points) {
   return reinterpret_cast<const float*>(points.data());
 }
 
+/// Asks for the cache lines of the first `bytes` at `data` all at once. A shape's outline is read once a
+/// frame, and among many shapes it has mostly left the cache, so it would otherwise arrive a line at a time.
+void Fetch(const void* data, size_t bytes) {
+  constexpr uintptr_t kLineBytes = 64;
+  constexpr size_t kMostBytes = 1024;
+  const auto start = reinterpret_cast<uintptr_t>(data);
+  const uintptr_t end = start + std::min(bytes, kMostBytes);
+  for (uintptr_t line = start & ~(kLineBytes - 1); line < end; line += kLineBytes)
+    __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
+
 }  // namespace
 
 void RenderDevice::FillPoints(size_t count, const float* points, size_t stride, PointFlagList flags) {
@@ -128,6 +139,8 @@ std::optional<PointList> RenderDevice::TransformPath(const Outline& outline, boo
     return std::nullopt;
   }
 
+  Fetch(outline.points, count * outline.stride * sizeof(float));
+  if (!outline.flags.empty()) Fetch(outline.flags.data(), count * sizeof(PointFlags));
   const std::span<Point3> points = path_.GetPointData();
   model_.TransformPoints(reinterpret_cast<float*>(points.data()), 3, outline.points, outline.stride, count,
                          true);
