@@ -1,9 +1,13 @@
 #include "foundation/matrix34.h"
 
+#include <atomic>
 #include <cmath>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
+#endif
+#ifdef __x86_64__
+#include <immintrin.h>
 #endif
 
 #include "foundation/quaternion.h"
@@ -85,6 +89,90 @@ Point3 ToPoint(__m128 vector) {
 }
 #endif
 
+#ifdef __x86_64__
+// The same products and sums on 256-bit vectors, whose lanes take x, y and z of an image at once. Nothing
+// here may be inlined into code for other processors.
+#define REELPANE_WIDE __attribute__((target("avx2")))
+
+/// The rows of a matrix, widened to doubles. Their fourth lanes are left over, and their results unused.
+struct WideRows {
+  __m256d x, y, z, translation;
+};
+
+REELPANE_WIDE inline WideRows Widen(const Matrix34& matrix, bool withTranslation) {
+  const float* const m = matrix.m.data();
+  const __m128 last = _mm_loadu_ps(m + 8);
+  const __m256d translation = _mm256_cvtps_pd(_mm_shuffle_ps(last, last, _MM_SHUFFLE(0, 3, 2, 1)));
+  return {_mm256_cvtps_pd(_mm_loadu_ps(m)), _mm256_cvtps_pd(_mm_loadu_ps(m + 3)),
+          _mm256_cvtps_pd(_mm_loadu_ps(m + 6)), withTranslation ? translation : _mm256_setzero_pd()};
+}
+
+REELPANE_WIDE inline __m256d Times(double coordinate, __m256d row) {
+  return _mm256_mul_pd(_mm256_set1_pd(coordinate), row);
+}
+
+/// The image of a direction as Matrix34::MapVector gives it, and of a point as Map does.
+REELPANE_WIDE inline __m256d WideVector(const WideRows& rows, double x, double y, double z) {
+  return _mm256_add_pd(_mm256_add_pd(Times(x, rows.x), Times(y, rows.y)), Times(z, rows.z));
+}
+REELPANE_WIDE inline __m128 WidePoint(const WideRows& rows, double x, double y, double z) {
+  return _mm256_cvtpd_ps(_mm256_add_pd(WideVector(rows, x, y, z), rows.translation));
+}
+
+REELPANE_WIDE void TransformPointsWide(const Matrix34& matrix, bool withTranslation, float* destination,
+                                       size_t destinationStride, const float* source, size_t sourceStride,
+                                       size_t count) {
+  const WideRows rows = Widen(matrix, withTranslation);
+  const bool planar = sourceStride == 2;
+  for (; count > 0; --count, source += sourceStride, destination += destinationStride) {
+    const __m128 image = WidePoint(rows, source[0], source[1], planar ? 1 : source[2]);
+    _mm_storel_pi(reinterpret_cast<__m64*>(destination), image);
+    if (destinationStride != 2) destination[2] = planar ? 1 : _mm_cvtss_f32(_mm_movehl_ps(image, image));
+  }
+}
+
+REELPANE_WIDE void TransformBoxWide(const Matrix34& matrix, Box& box, bool flat) {
+  const WideRows rows = Widen(matrix, true);
+  const Box source = box;
+  // The corners share their coordinates, and so the products of them.
+  const __m256d xs[] = {Times(source.min.x, rows.x), Times(source.max.x, rows.x)};
+  const __m256d ys[] = {Times(source.min.y, rows.y), Times(source.max.y, rows.y)};
+  const __m256d zs[] = {Times(source.min.z, rows.z), Times(source.max.z, rows.z)};
+  __m128 low = {}, high = {};
+  for (int index = 0; index < (flat ? 4 : 8); ++index) {
+    const __m256d sum = _mm256_add_pd(_mm256_add_pd(xs[index & 1], ys[index >> 1 & 1]), zs[index >> 2]);
+    const __m128 image = _mm256_cvtpd_ps(_mm256_add_pd(sum, rows.translation));
+    low = index == 0 ? image : _mm_min_ps(image, low);
+    high = index == 0 ? image : _mm_max_ps(image, high);
+  }
+  alignas(16) float lanes[2][4];
+  _mm_store_ps(lanes[0], low);
+  _mm_store_ps(lanes[1], high);
+  box = {{lanes[0][0], lanes[0][1], lanes[0][2]}, {lanes[1][0], lanes[1][1], lanes[1][2]}};
+}
+
+REELPANE_WIDE void MultiplyWide(const Matrix34& first, const Matrix34& second, Matrix34& product) {
+  const WideRows rows = Widen(second, true);
+  float* const m = product.m.data();
+  // Each axis is stored with a lane to spare, which the next row then overwrites.
+  for (size_t axis = 0; axis < 3; ++axis) {
+    const Point3 row = first.Row(axis);
+    _mm_storeu_ps(m + 3 * axis, _mm256_cvtpd_ps(WideVector(rows, row.x, row.y, row.z)));
+  }
+  const Point3 translation = first.Translation();
+  const __m128 image = WidePoint(rows, translation.x, translation.y, translation.z);
+  _mm_storel_pi(reinterpret_cast<__m64*>(m + 9), image);
+  m[11] = _mm_cvtss_f32(_mm_movehl_ps(image, image));
+}
+
+bool HasWideVectors() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+}
+
+std::atomic<bool> wideVectors = HasWideVectors();
+#endif
+
 }  // namespace
 
 double Det3x3(Point3 a, Point3 b, Point3 c) {
@@ -101,7 +189,20 @@ void Matrix34::SetRotation(const Quaternion& rotation) {
   SetRow(kZ, Narrow(k * (x * z + s * y), k * (y * z - s * x), 1 - k * (x * x + y * y)));
 }
 
+bool Matrix34::UseWideVectors(bool wide) {
+#ifdef __x86_64__
+  if (wide && !HasWideVectors()) return false;
+  wideVectors.store(wide, std::memory_order_relaxed);
+  return true;
+#else
+  return !wide;
+#endif
+}
+
 void Matrix34::TransformBox(Box& box, bool flat) const {
+#ifdef __x86_64__
+  if (wideVectors.load(std::memory_order_relaxed)) return TransformBoxWide(*this, box, flat);
+#endif
   const Box source = box;
   const auto corner = [&](int index) -> Point3 {
     return {index & 1 ? source.max.x : source.min.x, index & 2 ? source.max.y : source.min.y,
@@ -126,6 +227,12 @@ void Matrix34::TransformBox(Box& box, bool flat) const {
 
 void Matrix34::TransformPoints(float* destination, size_t destinationStride, const float* source,
                                size_t sourceStride, size_t count, bool withTranslation) const {
+#ifdef __x86_64__
+  if (wideVectors.load(std::memory_order_relaxed)) {
+    return TransformPointsWide(*this, withTranslation, destination, destinationStride, source, sourceStride,
+                               count);
+  }
+#endif
   // A copy, which the stores cannot alias, stays in registers.
   Matrix34 matrix = *this;
   if (!withTranslation) matrix.SetRow(kTranslation, {});
@@ -182,6 +289,12 @@ void Matrix34::RotateZ(float angle) { Rotate(*this, kY, kX, angle); }
 
 Matrix34 Matrix34::Multiply(const Matrix34& first, const Matrix34& second) {
   Matrix34 product;
+#ifdef __x86_64__
+  if (wideVectors.load(std::memory_order_relaxed)) {
+    MultiplyWide(first, second, product);
+    return product;
+  }
+#endif
 #ifdef __SSE2__
   const PairedMatrix paired(second);
   for (Axis axis : {kX, kY, kZ}) {

@@ -63,6 +63,10 @@ struct Matrix34 {
   void TransformPoints(float* destination, size_t destinationStride, const float* source, size_t sourceStride,
                        size_t count, bool withTranslation) const;
 
+  /// Whether the bulk transforms above and Multiply work on 256-bit vectors, as they do where the processor
+  /// has them. The floats are the same either way. False, with nothing changed, for vectors it lacks.
+  static bool UseWideVectors(bool wide);
+
   /// Each adds a step after this transform.
   void Scale(float x, float y, float z);
   void Translate(Point3 offset) { SetRow(3, Translation() + offset); }

@@ -99,7 +99,7 @@ MATCHER(IsSameFloat, "") {
 }
 
 /// Points, boxes and products take the floats that Map gives, to the bit, whatever the strides, for numbers
-/// that round or overflow in float, signed zeros, infinities and NaN.
+/// that round or overflow in float, signed zeros, infinities and NaN, with either width of vector.
 TEST(Matrix34, MapsInBulkAsOnePointAtATime) {
   constexpr float kInfinity = std::numeric_limits<float>::infinity();
   constexpr float kSpecial[] = {0.0f,   -0.0f, 1,         -1,         1e-30f,
@@ -125,62 +125,68 @@ TEST(Matrix34, MapsInBulkAsOnePointAtATime) {
   constexpr float kLarge = 1 << 30;
   constexpr Matrix34 kCancelling = {
       {kLarge, kLarge, kLarge, -kLarge, -kLarge, -kLarge, 1, 1, 1, 0.5f, 0.5f, 0.5f}};
-  for (int round = 0; round < 400; ++round) {
-    Matrix34 matrix = kCancelling;
-    constexpr size_t kCount = 7;
-    float source[3 * kCount];
-    for (size_t i = 0; i < 3 * kCount; ++i) source[i] = i % 3 == 2 ? 1 + i / 6 % 2 : kLarge * (1 + i / 6 % 2);
-    if (round != 0) {
-      for (float& entry : matrix.m) entry = next();
-      for (float& coordinate : source) coordinate = next();
-    }
+  for (const bool wide : {false, true}) {
+    if (!Matrix34::UseWideVectors(wide)) continue;
+    SCOPED_TRACE(wide ? "wide vectors" : "paired");
+    for (int round = 0; round < 400; ++round) {
+      Matrix34 matrix = kCancelling;
+      constexpr size_t kCount = 7;
+      float source[3 * kCount];
+      for (size_t i = 0; i < 3 * kCount; ++i)
+        source[i] = i % 3 == 2 ? 1 + i / 6 % 2 : kLarge * (1 + i / 6 % 2);
+      if (round != 0) {
+        for (float& entry : matrix.m) entry = next();
+        for (float& coordinate : source) coordinate = next();
+      }
 
-    for (const auto& [from, to, withTranslation] :
-         {std::tuple{3, 3, true}, {3, 2, true}, {2, 3, true}, {2, 2, true}, {3, 3, false}}) {
-      float images[3 * kCount] = {};
-      matrix.TransformPoints(images, to, source, from, kCount, withTranslation);
-      float inPlace[3 * kCount];
-      std::copy_n(source, 3 * kCount, inPlace);
-      if (from == to) matrix.TransformPoints(inPlace, to, inPlace, from, kCount, withTranslation);
-      for (size_t i = 0; i < kCount; ++i) {
-        const Point3 point = {source[from * i], source[from * i + 1], from == 3 ? source[from * i + 2] : 1};
-        Matrix34 untranslated = matrix;
-        untranslated.SetRow(3, {});
-        Point3 expected = (withTranslation ? matrix : untranslated).Map(point);
-        if (from == 2) expected.z = 1;
-        const std::vector<float> image(images + to * i, images + to * i + to);
-        std::vector<float> wanted = floats(expected);
-        wanted.resize(to);
-        EXPECT_THAT(image, ::testing::Pointwise(IsSameFloat(), wanted)) << round << " " << from << to << i;
-        if (from == to) {
-          EXPECT_THAT(std::vector<float>(inPlace + to * i, inPlace + to * i + to),
-                      ::testing::Pointwise(IsSameFloat(), wanted));
+      for (const auto& [from, to, withTranslation] :
+           {std::tuple{3, 3, true}, {3, 2, true}, {2, 3, true}, {2, 2, true}, {3, 3, false}}) {
+        float images[3 * kCount] = {};
+        matrix.TransformPoints(images, to, source, from, kCount, withTranslation);
+        float inPlace[3 * kCount];
+        std::copy_n(source, 3 * kCount, inPlace);
+        if (from == to) matrix.TransformPoints(inPlace, to, inPlace, from, kCount, withTranslation);
+        for (size_t i = 0; i < kCount; ++i) {
+          const Point3 point = {source[from * i], source[from * i + 1], from == 3 ? source[from * i + 2] : 1};
+          Matrix34 untranslated = matrix;
+          untranslated.SetRow(3, {});
+          Point3 expected = (withTranslation ? matrix : untranslated).Map(point);
+          if (from == 2) expected.z = 1;
+          const std::vector<float> image(images + to * i, images + to * i + to);
+          std::vector<float> wanted = floats(expected);
+          wanted.resize(to);
+          EXPECT_THAT(image, ::testing::Pointwise(IsSameFloat(), wanted)) << round << " " << from << to << i;
+          if (from == to) {
+            EXPECT_THAT(std::vector<float>(inPlace + to * i, inPlace + to * i + to),
+                        ::testing::Pointwise(IsSameFloat(), wanted));
+          }
         }
       }
-    }
 
-    const Box source3 = {{source[0], source[1], source[2]}, {source[3], source[4], source[5]}};
-    for (const bool flat : {false, true}) {
-      Box box = source3;
-      matrix.TransformBox(box, flat);
-      Box expected;
-      expected.SetToPoint(matrix.Map(source3.min));
-      for (int corner = 1; corner < (flat ? 4 : 8); ++corner) {
-        expected.ExtendToPoint(matrix.Map({corner & 1 ? source3.max.x : source3.min.x,
-                                           corner & 2 ? source3.max.y : source3.min.y,
-                                           corner & 4 ? source3.max.z : source3.min.z}));
+      const Box source3 = {{source[0], source[1], source[2]}, {source[3], source[4], source[5]}};
+      for (const bool flat : {false, true}) {
+        Box box = source3;
+        matrix.TransformBox(box, flat);
+        Box expected;
+        expected.SetToPoint(matrix.Map(source3.min));
+        for (int corner = 1; corner < (flat ? 4 : 8); ++corner) {
+          expected.ExtendToPoint(matrix.Map({corner & 1 ? source3.max.x : source3.min.x,
+                                             corner & 2 ? source3.max.y : source3.min.y,
+                                             corner & 4 ? source3.max.z : source3.min.z}));
+        }
+        EXPECT_THAT(boxFloats(box), ::testing::Pointwise(IsSameFloat(), boxFloats(expected))) << round;
       }
-      EXPECT_THAT(boxFloats(box), ::testing::Pointwise(IsSameFloat(), boxFloats(expected))) << round;
-    }
 
-    Matrix34 first;
-    for (size_t i = 0; i < 12; ++i) first[i] = round == 0 ? source[i] : next();
-    const Matrix34 product = Matrix34::Multiply(first, matrix);
-    for (size_t row = 0; row < 4; ++row) {
-      const Point3 expected = row < 3 ? matrix.MapVector(first.Row(row)) : matrix.Map(first.Row(row));
-      EXPECT_THAT(floats(product.Row(row)), ::testing::Pointwise(IsSameFloat(), floats(expected))) << round;
+      Matrix34 first;
+      for (size_t i = 0; i < 12; ++i) first[i] = round == 0 ? source[i] : next();
+      const Matrix34 product = Matrix34::Multiply(first, matrix);
+      for (size_t row = 0; row < 4; ++row) {
+        const Point3 expected = row < 3 ? matrix.MapVector(first.Row(row)) : matrix.Map(first.Row(row));
+        EXPECT_THAT(floats(product.Row(row)), ::testing::Pointwise(IsSameFloat(), floats(expected))) << round;
+      }
     }
   }
+  Matrix34::UseWideVectors(true);
 }
 
 TEST(TransformParts, RebuildTheirMatrix) {
