@@ -20,7 +20,7 @@ constexpr size_t kOverhead = 2 * sizeof(Header);
 
 Header* HeaderOf(void* block) { return static_cast<Header*>(block) - 1; }
 
-bool Charge(size_t bytes, size_t overhead) {
+bool ChargeHeap(size_t bytes, size_t overhead) {
   if (bytes <= kMaxHeapBytes && Heap::Charge(bytes + overhead, kMaxHeapBytes)) return true;
   ReportLimit("memory");
   return false;
@@ -35,7 +35,7 @@ void* Open(void* memory, size_t size) {
 }  // namespace
 
 void* Mem::Alloc(size_t size, bool zero) {
-  if (!Charge(size, kOverhead)) return nullptr;
+  if (!ChargeHeap(size, kOverhead)) return nullptr;
   void* memory = zero ? std::calloc(1, sizeof(Header) + size) : std::malloc(sizeof(Header) + size);
   if (memory) return Open(memory, size);
   Heap::Refund(size + kOverhead);
@@ -46,7 +46,7 @@ void* Mem::Realloc(void* block, size_t size, bool zeroGrowth) {
   if (!block) return nullptr;
   const size_t oldSize = Size(block);
   const size_t growth = size > oldSize ? size - oldSize : 0;
-  if (growth && !Charge(growth, 0)) return nullptr;
+  if (growth && !ChargeHeap(growth, 0)) return nullptr;
   void* memory = std::realloc(HeaderOf(block), sizeof(Header) + size);
   if (!memory) {
     Heap::Refund(growth);
@@ -57,6 +57,12 @@ void* Mem::Realloc(void* block, size_t size, bool zeroGrowth) {
   if (zeroGrowth && growth) Zero(static_cast<uint8_t*>(block) + oldSize, growth);
   return block;
 }
+
+bool Mem::Charge(size_t size) { return ChargeHeap(size, kOverhead); }
+
+void* Mem::Place(void* memory, size_t size) { return Open(memory, size); }
+
+void Mem::Refund(size_t size) { Heap::Refund(size + kOverhead); }
 
 void Mem::Free(void* block) {
   if (!block) return;

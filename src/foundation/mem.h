@@ -23,6 +23,13 @@ struct Mem {
   /// What lies before each block: its size, and room up to the alignment.
   static constexpr size_t kHeaderBytes = alignof(std::max_align_t);
 
+  /// For a block of `size` that lives in memory found elsewhere, kHeaderBytes larger: Charge books it as
+  /// Alloc books a block, and reports a refusal as Alloc does; Place makes Size tell its size and answers
+  /// where it starts; Refund gives back what Charge booked.
+  static bool Charge(size_t size);
+  static void* Place(void* memory, size_t size);
+  static void Refund(size_t size);
+
   /// `count` times `itemSize`, or a size that no allocation can satisfy when that overflows.
   static constexpr size_t ArraySize(size_t count, size_t itemSize) {
     size_t size = 0;

@@ -1,8 +1,51 @@
 #include "player/display/keyframe_track.h"
 
+#include <bit>
+#include <iterator>
+
 #include "foundation/numeric.h"
+#include "player/core/object_pool.h"
 
 namespace reelpane {
+namespace {
+
+/// Blocks of 512 bytes to 64 KiB: a track doubles its room as it grows, and those of 32-byte keys, the
+/// matrices, take these sizes. A smaller one is mostly soon outgrown, and a larger one spans pages itself.
+constexpr int kLeastPooledShift = 9;
+constexpr int kMostPooledShift = 16;
+constexpr size_t kSlotAlignment = 16;
+
+constexpr ObjectPool PoolOfShift(int shift) {
+  return ObjectPool(Mem::kHeaderBytes + (size_t{1} << shift), kSlotAlignment);
+}
+
+ObjectPool* PoolFor(size_t size) {
+  static constinit ObjectPool pools[] = {PoolOfShift(9),  PoolOfShift(10), PoolOfShift(11), PoolOfShift(12),
+                                         PoolOfShift(13), PoolOfShift(14), PoolOfShift(15), PoolOfShift(16)};
+  static_assert(std::size(pools) == kMostPooledShift - kLeastPooledShift + 1);
+  if (!std::has_single_bit(size)) return nullptr;
+  const int shift = std::countr_zero(size);
+  return shift >= kLeastPooledShift && shift <= kMostPooledShift ? &pools[shift - kLeastPooledShift]
+                                                                 : nullptr;
+}
+
+}  // namespace
+
+void* KeyBlocks::Alloc(size_t size) {
+  ObjectPool* const pool = PoolFor(size);
+  if (!pool) return Mem::Alloc(size);
+  if (!Mem::Charge(size)) return nullptr;
+  return Mem::Place(pool->Allocate(Mem::kHeaderBytes + size), size);
+}
+
+void KeyBlocks::Free(void* block) {
+  if (!block) return;
+  const size_t size = Mem::Size(block);
+  ObjectPool* const pool = PoolFor(size);
+  if (!pool) return Mem::Free(block);
+  Mem::Refund(size);
+  pool->Free(static_cast<char*>(block) - Mem::kHeaderBytes, Mem::kHeaderBytes + size);
+}
 
 float BlendKeys(float from, float to, double fraction) {
   return static_cast<float>(from + (to - from) * fraction);

@@ -112,6 +112,17 @@ T BlendKeys(const T& from, const T&, double) {
   return from;
 }
 
+/// Where the keys of tracks with two or more live, as Mem blocks: charged as those are, and Mem::Size tells
+/// their size. The sizes that a track takes as it grows to many keys come from pools, whose blocks have
+/// large pages once they outgrow one, so that a walk through thousands of moving clips finds each one's keys
+/// through few translations of addresses.
+struct KeyBlocks {
+  /// Null when there is no memory for it.
+  static void* Alloc(size_t size);
+  /// Ignores null.
+  static void Free(void* block);
+};
+
 /// The keys of one track, in order. Most tracks only ever have one, which is kept inside; two or more go to
 /// a block of their own, whose size says how many it has room for.
 ///
@@ -165,7 +176,7 @@ class KeyList {
     if (word == kEmpty) return;
     if (IsTagged(word)) {
       std::destroy_n(Block(), ManyCount());
-      Mem::Free(Allocation());
+      KeyBlocks::Free(Allocation());
     } else {
       std::destroy_at(&one_);
     }
@@ -258,10 +269,10 @@ class KeyList {
   bool MoveToBlock(size_t capacity) {
     if (capacity > kMostKeys) return false;
     const size_t bytes = Mem::ArraySize(capacity, sizeof(Key));
-    void* const memory = bytes <= SIZE_MAX - kHeader ? Mem::Alloc(bytes + kHeader) : nullptr;
+    void* const memory = bytes <= SIZE_MAX - kHeader ? KeyBlocks::Alloc(bytes + kHeader) : nullptr;
     if (!memory) return false;
     if (reinterpret_cast<uintptr_t>(memory) & ~kAddressMask) {
-      Mem::Free(memory);
+      KeyBlocks::Free(memory);
       return false;
     }
     auto* const block = reinterpret_cast<Key*>(static_cast<char*>(memory) + kHeader);
@@ -272,7 +283,7 @@ class KeyList {
     void* const oldMemory = wasMany ? Allocation() : nullptr;
     std::uninitialized_move_n(old, count, block);
     std::destroy_n(old, count);
-    Mem::Free(oldMemory);
+    KeyBlocks::Free(oldMemory);
     many_ = {};
     SetWord(kManyTag << 48 | reinterpret_cast<uintptr_t>(memory));
     many_.hint = hint;

@@ -7,6 +7,8 @@
 #include <limits>
 #include <vector>
 
+#include "foundation/mem.h"
+#include "platform/heap.h"
 #include "player/display/action_list.h"
 
 namespace reelpane {
@@ -120,6 +122,27 @@ TEST(KeyframeTrack, GivesBackEachKindOfKeyWhereverItIsKept) {
   const ActionListRef lists[] = {MakeCounted<RefCountedActionList>(), MakeCounted<RefCountedActionList>()};
   ExpectEachKeyBack<ActionListRef>({lists[0], nullptr, lists[1], lists[0]});
   for (const ActionListRef& list : lists) EXPECT_EQ(list->GetRefCount(), 1);
+}
+
+// A track that grows to thousands of keys passes through blocks of every size, from the heap and from the
+// pools alike: each is charged as a Mem block of its size, and everything is given back as the track goes.
+TEST(KeyframeTrack, ChargesTheHeapForEachBlockOfKeysAndGivesItAllBack) {
+  constexpr size_t kMemOverhead = 2 * Mem::kHeaderBytes;
+  const size_t before = Heap::BytesInUse();
+  {
+    KeyframeTrack<PlaneMatrix> track;
+    for (int i = 0; i < 5000; ++i) {
+      const float x = static_cast<float>(i);
+      ASSERT_TRUE(track.Insert(i, {1, 0, 0, 1, x, -x}, 0));
+      const size_t room = i == 0 ? 0 : std::bit_ceil(size_t(i + 1)) * sizeof(TrackKey<PlaneMatrix>);
+      ASSERT_EQ(Heap::BytesInUse() - before, room ? room + kMemOverhead : 0) << i;
+    }
+    for (int i = 0; i < 5000; i += 37) ASSERT_EQ(track.Evaluate(i + 0.5, 0)->tx, static_cast<float>(i));
+    track.ShrinkToFit();
+    EXPECT_EQ(Heap::BytesInUse() - before, 5000 * sizeof(TrackKey<PlaneMatrix>) + kMemOverhead);
+    EXPECT_EQ(track.Evaluate(4999.5, 0)->ty, -4999.0f);
+  }
+  EXPECT_EQ(Heap::BytesInUse(), before);
 }
 
 // Nothing that a time can be reads as a track without keys or with a block of them.
