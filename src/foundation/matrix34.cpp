@@ -99,12 +99,17 @@ struct WideRows {
   __m256d x, y, z, translation;
 };
 
+REELPANE_WIDE inline __m256d WidenFloats(__m128i floats) { return _mm256_cvtps_pd(_mm_castsi128_ps(floats)); }
+
+/// A matrix is read, and written, in the three 16-byte parts in which it is usually copied: a load that
+/// straddled two recent stores would wait for both to finish.
 REELPANE_WIDE inline WideRows Widen(const Matrix34& matrix, bool withTranslation) {
-  const float* const m = matrix.m.data();
-  const __m128 last = _mm_loadu_ps(m + 8);
-  const __m256d translation = _mm256_cvtps_pd(_mm_shuffle_ps(last, last, _MM_SHUFFLE(0, 3, 2, 1)));
-  return {_mm256_cvtps_pd(_mm_loadu_ps(m)), _mm256_cvtps_pd(_mm_loadu_ps(m + 3)),
-          _mm256_cvtps_pd(_mm_loadu_ps(m + 6)), withTranslation ? translation : _mm256_setzero_pd()};
+  const auto* const parts = reinterpret_cast<const __m128i*>(matrix.m.data());
+  const __m128i first = _mm_loadu_si128(parts), second = _mm_loadu_si128(parts + 1);
+  const __m128i third = _mm_loadu_si128(parts + 2);
+  return {WidenFloats(first), WidenFloats(_mm_alignr_epi8(second, first, 12)),
+          WidenFloats(_mm_alignr_epi8(third, second, 8)),
+          withTranslation ? WidenFloats(_mm_srli_si128(third, 4)) : _mm256_setzero_pd()};
 }
 
 REELPANE_WIDE inline __m256d Times(double coordinate, __m256d row) {
@@ -153,16 +158,20 @@ REELPANE_WIDE void TransformBoxWide(const Matrix34& matrix, Box& box, bool flat)
 
 REELPANE_WIDE void MultiplyWide(const Matrix34& first, const Matrix34& second, Matrix34& product) {
   const WideRows rows = Widen(second, true);
-  float* const m = product.m.data();
-  // Each axis is stored with a lane to spare, which the next row then overwrites.
+  __m128 axes[3];
   for (size_t axis = 0; axis < 3; ++axis) {
     const Point3 row = first.Row(axis);
-    _mm_storeu_ps(m + 3 * axis, _mm256_cvtpd_ps(WideVector(rows, row.x, row.y, row.z)));
+    axes[axis] = _mm256_cvtpd_ps(WideVector(rows, row.x, row.y, row.z));
   }
+  const __m128 x = axes[0], y = axes[1], z = axes[2];
   const Point3 translation = first.Translation();
-  const __m128 image = WidePoint(rows, translation.x, translation.y, translation.z);
-  _mm_storel_pi(reinterpret_cast<__m64*>(m + 9), image);
-  m[11] = _mm_cvtss_f32(_mm_movehl_ps(image, image));
+  const __m128 t = WidePoint(rows, translation.x, translation.y, translation.z);
+  // The rows' first three lanes, in the parts that Widen reads.
+  auto* const parts = reinterpret_cast<float*>(product.m.data());
+  _mm_storeu_ps(parts, _mm_blend_ps(x, _mm_shuffle_ps(y, y, 0), 8));
+  _mm_storeu_ps(parts + 4, _mm_shuffle_ps(y, z, _MM_SHUFFLE(1, 0, 2, 1)));
+  _mm_storeu_ps(parts + 8, _mm_blend_ps(_mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(t), 4)),
+                                        _mm_movehl_ps(z, z), 1));
 }
 
 bool HasWideVectors() {
