@@ -63,6 +63,12 @@ inline void ReadAhead::FetchClipActions(const DisplayInstance& item) {
 
 inline const Doc* ReadAhead::DocOf(const DisplayInstance& item) { return item.PlacedSprite(); }
 
+inline void ReadAhead::FetchDrawing(const DisplayInstance& item) {
+  if (item.characterKind_ != DisplayInstance::CharacterKind::kDrawing) return;
+  if (const CharObject* const drawing = item.GetCharacter())
+    Fetch(drawing, reinterpret_cast<const char*>(drawing) + kDrawingBytes);
+}
+
 /// The document and the root item of each sprite that `isEntered`, and the first child where that `isDeep`.
 template <typename IsEntered, typename IsDeep>
 void ReadAhead::FetchContents(Rest rest, IsEntered isEntered, IsDeep isDeep) {
@@ -201,6 +207,7 @@ void ReadAhead::FetchForTicking(Rest rest) {
 void ReadAhead::FetchForRepainting(Rest rest) {
   const auto isUnsettled = [](const DisplayInstance& item) { return !item.settled_; };
   FetchInstance(*rest[kItem]);
+  if (isUnsettled(*rest[kDoc])) FetchDrawing(*rest[kDoc]);
   FetchContents(rest, isUnsettled, isUnsettled);
 }
 
@@ -210,6 +217,7 @@ void ReadAhead::FetchForBounds(Rest rest) { FetchInstance(*rest[kItem]); }
 // pointer.
 void ReadAhead::FetchForDrawing(Rest rest) {
   Fetch<kDrawnBytes>(rest[kItem]);
+  FetchDrawing(*rest[kDoc]);
   if (const Doc* doc = DocOf(*rest[kDoc])) Fetch(doc, &doc->breakPoll_ + 1);
   if (const Doc* doc = DocOf(*rest[kRoot])) Fetch<kDrawnBytes>(doc->root_.Get());
   if (const Doc* doc = DocOf(*rest[kChildList])) Fetch(doc->root_->GetChildren().data());

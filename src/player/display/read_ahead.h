@@ -85,6 +85,10 @@ class ReadAhead {
   static void FetchExtras(const DisplayInstance& item);
   static void FetchClipActions(const DisplayInstance& item);
   static const Doc* DocOf(const DisplayInstance& item);
+  /// The character of a drawing, up to its bounds and the reach of its strokes, which repainting reads, and
+  /// drawing too: the lines of a shape, the most common drawing.
+  static void FetchDrawing(const DisplayInstance& item);
+  static constexpr size_t kDrawingBytes = 168;
   template <typename IsEntered, typename IsDeep>
   static void FetchContents(Rest rest, IsEntered isEntered, IsDeep isDeep);
 };
