@@ -382,7 +382,14 @@ void DisplayInstance::UpdateMatrix(double trackTime, InstanceTracks& tracks) {
   const PlaneMatrix* const key = track.Evaluate(trackTime, tracks.frameDuration);
   if (key && key->Expand() != GetMatrix()) {
     NoteVisibleChange();
-    SetLocalMatrix(key->Expand());
+    // SetLocalMatrix for an instance without a script's matrix, as both callers update only such, less the
+    // test just made. The new matrix goes straight to its place rather than through a copy.
+    if (tracks_.IsInPlace()) {
+      RemakeTracksThenSetMatrix(key->Expand());
+    } else {
+      placement_.matrix = key->Expand();
+      OnMatrixChanged();
+    }
   }
   TimeSpan steady = TimeSpan::Always();
   track.NarrowToSteady(trackTime, tracks.frameDuration, steady);
