@@ -58,10 +58,7 @@ class CrossingTable {
  private:
   /// A crossing is twice its x within the sampled columns, plus one when its edge runs down.
   static constexpr int32_t kNone = INT32_MAX;
-  /// A band starts with room for the two crossings of a convex outline, and grows two slots at a time.
-  static constexpr int kUsualCrossings = 2;
-  /// The work of a merge counts at least this many slots, however few its band has yet.
-  static constexpr int32_t kLeastWorkSlots = 4;
+  static constexpr int kUsualCrossings = 4;
   /// Paint work for each band, and for merging an edge into one, besides a unit for each two slots.
   static constexpr int64_t kBandWork = 15;
   static constexpr int64_t kMergeWork = 3;
@@ -134,7 +131,7 @@ class CrossingTable {
         const Ints x = Min(Max(As<Ints>(xs), left), right);
         if (!Merge(*band, steps < bottom - top ? x + x + down : Splat(kNone))) return false;
         // The count is even.
-        work += kMergeWork + (std::max(band->count, kLeastWorkSlots) >> 1);
+        work += kMergeWork + (band->count >> 1);
         steps += kLanes;
         xs += bandStep;
       }
