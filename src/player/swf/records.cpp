@@ -4,10 +4,10 @@ namespace reelpane {
 namespace {
 
 /// A five-bit width, then two signed fields of that width.
-Point2 ReadPair(SwfStream& stream, float unit) {
-  const int bits = stream.ReadUBits(5);
-  const float x = stream.ReadSBits(bits);
-  const float y = stream.ReadSBits(bits);
+[[gnu::always_inline]] inline Point2 ReadPair(SwfStream::BitRun& fields, float unit) {
+  const int bits = fields.ReadUBits(5);
+  const float x = fields.ReadSBits(bits);
+  const float y = fields.ReadSBits(bits);
   return Point2{x, y} * unit;
 }
 
@@ -16,25 +16,27 @@ Point2 ReadPair(SwfStream& stream, float unit) {
 Matrix34 ReadMatrix(SwfStream& stream) {
   constexpr float kFixedUnit = 1.0f / 65536;
   stream.Align();
-  const Point2 scale = stream.ReadFlag() ? ReadPair(stream, kFixedUnit) : Point2{1, 1};
-  const Point2 skew = stream.ReadFlag() ? ReadPair(stream, kFixedUnit) : Point2{0, 0};
-  const Point2 offset = ReadPair(stream, 1);
+  SwfStream::BitRun fields(stream);
+  const Point2 scale = fields.ReadFlag() ? ReadPair(fields, kFixedUnit) : Point2{1, 1};
+  const Point2 skew = fields.ReadFlag() ? ReadPair(fields, kFixedUnit) : Point2{0, 0};
+  const Point2 offset = ReadPair(fields, 1);
   return Matrix34::Affine2D(scale.x, skew.x, skew.y, scale.y, offset.x, offset.y);
 }
 
 ColorTransform ReadColorTransform(SwfStream& stream, bool withAlpha) {
   using Channel = ColorTransform::Channel;
   stream.Align();
-  const bool hasAddends = stream.ReadFlag();
-  const bool hasMultipliers = stream.ReadFlag();
-  const int bits = stream.ReadUBits(4);
+  SwfStream::BitRun fields(stream);
+  const bool hasAddends = fields.ReadFlag();
+  const bool hasMultipliers = fields.ReadFlag();
+  const int bits = fields.ReadUBits(4);
 
   ColorTransform transform;
   auto readTerms = [&](int32_t Channel::*term) {
     for (Channel* channel : {&transform.red, &transform.green, &transform.blue}) {
-      channel->*term = stream.ReadSBits(bits);
+      channel->*term = fields.ReadSBits(bits);
     }
-    if (withAlpha) transform.alpha.*term = stream.ReadSBits(bits);
+    if (withAlpha) transform.alpha.*term = fields.ReadSBits(bits);
   };
   if (hasMultipliers) readTerms(&Channel::multiplier);
   if (hasAddends) readTerms(&Channel::addend);

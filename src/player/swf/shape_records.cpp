@@ -113,8 +113,9 @@ ShapeRecordReader::ShapeRecordReader(const DefinitionSource& source)
 
 void ShapeRecordReader::ReadIndexWidths() {
   stream_.Align();
-  fillBits_ = stream_.ReadUBits(4);
-  lineBits_ = stream_.ReadUBits(4);
+  SwfStream::BitRun fields(stream_);
+  fillBits_ = fields.ReadUBits(4);
+  lineBits_ = fields.ReadUBits(4);
 }
 
 ShapeRecordReader::Record ShapeRecordReader::Next() {
@@ -130,18 +131,19 @@ Point2 ShapeRecordReader::Advance(int32_t dx, int32_t dy) {
 }
 
 void ShapeRecordReader::ReadEdge() {
+  SwfStream::BitRun fields(stream_);
   edge_.from = ToPoint2(pen_);
-  edge_.isStraight = stream_.ReadFlag();
-  const int bits = stream_.ReadUBits(4) + 2;
+  edge_.isStraight = fields.ReadFlag();
+  const int bits = fields.ReadUBits(4) + 2;
   auto readDelta = [&](bool hasX, bool hasY) {
-    const int32_t dx = hasX ? stream_.ReadSBits(bits) : 0;
-    return Advance(dx, hasY ? stream_.ReadSBits(bits) : 0);
+    const int32_t dx = hasX ? fields.ReadSBits(bits) : 0;
+    return Advance(dx, hasY ? fields.ReadSBits(bits) : 0);
   };
 
   Point2 control;
   if (edge_.isStraight) {
-    const bool slanted = stream_.ReadFlag();
-    const bool upright = !slanted && stream_.ReadFlag();
+    const bool slanted = fields.ReadFlag();
+    const bool upright = !slanted && fields.ReadFlag();
     edge_.to = readDelta(!upright, slanted || upright);
     control = (edge_.from + edge_.to) * 0.5f;
   } else {
@@ -154,16 +156,17 @@ void ShapeRecordReader::ReadEdge() {
 }
 
 bool ShapeRecordReader::ReadStyleChange() {
-  const auto flags = Flags<ChangeFlag>::FromBits(stream_.ReadUBits(5));
+  SwfStream::BitRun fields(stream_);
+  const auto flags = Flags<ChangeFlag>::FromBits(fields.ReadUBits(5));
   change_ = {.newStyles = flags.Has(ChangeFlag::kNewStyles)};
   if (flags.Has(ChangeFlag::kMove)) {
-    const int bits = stream_.ReadUBits(5);
-    pen_.x = stream_.ReadSBits(bits);
-    pen_.y = stream_.ReadSBits(bits);
+    const int bits = fields.ReadUBits(5);
+    pen_.x = fields.ReadSBits(bits);
+    pen_.y = fields.ReadSBits(bits);
   }
-  if (flags.Has(ChangeFlag::kFill0)) change_.fill0 = stream_.ReadUBits(fillBits_);
-  if (flags.Has(ChangeFlag::kFill1)) change_.fill1 = stream_.ReadUBits(fillBits_);
-  if (flags.Has(ChangeFlag::kLine)) change_.line = stream_.ReadUBits(lineBits_);
+  if (flags.Has(ChangeFlag::kFill0)) change_.fill0 = fields.ReadUBits(fillBits_);
+  if (flags.Has(ChangeFlag::kFill1)) change_.fill1 = fields.ReadUBits(fillBits_);
+  if (flags.Has(ChangeFlag::kLine)) change_.line = fields.ReadUBits(lineBits_);
   return !flags.IsEmpty();
 }
 

@@ -40,13 +40,13 @@ void SwfStream::SetLimit(uint32_t limit) {
   end_ = static_cast<uint32_t>(std::min<size_t>(limit, data_.size()));
 }
 
-bool SwfStream::TakeBytesNearEnd(int count) {
+bool SwfStream::BitRun::TakeBytesNearEnd(int count) {
   for (; bitsLeft_ < count; bitsLeft_ += 8) {
-    if (position_ >= end_) {
+    if (position_ >= stream_.end_) {
       bitsLeft_ = 0;
       return false;
     }
-    bits_ = bits_ << 8 | data_[position_++];
+    bits_ = bits_ << 8 | stream_.data_[position_++];
   }
   return true;
 }
@@ -77,9 +77,10 @@ std::string_view SwfStream::ReadString() {
 
 IntRect SwfStream::ReadRect() {
   Align();
-  const int bits = ReadUBits(5);
+  BitRun fields(*this);
+  const int bits = fields.ReadUBits(5);
   IntRect rect;
-  for (int32_t* side : {&rect.left, &rect.right, &rect.top, &rect.bottom}) *side = ReadSBits(bits);
+  for (int32_t* side : {&rect.left, &rect.right, &rect.top, &rect.bottom}) *side = fields.ReadSBits(bits);
   return rect;
 }
 

@@ -50,10 +50,10 @@ class SwfStream {
     position_ -= HeldBytes();
     bitsLeft_ = 0;
   }
-  /// Up to kMaxFieldBits.
+  /// Up to kMaxFieldBits. For several fields in a row, a BitRun reads faster.
   uint32_t ReadUBits(int count) {
-    if (bitsLeft_ < count && !TakeBytesFor(count)) return 0;
-    bitsLeft_ -= count;
+    if (bitsLeft_ < count) return BitRun(*this).ReadUBits(count);
+    bitsLeft_ -= count;  // The bits are here: as BitRun::ReadUBits, less handing back an unmoved place.
     return static_cast<uint32_t>(bits_ >> bitsLeft_ & ((uint64_t{1} << count) - 1));
   }
   int32_t ReadSBits(int count) {
@@ -62,6 +62,57 @@ class SwfStream {
     return static_cast<int32_t>(ReadUBits(count) << spare) >> spare;
   }
   bool ReadFlag() { return ReadUBits(1) != 0; }
+
+  /// Reads bit fields as the stream does, with a copy of its place that can stay in registers, and hands
+  /// the place back as it goes. Nothing else may read from the stream while it lives.
+  class BitRun {
+   public:
+    explicit BitRun(SwfStream& stream)
+        : stream_(stream), position_(stream.position_), bits_(stream.bits_), bitsLeft_(stream.bitsLeft_) {}
+    BitRun(const BitRun&) = delete;
+    ~BitRun() {
+      stream_.position_ = position_;
+      stream_.bits_ = bits_;
+      stream_.bitsLeft_ = bitsLeft_;
+    }
+
+    uint32_t ReadUBits(int count) {
+      if (bitsLeft_ < count && !TakeBytesFor(count)) return 0;
+      bitsLeft_ -= count;
+      return static_cast<uint32_t>(bits_ >> bitsLeft_ & ((uint64_t{1} << count) - 1));
+    }
+    int32_t ReadSBits(int count) {
+      if (count == 0) return 0;
+      const int spare = kMaxFieldBits - count;
+      return static_cast<int32_t>(ReadUBits(count) << spare) >> spare;
+    }
+    bool ReadFlag() { return ReadUBits(1) != 0; }
+
+   private:
+    /// Takes bytes for a field of `count` bits, as many as `bits_` has room for; false, with no bits left
+    /// and every byte up to the limit taken, when there are not enough. The whole bytes that fields have
+    /// yet to read still count as unread: `position_` is ahead of the stream's position by that many.
+    bool TakeBytesFor(int count) {
+      constexpr uint32_t kWord = sizeof(uint64_t);
+      const uint32_t end = stream_.end_;
+      if (position_ >= end || stream_.data_.size() - position_ < kWord) return TakeBytesNearEnd(count);
+      const uint32_t bytes = std::min<uint32_t>((kMaxHeldBits - bitsLeft_) / 8, end - position_);
+      if (bitsLeft_ + 8 * static_cast<int>(bytes) < count) return TakeBytesNearEnd(count);
+      uint64_t word;
+      std::memcpy(&word, stream_.data_.data() + position_, kWord);
+      if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+      bits_ = bits_ << 8 * bytes | word >> (64 - 8 * bytes);
+      position_ += bytes;
+      bitsLeft_ += 8 * bytes;
+      return true;
+    }
+    bool TakeBytesNearEnd(int count);
+
+    SwfStream& stream_;
+    uint32_t position_;
+    uint64_t bits_;
+    int bitsLeft_;
+  };
 
   uint8_t ReadU8() { return ReadInteger<uint8_t>(); }
   uint16_t ReadU16() { return ReadInteger<uint16_t>(); }
@@ -93,23 +144,6 @@ class SwfStream {
     return static_cast<Int>(value);
   }
 
-  /// Takes bytes for a field of `count` bits, as many as `bits_` has room for; false, with no bits left and
-  /// every byte up to the limit taken, when there are not enough. The whole bytes that fields have yet to
-  /// read still count as unread: `position_` is ahead of the position by that many.
-  bool TakeBytesFor(int count) {
-    constexpr uint32_t kWord = sizeof(uint64_t);
-    if (position_ >= end_ || data_.size() - position_ < kWord) return TakeBytesNearEnd(count);
-    const uint32_t bytes = std::min<uint32_t>((kMaxHeldBits - bitsLeft_) / 8, end_ - position_);
-    if (bitsLeft_ + 8 * static_cast<int>(bytes) < count) return TakeBytesNearEnd(count);
-    uint64_t word;
-    std::memcpy(&word, data_.data() + position_, kWord);
-    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
-    bits_ = bits_ << 8 * bytes | word >> (64 - 8 * bytes);
-    position_ += bytes;
-    bitsLeft_ += 8 * bytes;
-    return true;
-  }
-  bool TakeBytesNearEnd(int count);
   /// The whole bytes taken that no field has read yet.
   uint32_t HeldBytes() const { return static_cast<uint32_t>(bitsLeft_) / 8; }
 
@@ -117,7 +151,8 @@ class SwfStream {
   uint32_t limit_ = kNoLimit;
   uint32_t end_ = 0;
   uint32_t position_ = 0;
-  /// The bits that have been taken and not yet read are the lowest `bitsLeft_` of these.
+  /// The bits that have been taken and not yet read are the lowest `bitsLeft_` of these; `position_` is
+  /// ahead of the position by their whole bytes.
   uint64_t bits_ = 0;
   int bitsLeft_ = 0;
   /// So that a shift by `bitsLeft_` is always defined.

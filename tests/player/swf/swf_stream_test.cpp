@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <numeric>
+#include <optional>
 #include <random>
 
 #include "player/swf/records.h"
@@ -63,24 +64,33 @@ TEST(SwfStream, BitFieldsTakeTheirBytesAndNoMoreUpToTheLimit) {
         stream.Align();
         left = 0;
       }
-      const int count = static_cast<int>(random() % 33);
-      const bool isSigned = random() % 2 == 0;
-      const uint64_t first = position * 8 - left;
-      const bool fits = left >= static_cast<uint64_t>(count) || (first + count + 7) / 8 <= end;
-      if (left >= static_cast<uint64_t>(count)) {
-        left -= count;
-      } else if (fits) {
-        position = (first + count + 7) / 8;
-        left = position * 8 - first - count;
-      } else {
-        position = std::max(position, end);
-        left = 0;
+      // A run of fields reads as the stream does, and hands its place back.
+      const int fields = choice == 3 ? 1 + static_cast<int>(random() % 6) : 1;
+      std::optional<SwfStream::BitRun> sequence;
+      if (choice == 3) sequence.emplace(stream);
+      for (int field = 0; field < fields; ++field) {
+        const int count = static_cast<int>(random() % 33);
+        const bool isSigned = random() % 2 == 0;
+        const uint64_t first = position * 8 - left;
+        const bool fits = left >= static_cast<uint64_t>(count) || (first + count + 7) / 8 <= end;
+        if (left >= static_cast<uint64_t>(count)) {
+          left -= count;
+        } else if (fits) {
+          position = (first + count + 7) / 8;
+          left = position * 8 - first - count;
+        } else {
+          position = std::max(position, end);
+          left = 0;
+        }
+        int64_t wanted = 0;
+        for (int i = 0; fits && i < count; ++i) wanted = wanted << 1 | bitAt(first + i);
+        if (isSigned && count > 0 && (wanted >> (count - 1) & 1)) wanted -= int64_t{1} << count;
+        const int64_t got =
+            sequence ? (isSigned ? sequence->ReadSBits(count) : int64_t{sequence->ReadUBits(count)})
+                     : (isSigned ? stream.ReadSBits(count) : int64_t{stream.ReadUBits(count)});
+        ASSERT_EQ(got, wanted) << "run " << run << ", step " << step << ", " << count << " bits";
       }
-      int64_t wanted = 0;
-      for (int i = 0; fits && i < count; ++i) wanted = wanted << 1 | bitAt(first + i);
-      if (isSigned && count > 0 && (wanted >> (count - 1) & 1)) wanted -= int64_t{1} << count;
-      const int64_t got = isSigned ? stream.ReadSBits(count) : int64_t{stream.ReadUBits(count)};
-      ASSERT_EQ(got, wanted) << "run " << run << ", step " << step << ", " << count << " bits";
+      sequence.reset();
       ASSERT_EQ(stream.Position(), position) << "run " << run << ", step " << step;
       ASSERT_EQ(stream.Available(), position < end ? end - position : 0)
           << "run " << run << ", step " << step;
