@@ -2,6 +2,10 @@
 #include <bit>
 #include <cmath>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "foundation/limit_report.h"
 #include "foundation/numeric.h"
 #include "graphics/fill/polygon_filler.h"
@@ -46,6 +50,34 @@ int MissWork(const PixelBuffer& bitmap, const TextureMapping& mapping) {
 template <typename Point>
 const float* Coordinates(std::span<const Point> points) {
   return reinterpret_cast<const float*>(points.data());
+}
+
+/// Whether x and y of every point are finite: neither has all the bits of its exponent set.
+bool AreFinite(std::span<const Point3> points) {
+  static_assert(sizeof(Point3) == 3 * sizeof(float));
+  constexpr uint32_t kExponent = 0x7F800000;
+  size_t i = 0;
+  uint32_t notFinite = 0;
+#ifdef __SSE2__
+  // Four points are three vectors of floats, whose lanes of z are left out.
+  const __m128i exponent = _mm_set1_epi32(static_cast<int32_t>(kExponent));
+  const __m128i planar[] = {_mm_setr_epi32(-1, -1, 0, -1), _mm_setr_epi32(-1, 0, -1, -1),
+                            _mm_setr_epi32(0, -1, -1, 0)};
+  __m128i found = _mm_setzero_si128();
+  const auto* const floats = reinterpret_cast<const __m128i*>(points.data());
+  for (; i + 4 <= points.size(); i += 4) {
+    for (int part = 0; part < 3; ++part) {
+      const __m128i bits = _mm_and_si128(_mm_loadu_si128(floats + 3 * (i / 4) + part), exponent);
+      found = _mm_or_si128(found, _mm_and_si128(_mm_cmpeq_epi32(bits, exponent), planar[part]));
+    }
+  }
+  notFinite = static_cast<uint32_t>(_mm_movemask_epi8(found));
+#endif
+  for (; i < points.size(); ++i) {
+    notFinite |= static_cast<uint32_t>((std::bit_cast<uint32_t>(points[i].x) & kExponent) == kExponent) |
+                 static_cast<uint32_t>((std::bit_cast<uint32_t>(points[i].y) & kExponent) == kExponent);
+  }
+  return notFinite == 0;
 }
 
 /// Asks for the cache lines of the first `bytes` at `data` all at once. A shape's outline is read once a
@@ -147,10 +179,7 @@ std::optional<PointList> RenderDevice::TransformPath(const Outline& outline, boo
   if (projection_) {
     for (Point3& point : points) Project(point);
   }
-  if (!std::all_of(points.begin(), points.end(),
-                   [](Point3 p) { return std::isfinite(p.x) && std::isfinite(p.y); })) {
-    return std::nullopt;
-  }
+  if (!AreFinite(points)) return std::nullopt;
   if (snapX_ || (snapY_ && halfPixel)) SnapToPixels(points, halfPixel ? 0.5f : 0);
   return PointList{points, outline.flags};
 }

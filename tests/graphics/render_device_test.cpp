@@ -137,6 +137,32 @@ TEST(RenderDevice, APointThatIsNotFiniteDrawsNothing) {
   EXPECT_TRUE(canvas.PaintedBounds().IsEmpty());
 }
 
+/// Each point's x and y are checked, wherever it lies in the list, and its depth is not.
+TEST(RenderDevice, AnyPointOfAListThatIsNotFiniteStopsItsDrawing) {
+  const std::vector<Point3> ring = {{2, 2, 1},  {8, 1, 1},  {14, 2, 1}, {15, 8, 1}, {14, 14, 1},
+                                    {8, 15, 1}, {2, 14, 1}, {1, 8, 1},  {2, 3, 1}};
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (size_t point = 0; point < ring.size(); ++point) {
+    for (int axis = 0; axis < 2; ++axis) {
+      Canvas canvas(16, 16);
+      std::vector<Point3> points = ring;
+      (axis == 0 ? points[point].x : points[point].y) = nan;
+      canvas.device.FillXYZ(points);
+      canvas.device.HairlineXYZ(points);
+      EXPECT_TRUE(canvas.PaintedBounds().IsEmpty()) << point << " " << axis;
+    }
+  }
+  // Depths that overflow to infinity leave x and y alone.
+  Canvas canvas(16, 16);
+  Matrix34 deepening;
+  deepening[8] = 2;
+  canvas.device.SetMatrix(deepening);
+  std::vector<Point3> points = ring;
+  for (Point3& point : points) point.z = 3e38f;
+  canvas.device.FillXYZ(points);
+  EXPECT_FALSE(canvas.PaintedBounds().IsEmpty());
+}
+
 /// The least budget with which filling the whole canvas paints anything, found by halving the cost of the
 /// whole fill, so that it holds whatever a pipeline charges for.
 int64_t LeastBudgetThatPaints(Canvas& canvas) {
