@@ -50,6 +50,36 @@ bool Shape::GetBounds(Box& bounds) {
   return bounds_.HasArea();
 }
 
+// The styles, then their paths, then the points and flags of the paths: of the first few styles, and the
+// first lines of their points, which is all there is of a small shape.
+void Shape::FetchForRender(int step) const {
+  constexpr int32_t kMostStyles = 4;
+  constexpr size_t kCacheLine = 64;
+  constexpr size_t kMostPointBytes = 8 * kCacheLine;
+  const auto fetch = [](const void* address) {
+    __builtin_prefetch(address);
+    asm volatile("");  // Or GCC drops the calls of a function that only prefetches.
+  };
+  if (step == 0) {
+    fetch(baseStyle_.Get());
+    fetch(styles_.Data());
+    return;
+  }
+  for (int32_t i = kBaseStyle; i < std::min(GetStyleCount(), kMostStyles); ++i) {
+    const PaintStyle* const style = GetStyle(i);
+    if (!style) continue;
+    if (step == 1) {
+      fetch(style->path.Get());
+    } else if (const Path* const path = style->path.Get()) {
+      const std::span<const Point3> points = path->GetPointData();
+      const size_t bytes = std::min(points.size_bytes(), kMostPointBytes);
+      for (size_t byte = 0; byte < bytes; byte += kCacheLine)
+        fetch(reinterpret_cast<const char*>(points.data()) + byte);
+      fetch(path->GetFlagData().data());
+    }
+  }
+}
+
 void Shape::Render(RenderDriver& driver, const Matrix34& matrix) {
   ShapePainter painter(*this, driver, matrix_ == Matrix34() ? matrix : matrix_.Concat(matrix));
   for (int32_t i = kBaseStyle; i < GetStyleCount() && painter.MayContinue(); ++i) {

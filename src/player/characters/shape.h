@@ -33,6 +33,7 @@ class Shape : public CharObject {
   bool GetBounds(Box& bounds) override;
   float GetStrokeReach() const override { return strokeReach_; }
   void Render(RenderDriver& driver, const Matrix34& matrix) override;
+  void FetchForRender(int step) const override;
   void ResetAnimations() override { Compact(); }
   FourCC GetType() const override { return kShapeClass; }
 

@@ -130,6 +130,10 @@ class CharObject : public RefCounted {
   virtual float GetStrokeReach() const { return 0; }
   /// Draws the object; `matrix` maps its twips to the device.
   virtual void Render(RenderDriver& /*driver*/, const Matrix34& /*matrix*/) {}
+  /// Has what Render reads fetched into the cache ahead of it, one link further at each `step` from 0 to
+  /// kLastRenderStep, for a walk that draws many objects in turn. Changes nothing.
+  virtual void FetchForRender(int /*step*/) const {}
+  static constexpr int kLastRenderStep = 2;
   /// Called when the object has been built: gives back spare memory and settles the bounds.
   virtual void ResetAnimations() {}
 

@@ -69,6 +69,12 @@ inline void ReadAhead::FetchDrawing(const DisplayInstance& item) {
     Fetch(drawing, reinterpret_cast<const char*>(drawing) + kDrawingBytes);
 }
 
+inline void ReadAhead::FetchDrawingParts(const DisplayInstance& item, int step) {
+  static_assert(CharObject::kLastRenderStep == 2);
+  if (item.characterKind_ != DisplayInstance::CharacterKind::kDrawing) return;
+  if (const CharObject* const drawing = item.GetCharacter()) drawing->FetchForRender(step);
+}
+
 /// The document and the root item of each sprite that `isEntered`, and the first child where that `isDeep`.
 template <typename IsEntered, typename IsDeep>
 void ReadAhead::FetchContents(Rest rest, IsEntered isEntered, IsDeep isDeep) {
@@ -218,6 +224,9 @@ void ReadAhead::FetchForBounds(Rest rest) { FetchInstance(*rest[kItem]); }
 void ReadAhead::FetchForDrawing(Rest rest) {
   Fetch<kDrawnBytes>(rest[kItem]);
   FetchDrawing(*rest[kDoc]);
+  FetchDrawingParts(*rest[kRoot], 0);
+  FetchDrawingParts(*rest[kChildList], 1);
+  FetchDrawingParts(*rest[kChild], 2);
   if (const Doc* doc = DocOf(*rest[kDoc])) Fetch(doc, &doc->breakPoll_ + 1);
   if (const Doc* doc = DocOf(*rest[kRoot])) Fetch<kDrawnBytes>(doc->root_.Get());
   if (const Doc* doc = DocOf(*rest[kChildList])) Fetch(doc->root_->GetChildren().data());

@@ -88,6 +88,8 @@ class ReadAhead {
   /// The character of a drawing, up to its bounds and the reach of its strokes, which repainting reads, and
   /// drawing too: the lines of a shape, the most common drawing.
   static void FetchDrawing(const DisplayInstance& item);
+  /// What its drawing reads of the character, one link further at each step from 0.
+  static void FetchDrawingParts(const DisplayInstance& item, int step);
   static constexpr size_t kDrawingBytes = 168;
   template <typename IsEntered, typename IsDeep>
   static void FetchContents(Rest rest, IsEntered isEntered, IsDeep isDeep);
