@@ -54,17 +54,13 @@ class SwfStream {
   uint32_t ReadUBits(int count) {
     if (bitsLeft_ < count) return BitRun(*this).ReadUBits(count);
     bitsLeft_ -= count;  // The bits are here: as BitRun::ReadUBits, less handing back an unmoved place.
-    return static_cast<uint32_t>(bits_ >> bitsLeft_ & ((uint64_t{1} << count) - 1));
+    return NextField(bits_, bitsLeft_, count);
   }
-  int32_t ReadSBits(int count) {
-    if (count == 0) return 0;
-    const int spare = kMaxFieldBits - count;
-    return static_cast<int32_t>(ReadUBits(count) << spare) >> spare;
-  }
+  int32_t ReadSBits(int count) { return count == 0 ? 0 : Signed(ReadUBits(count), count); }
   bool ReadFlag() { return ReadUBits(1) != 0; }
 
   /// Reads bit fields as the stream does, with a copy of its place that can stay in registers, and hands
-  /// the place back as it goes. Nothing else may read from the stream while it lives.
+  /// the place back when it ends. Nothing else may read from the stream while it lives.
   class BitRun {
    public:
     explicit BitRun(SwfStream& stream)
@@ -79,13 +75,9 @@ class SwfStream {
     uint32_t ReadUBits(int count) {
       if (bitsLeft_ < count && !TakeBytesFor(count)) return 0;
       bitsLeft_ -= count;
-      return static_cast<uint32_t>(bits_ >> bitsLeft_ & ((uint64_t{1} << count) - 1));
+      return NextField(bits_, bitsLeft_, count);
     }
-    int32_t ReadSBits(int count) {
-      if (count == 0) return 0;
-      const int spare = kMaxFieldBits - count;
-      return static_cast<int32_t>(ReadUBits(count) << spare) >> spare;
-    }
+    int32_t ReadSBits(int count) { return count == 0 ? 0 : Signed(ReadUBits(count), count); }
     bool ReadFlag() { return ReadUBits(1) != 0; }
 
    private:
@@ -146,6 +138,15 @@ class SwfStream {
 
   /// The whole bytes taken that no field has read yet.
   uint32_t HeldBytes() const { return static_cast<uint32_t>(bitsLeft_) / 8; }
+  /// The `count` bits of `bits` that lie above its lowest `below`.
+  static uint32_t NextField(uint64_t bits, int below, int count) {
+    return static_cast<uint32_t>(bits >> below & ((uint64_t{1} << count) - 1));
+  }
+  /// A field of 1 to kMaxFieldBits bits, as two's complement.
+  static int32_t Signed(uint32_t field, int count) {
+    const int spare = kMaxFieldBits - count;
+    return static_cast<int32_t>(field << spare) >> spare;
+  }
 
   std::span<const uint8_t> data_;
   uint32_t limit_ = kNoLimit;
