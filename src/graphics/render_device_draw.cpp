@@ -8,6 +8,7 @@
 
 #include "foundation/limit_report.h"
 #include "foundation/numeric.h"
+#include "foundation/prefetch.h"
 #include "graphics/fill/polygon_filler.h"
 #include "graphics/line_renderer.h"
 #include "graphics/outline/fast_sqrt.h"
@@ -83,12 +84,8 @@ bool AreFinite(std::span<const Point3> points) {
 /// Asks for the cache lines of the first `bytes` at `data` all at once. A shape's outline is read once a
 /// frame, and among many shapes it has mostly left the cache, so it would otherwise arrive a line at a time.
 void Fetch(const void* data, size_t bytes) {
-  constexpr uintptr_t kLineBytes = 64;
   constexpr size_t kMostBytes = 1024;
-  const auto start = reinterpret_cast<uintptr_t>(data);
-  const uintptr_t end = start + std::min(bytes, kMostBytes);
-  for (uintptr_t line = start & ~(kLineBytes - 1); line < end; line += kLineBytes)
-    __builtin_prefetch(reinterpret_cast<const void*>(line));
+  PrefetchBytes(data, std::min(bytes, kMostBytes));
 }
 
 }  // namespace

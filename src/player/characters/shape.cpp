@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/prefetch.h"
 #include "player/characters/shape_painter.h"
 
 namespace reelpane {
@@ -54,28 +55,21 @@ bool Shape::GetBounds(Box& bounds) {
 // first lines of their points, which is all there is of a small shape.
 void Shape::FetchForRender(int step) const {
   constexpr int32_t kMostStyles = 4;
-  constexpr size_t kCacheLine = 64;
-  constexpr size_t kMostPointBytes = 8 * kCacheLine;
-  const auto fetch = [](const void* address) {
-    __builtin_prefetch(address);
-    asm volatile("");  // Or GCC drops the calls of a function that only prefetches.
-  };
+  constexpr size_t kMostPointBytes = 8 * kCacheLineBytes;
   if (step == 0) {
-    fetch(baseStyle_.Get());
-    fetch(styles_.Data());
+    Prefetch(baseStyle_.Get());
+    Prefetch(styles_.Data());
     return;
   }
   for (int32_t i = kBaseStyle; i < std::min(GetStyleCount(), kMostStyles); ++i) {
     const PaintStyle* const style = GetStyle(i);
     if (!style) continue;
     if (step == 1) {
-      fetch(style->path.Get());
+      Prefetch(style->path.Get());
     } else if (const Path* const path = style->path.Get()) {
       const std::span<const Point3> points = path->GetPointData();
-      const size_t bytes = std::min(points.size_bytes(), kMostPointBytes);
-      for (size_t byte = 0; byte < bytes; byte += kCacheLine)
-        fetch(reinterpret_cast<const char*>(points.data()) + byte);
-      fetch(path->GetFlagData().data());
+      PrefetchBytes(points.data(), std::min(points.size_bytes(), kMostPointBytes));
+      Prefetch(path->GetFlagData().data());
     }
   }
 }

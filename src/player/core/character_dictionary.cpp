@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "foundation/numeric.h"
+#include "foundation/prefetch.h"
 #include "platform/pages.h"
 #include "player/core/object_pool.h"
 #include "player/display/display_instance.h"
@@ -43,11 +44,6 @@ ObjectPool& SmallTables(size_t bytes) {
   static constinit ObjectPool halfLines(kSmallTableBytes / 2, kSmallTableBytes / 2);
   static constinit ObjectPool lines(kSmallTableBytes);
   return bytes < kSmallTableBytes ? halfLines : lines;
-}
-
-void Fetch(const void* address) {
-  __builtin_prefetch(address);
-  asm volatile("");  // Or GCC drops the calls of a function that only prefetches.
 }
 
 }  // namespace
@@ -258,7 +254,7 @@ void CharacterTable::Held::Each(Visit visit) {
   // The objects lie anywhere in memory, so each is fetched some steps before it is reached.
   const auto each = [&](auto* items, auto objectOf) {
     for (size_t index = 0; index < count; ++index) {
-      if (index + kObjectsFetchedAhead < count) Fetch(objectOf(items[index + kObjectsFetchedAhead]).Get());
+      if (index + kObjectsFetchedAhead < count) Prefetch(objectOf(items[index + kObjectsFetchedAhead]).Get());
       visit(objectOf(items[index]));
     }
   };

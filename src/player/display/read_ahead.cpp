@@ -3,43 +3,37 @@
 #include <algorithm>
 #include <utility>
 
+#include "foundation/prefetch.h"
 #include "player/display/placed_timeline.h"
 
 namespace reelpane {
 namespace {
 
-constexpr uintptr_t kCacheLine = 64;
 /// From the start of a pooled instance, the whole lines that hold its first `end` bytes wherever in a line
 /// it starts.
 constexpr size_t FirstLinesOfInstance(size_t end) {
-  return (end + (kCacheLine - kInstanceAlignment) + kCacheLine - 1) / kCacheLine * kCacheLine;
+  return (end + (kCacheLineBytes - kInstanceAlignment) + kCacheLineBytes - 1) / kCacheLineBytes *
+         kCacheLineBytes;
 }
 /// The key in force, the one that takes over, and the one that says until when.
 constexpr size_t kKeysOfOneStep = 3;
 
-void Fetch(const void* address) {
-  __builtin_prefetch(address);
-  asm volatile("");  // Or GCC drops the calls of a function that only prefetches.
-}
+void Fetch(const void* address) { Prefetch(address); }
 
 void Fetch(const void* begin, const void* end) {
-  const auto first = reinterpret_cast<uintptr_t>(begin);
-  const uintptr_t size = reinterpret_cast<uintptr_t>(end) - first;
-  for (uintptr_t offset = 0; offset < size; offset += kCacheLine)
-    Fetch(reinterpret_cast<void*>(first + offset));
-  Fetch(reinterpret_cast<void*>(first + size - 1));
+  PrefetchBytes(begin, static_cast<const char*>(end) - static_cast<const char*>(begin));
 }
 
 template <size_t... line>
 void FetchLines(const char* begin, std::index_sequence<line...>) {
-  (Fetch(begin + line * kCacheLine), ...);
+  (Fetch(begin + line * kCacheLineBytes), ...);
 }
 
 /// The lines of `size` bytes from `begin`, which starts a line: with a size known when compiling, no loop.
 template <size_t size>
 void Fetch(const void* begin) {
   FetchLines(static_cast<const char*>(begin),
-             std::make_index_sequence<(size + kCacheLine - 1) / kCacheLine>());
+             std::make_index_sequence<(size + kCacheLineBytes - 1) / kCacheLineBytes>());
 }
 
 constexpr auto kAlways = [](const DisplayInstance&) { return true; };
@@ -144,7 +138,8 @@ inline uint8_t ReadAhead::Updating::Learn(const DisplayInstance& item, uint8_t f
 
 void ReadAhead::Updating::Step(size_t index) {
   static_assert(kKept > kDoc);
-  static_assert(kFirstBytes <= 4 * kCacheLine && kDrawnBytes <= 4 * kCacheLine, "as few lines as before");
+  static_assert(kFirstBytes <= 4 * kCacheLineBytes && kDrawnBytes <= 4 * kCacheLineBytes,
+                "as few lines as before");
   const auto child = [&](Stage stage) -> const DisplayInstance& { return *children_[index + stage]; };
   // Children side by side tend to be alike: all of this one when the one learned last read all of its own.
   const uint8_t fetched = NeedsOf(index + kDoc - 1) & kAllLines;
