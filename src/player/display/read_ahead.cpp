@@ -119,15 +119,19 @@ inline uint8_t ReadAhead::Updating::Learn(const DisplayInstance& item, uint8_t f
   const bool matrixNews = tracks && !item.hasScriptTransform_ && !item.matrixSteady_.Contains(trackTime_);
   const bool attributesNews = tracks && !item.attributesSteady_.Contains(trackTime_);
   if ((matrixNews || attributesNews) && made) Fetch<kTrackBytes>(made);
-  const bool allLines = matrixNews || attributesNews || item.hasScriptTransform_;
+  // A script's matrix is news only when its document no longer holds it, which the clips that a script
+  // moves in every frame, side by side, tell.
+  const bool moved = matrixNews || (item.hasScriptTransform_ && scriptMoves_);
+  const bool allLines = moved || attributesNews;
   if (allLines && !(fetched & kAllLines)) {
     Fetch<sizeof(DisplayInstance) - kFirstBytes>(reinterpret_cast<const char*>(&item) + kFirstBytes);
   }
-  const uint8_t needs = (matrixNews && made ? kMatrixKeys : kOwnLines) | (allLines ? kAllLines : kOwnLines);
+  const uint8_t needs = (matrixNews && made ? kMatrixKeys : kOwnLines) | (allLines ? kAllLines : kOwnLines) |
+                        (item.hasScriptTransform_ ? kScripted : kOwnLines);
   const Doc* const doc = DocOf(item);
   if (!doc) return needs;
   // A document whose root item is idle is updated through its clock line alone.
-  if (!matrixNews && !item.hasScriptTransform_) {
+  if (!moved) {
     Fetch(&doc->frameRate_);
     return needs | kClock;
   }
@@ -173,12 +177,18 @@ void ReadAhead::Updating::Step(size_t index) {
     const DisplayInstance& item = child(kChildList);
     if (const Doc* const doc = DocOf(item)) {
       const bool idle = doc->IsRootIdle();
-      if (!(needs & kRootItem) && !idle) {
+      const bool handed = doc->HoldsHandedMatrix();
+      if (needs & kScripted) scriptMoves_ = !handed;
+      const bool rehanded = !handed && (needs & kScripted);
+      if (rehanded && !(needs & kAllLines)) {
+        Fetch<sizeof(DisplayInstance) - kFirstBytes>(reinterpret_cast<const char*>(&item) + kFirstBytes);
+      }
+      if (!(needs & kRootItem) && (!idle || rehanded)) {
         Fetch(doc, &doc->frameRate_);
         Fetch(item.GetWeakTarget());
         FetchInstance(*doc->root_);
         Fetch(doc->GetWeakTarget());
-      } else if (!(needs & kRootItem) && !doc->HoldsHandedMatrix()) {
+      } else if (!(needs & kRootItem) && !handed) {
         // The line of the bit fields, which say whether a script moved it, and the matrix.
         Fetch(&doc->root_->tracks_ + 1);
         Fetch(&doc->root_->placement_.matrix, &doc->root_->placement_.matrix + 1);

@@ -37,6 +37,7 @@ class ReadAhead {
       kClock = 4,       ///< The clock line of the document that it places.
       kRootItem = 8,    ///< The document's root item, which it hands a new matrix.
       kContents = 16,   ///< The root item's children, which have news too.
+      kScripted = 32,   ///< A script's matrix is in force.
     };
     /// A power of two above the farthest stage that learns.
     static constexpr size_t kKept = 16;
@@ -52,6 +53,8 @@ class ReadAhead {
     Rest children_;
     double trackTime_;
     uint8_t needs_[kKept] = {};
+    /// Whether the document of the child with a script's matrix seen last no longer held the matrix.
+    bool scriptMoves_ = false;
   };
 
   /// Each is for one kind of walk, and fetches what that will look at.
