@@ -2,6 +2,8 @@
 
 #ifdef __x86_64__
 
+#include <array>
+
 #include "graphics/fill/simd/target.h"
 
 REELPANE_BEGIN_TARGET("avx2")
@@ -70,32 +72,32 @@ Ints LookUp(const uint32_t* table, Ints indices) {
   return Gather(reinterpret_cast<const uint8_t*>(table), indices * 4);
 }
 
+/// The lanes two at a time, the first of each pair in the low half.
+std::array<uint64_t, kLanes / 2> LanePairs(Ints lanes) {
+  const __m128i low = _mm256_castsi256_si128(Raw(lanes)), high = _mm256_extracti128_si256(Raw(lanes), 1);
+  return {static_cast<uint64_t>(_mm_cvtsi128_si64(low)), static_cast<uint64_t>(_mm_extract_epi64(low, 1)),
+          static_cast<uint64_t>(_mm_cvtsi128_si64(high)), static_cast<uint64_t>(_mm_extract_epi64(high, 1))};
+}
+
 /// Each entry is loaded and stored on its own, which is quicker than a gather on some processors.
-template <typename Entry>
-void StoreEachEntry(void* address, const Entry* table, Ints indices) {
-  const __m128i halves[2] = {_mm256_castsi256_si128(Raw(indices)), _mm256_extracti128_si256(Raw(indices), 1)};
-  auto* const entries = static_cast<uint8_t*>(address);
-  for (int half = 0; half < 2; ++half) {
-    const uint64_t pairs[2] = {static_cast<uint64_t>(_mm_cvtsi128_si64(halves[half])),
-                               static_cast<uint64_t>(_mm_extract_epi64(halves[half], 1))};
-    for (int pair = 0; pair < 2; ++pair) {
-      const int lane = 4 * half + 2 * pair;
-      std::memcpy(entries + lane * sizeof(Entry), &table[static_cast<uint32_t>(pairs[pair])], sizeof(Entry));
-      std::memcpy(entries + (lane + 1) * sizeof(Entry), &table[pairs[pair] >> 32], sizeof(Entry));
-    }
+void StoreLookUp(void* address, const uint16_t* table, Ints indices) {
+  auto* const entries = static_cast<uint16_t*>(address);
+  const std::array<uint64_t, kLanes / 2> pairs = LanePairs(indices);
+  for (int pair = 0; pair < kLanes / 2; ++pair) {
+    std::memcpy(entries + 2 * pair, &table[static_cast<uint32_t>(pairs[pair])], sizeof(uint16_t));
+    std::memcpy(entries + 2 * pair + 1, &table[pairs[pair] >> 32], sizeof(uint16_t));
   }
 }
 
-/// Words are read back from memory, which takes fewer instructions than taking them out of the vector.
+/// As above, but two neighbouring entries are stored together: the stores are what limits this.
 void StoreLookUp(void* address, const uint32_t* table, Ints indices) {
-  alignas(32) uint32_t lanes[kLanes];
-  Store(lanes, indices);
-  auto* const entries = static_cast<uint8_t*>(address);
-  for (int lane = 0; lane < kLanes; ++lane)
-    std::memcpy(entries + lane * sizeof(uint32_t), &table[lanes[lane]], sizeof(uint32_t));
-}
-void StoreLookUp(void* address, const uint16_t* table, Ints indices) {
-  StoreEachEntry(address, table, indices);
+  auto* const entries = static_cast<uint32_t*>(address);
+  const std::array<uint64_t, kLanes / 2> pairs = LanePairs(indices);
+  for (int pair = 0; pair < kLanes / 2; ++pair) {
+    const uint64_t both = table[static_cast<uint32_t>(pairs[pair])] | uint64_t{table[pairs[pair] >> 32]}
+                                                                          << 32;
+    std::memcpy(entries + 2 * pair, &both, sizeof both);
+  }
 }
 
 IntsPair GatherPairs(const uint8_t* base, Ints offsets) {
