@@ -25,6 +25,7 @@ class TilePainter {
         tileWork_(Source::kWork + job.paint.missWork * kParts * kLanes),
         opaque_(job.paint.IsOpaque()) {
     for (int32_t y = 0; y < 4; ++y) solidRows_[y] = depth_.Convert(Splat(job.paint.color), y);
+    for (int part = 0; part < kParts; ++part) partOffsets_[part] = source_.Offset(PartX(part), PartY(part));
     if constexpr (Source::kIsRamp) {
       uint32_t alphas = 0xFF000000;
       for (int32_t entry = 0; entry < 256; ++entry) alphas &= source_.Ramp()[entry];
@@ -75,6 +76,7 @@ class TilePainter {
   static constexpr int32_t PartY(int part) { return part * kLanes / TileJob::kTileWidth; }
 
   void* Address(int32_t x, int32_t y) const { return pixels_ + y * stride_ + x * Depth::kBytes; }
+  const uint16_t* DitheredRow(int32_t y) const { return ditheredRamp_ + (y & 3) * kDitheredRow; }
 
   /// From an alpha in the high byte of each half of a lane.
   Words Weights(Words alpha, Ints colors) const {
@@ -109,20 +111,14 @@ class TilePainter {
       Position at = source_.Start(x, y);
       if constexpr (Source::kIsRamp) {
         if (ditheredRamp_) {
-          const uint16_t* const entries = ditheredRamp_ + (y & 3) * kDitheredRow;
+          const uint16_t* const entries = DitheredRow(y);
           for (; address < last; address += kVectorBytes, source_.Next(at))
             StoreLookUp(address, entries, source_.Indices(at) * 4 + (kLaneNumbers & 3));
           continue;
         }
       }
       if (opaque_) {
-        for (; address < last; address += kVectorBytes, source_.Next(at)) {
-          if constexpr (Source::kIsRamp && Depth::kBytes == 4) {
-            StoreLookUp(address, source_.Ramp(), source_.Indices(at));
-          } else {
-            depth_.Replace(address, depth_.Convert(source_.At(at), y));
-          }
-        }
+        for (; address < last; address += kVectorBytes, source_.Next(at)) Replace(address, at, y);
       } else {
         for (; address < last; address += kVectorBytes, source_.Next(at)) {
           const Ints colors = source_.At(at);
@@ -132,9 +128,25 @@ class TilePainter {
     }
   }
 
-  /// The colours of a vector of pixels from column `x` in a tile that is partly covered.
-  Ints PartColors(int32_t x, int32_t y) const {
-    const Position at = source_.Start(x, y);
+  /// Replaces a vector of pixels of row `y` with the colours at `at`.
+  void Replace(void* address, const Position& at, int32_t y) const {
+    if constexpr (Source::kIsSolid) {
+      depth_.Replace(address, solidRows_[y & 3]);
+    } else if constexpr (Source::kIsRamp && Depth::kBytes == 4) {
+      StoreLookUp(address, source_.Ramp(), source_.Indices(at));
+    } else {
+      if constexpr (Source::kIsRamp) {
+        if (ditheredRamp_) {
+          StoreLookUp(address, DitheredRow(y), source_.Indices(at) * 4 + (kLaneNumbers & 3));
+          return;
+        }
+      }
+      depth_.Replace(address, depth_.Convert(source_.At(at), y));
+    }
+  }
+
+  /// The colours of a vector of pixels in a tile that is partly covered.
+  Ints PartColors(const Position& at) const {
     if constexpr (Source::kIsRamp && kReadsTablesByEntry) {
       // Among the other work of the tile, storing each entry and loading them together is quicker.
       alignas(64) uint32_t colors[kLanes];
@@ -154,6 +166,7 @@ class TilePainter {
     const Bytes replaced = As<Bytes>(groups == -1 ? Splat(opaque_ ? 0x01010101 : 0) : Ints{});
     auto* const tile = static_cast<uint8_t*>(Address(tileX, tileY));
     const bool writable = tileX >= left_ && tileX + TileJob::kTileWidth <= right_;
+    const Position tileAt = source_.Start(tileX, tileY);
 
 #pragma GCC unroll 4
     for (int part = 0; part < kParts; ++part) {
@@ -168,12 +181,20 @@ class TilePainter {
       if (Source::kIsSolid ? PartY(part) != 0 && y >= bottom_ : LessBits(Ints{}, alpha & 0xFFFF) == 0)
         continue;
 
-      const Ints colors = PartColors(x, y);
-      const Words weights = Max(Weights(As<Words>(alpha), colors), As<Words>(Pick(replaced, toHighBytes)));
+      const Position at = tileAt + partOffsets_[part];
+      const Ints replacedLanes = As<Ints>(Pick(replaced, toHighBytes));
       void* const address = tile + PartY(part) * stride_ + PartX(part) * Depth::kBytes;
       // A tile may reach past the writable columns, and past the surface, where its coverage is 0. Within
       // them a weight of 0 gives back the old pixel, which is cheaper to store than to mask out.
-      if (kAtSide || (!writable && (x < left_ || x + kLanes > right_))) {
+      const bool masked = kAtSide || (!writable && (x < left_ || x + kLanes > right_));
+      // A weight of 256 in every lane gives the colours themselves.
+      if (!masked && opaque_ && LessBits(replacedLanes, Splat(1)) == 0) {
+        Replace(address, at, y);
+        continue;
+      }
+      const Ints colors = PartColors(at);
+      const Words weights = Max(Weights(As<Words>(alpha), colors), As<Words>(replacedLanes));
+      if (masked) {
         depth_.BlendWhere(address, colors, weights, y, alpha);
       } else {
         depth_.Blend(address, colors, weights, y);
@@ -185,6 +206,8 @@ class TilePainter {
   Depth depth_;
   /// The solid colour as each row of the dither has it.
   Ints solidRows_[4];
+  /// From the position of a tile's first pixel to that of each part.
+  Position partOffsets_[kParts];
   Words opacity_;
   ByteTable contrast_;
   uint8_t* pixels_;

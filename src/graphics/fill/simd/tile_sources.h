@@ -3,8 +3,8 @@
 #include "graphics/fill/simd/vectors.h"
 
 // The twins of the sources in span_painter.cpp. Start gives where a vector of pixels from column `x` lies in
-// the texture, Next moves that to the vector on its right, and At gives their colours, safe for any pixel.
-// kWork is the paint work for a tile.
+// the texture, Next moves that to the vector on its right, Offset gives how far it moves for a step of some
+// columns and rows, and At gives their colours, safe for any pixel. kWork is the paint work for a tile.
 
 namespace reelpane {
 namespace {
@@ -21,6 +21,7 @@ class LaneAxis {
   Uints At(int32_t x, int32_t y) const { return As<Uints>(origin_) + (perColumn_ * x + perRow_ * y); }
   /// From a vector of pixels to the next one to its right.
   uint32_t PerVector() const { return perColumn_ * kLanes; }
+  uint32_t Offset(int32_t columns, int32_t rows) const { return perColumn_ * columns + perRow_ * rows; }
 
   /// With `bits` bits of fraction.
   static Ints Coarse(Uints coordinate, int bits) {
@@ -35,6 +36,8 @@ class LaneAxis {
 
 /// Where a vector of pixels lies in the texture.
 struct Position {
+  Position operator+(const Position& offset) const { return {u + offset.u, v + offset.v}; }
+
   Uints u;
   Uints v;
 };
@@ -48,6 +51,7 @@ struct Solid {
   explicit Solid(const Paint& paint) : color(Splat(paint.color)) {}
   Position Start(int32_t, int32_t) const { return {Uints{}, Uints{}}; }
   void Next(Position&) const {}
+  Position Offset(int32_t, int32_t) const { return {Uints{}, Uints{}}; }
   Ints At(const Position&) const { return color; }
 
   Ints color;
@@ -70,6 +74,9 @@ struct Textured {
   void Next(Position& at) const {
     at.u += u.PerVector();
     at.v += v.PerVector();
+  }
+  Position Offset(int32_t columns, int32_t rows) const {
+    return {Uints{} + u.Offset(columns, rows), Uints{} + v.Offset(columns, rows)};
   }
 
   const uint32_t* Ramp() const { return reinterpret_cast<const uint32_t*>(texels); }
