@@ -79,6 +79,19 @@ std::array<uint64_t, kLanes / 2> LanePairs(Ints lanes) {
           static_cast<uint64_t>(_mm_cvtsi128_si64(high)), static_cast<uint64_t>(_mm_extract_epi64(high, 1))};
 }
 
+/// Each entry is loaded into its lane on its own.
+Ints LookUpEachEntry(const uint32_t* table, Ints indices) {
+  const std::array<uint64_t, kLanes / 2> pairs = LanePairs(indices);
+  const auto half = [&](uint64_t low, uint64_t high) {
+    __m128i entries = _mm_cvtsi32_si128(static_cast<int>(table[static_cast<uint32_t>(low)]));
+    entries = _mm_insert_epi32(entries, static_cast<int>(table[low >> 32]), 1);
+    entries = _mm_insert_epi32(entries, static_cast<int>(table[static_cast<uint32_t>(high)]), 2);
+    return _mm_insert_epi32(entries, static_cast<int>(table[high >> 32]), 3);
+  };
+  return From<Ints>(
+      _mm256_inserti128_si256(_mm256_castsi128_si256(half(pairs[0], pairs[1])), half(pairs[2], pairs[3]), 1));
+}
+
 /// Each entry is loaded and stored on its own, which is quicker than a gather on some processors.
 void StoreLookUp(void* address, const uint16_t* table, Ints indices) {
   auto* const entries = static_cast<uint16_t*>(address);

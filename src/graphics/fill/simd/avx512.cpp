@@ -67,6 +67,8 @@ Ints LookUp(const uint32_t* table, Ints indices) {
                                   : LookUpAmong<kWindow>(table + first, near);
 }
 
+[[maybe_unused]] Ints LookUpEachEntry(const uint32_t* table, Ints indices) { return LookUp(table, indices); }
+
 void StoreLookUp(void* address, const uint32_t* table, Ints indices) {
   Store(address, LookUp(table, indices));
 }

@@ -148,10 +148,7 @@ class TilePainter {
   /// The colours of a vector of pixels in a tile that is partly covered.
   Ints PartColors(const Position& at) const {
     if constexpr (Source::kIsRamp && kReadsTablesByEntry) {
-      // Among the other work of the tile, storing each entry and loading them together is quicker.
-      alignas(64) uint32_t colors[kLanes];
-      StoreLookUp(colors, source_.Ramp(), source_.Indices(at));
-      return Load(colors);
+      return LookUpEachEntry(source_.Ramp(), source_.Indices(at));
     } else {
       return source_.At(at);
     }

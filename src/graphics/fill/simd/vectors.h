@@ -51,6 +51,8 @@ struct ByteTable {
 /// Both tables have 256 entries.
 inline Bytes LookUp(ByteTable table, Bytes indices);
 inline Ints LookUp(const uint32_t* table, Ints indices);
+/// As LookUp, reading the table an entry at a time.
+inline Ints LookUpEachEntry(const uint32_t* table, Ints indices);
 /// Stores what LookUp gives at an address, or with 16-bit entries, in 16-bit halves of lanes.
 inline void StoreLookUp(void* address, const uint32_t* table, Ints indices);
 inline void StoreLookUp(void* address, const uint16_t* table, Ints indices);
