@@ -100,29 +100,45 @@ class TilePainter {
 
   /// Paints the whole tiles from column `x` to `end` in each row of the band.
   void PaintFull(int32_t x, int32_t end, int32_t tileY) const {
+    if (opaque_ && Source::kIsSolid) {
+      return EachFullVector(x, end, tileY, [&](void* address, const Position&, int32_t y) {
+        depth_.Replace(address, solidRows_[y & 3]);
+      });
+    }
+    if constexpr (Source::kIsRamp) {
+      if (ditheredRamp_) {
+        return EachFullVector(x, end, tileY, [&](void* address, const Position& at, int32_t y) {
+          StoreLookUp(address, DitheredRow(y), source_.Indices(at) * 4 + (kLaneNumbers & 3));
+        });
+      }
+    }
+    if (opaque_) {
+      return EachFullVector(x, end, tileY,
+                            [&](void* address, const Position& at, int32_t y) { Replace(address, at, y); });
+    }
+    EachFullVector(x, end, tileY, [&](void* address, const Position& at, int32_t y) {
+      const Ints colors = source_.At(at);
+      depth_.Blend(address, colors, Weights(Words{} + 0xFF00, colors), y);
+    });
+  }
+
+  /// Calls `paint` with the address, position and row of each vector of pixels of the whole tiles from
+  /// column `x` to `end`. The rows of the band go side by side, so that their work overlaps, but for
+  /// bitmaps, whose gathers do better a row at a time.
+  template <typename PaintVector>
+  void EachFullVector(int32_t x, int32_t end, int32_t tileY, PaintVector paint) const {
     constexpr int32_t kVectorBytes = kLanes * Depth::kBytes;
-    for (int32_t y = tileY; y < tileY + kBandRows; ++y) {
+    constexpr int32_t kSideBySide = Source::kIsSolid || Source::kIsRamp ? kBandRows : 1;
+    for (int32_t y = tileY; y < tileY + kBandRows; y += kSideBySide) {
+      Position at[kSideBySide];
+      for (int32_t row = 0; row < kSideBySide; ++row) at[row] = source_.Start(x, y + row);
       auto* address = static_cast<uint8_t*>(Address(x, y));
       auto* const last = address + (end - x) * Depth::kBytes;
-      if (opaque_ && Source::kIsSolid) {
-        for (; address < last; address += kVectorBytes) depth_.Replace(address, solidRows_[y & 3]);
-        continue;
-      }
-      Position at = source_.Start(x, y);
-      if constexpr (Source::kIsRamp) {
-        if (ditheredRamp_) {
-          const uint16_t* const entries = DitheredRow(y);
-          for (; address < last; address += kVectorBytes, source_.Next(at))
-            StoreLookUp(address, entries, source_.Indices(at) * 4 + (kLaneNumbers & 3));
-          continue;
-        }
-      }
-      if (opaque_) {
-        for (; address < last; address += kVectorBytes, source_.Next(at)) Replace(address, at, y);
-      } else {
-        for (; address < last; address += kVectorBytes, source_.Next(at)) {
-          const Ints colors = source_.At(at);
-          depth_.Blend(address, colors, Weights(Words{} + 0xFF00, colors), y);
+      for (; address < last; address += kVectorBytes) {
+#pragma GCC unroll 4
+        for (int32_t row = 0; row < kSideBySide; ++row) {
+          paint(address + row * stride_, at[row], y + row);
+          source_.Next(at[row]);
         }
       }
     }
