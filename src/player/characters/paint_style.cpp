@@ -1,9 +1,11 @@
 #include "player/characters/paint_style.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <optional>
 
 #include "foundation/numeric.h"
+#include "player/core/object_pool.h"
 
 namespace reelpane {
 namespace {
@@ -83,6 +85,19 @@ struct PaintStyle::TransformedRamp {
   std::optional<ColorTransform> transform;
   std::array<uint32_t, kRampSize> colors;
 };
+
+namespace {
+
+ObjectPool& StylePool() {
+  static constinit ObjectPool pool(sizeof(PaintStyle), alignof(std::max_align_t));
+  return pool;
+}
+
+}  // namespace
+
+void* PaintStyle::operator new(size_t size) { return StylePool().Allocate(size); }
+
+void PaintStyle::operator delete(void* style, size_t size) { StylePool().Free(style, size); }
 
 PaintStyle::PaintStyle() = default;
 PaintStyle::~PaintStyle() = default;

@@ -34,6 +34,9 @@ class PaintStyle final : public RefCounted {
 
   PaintStyle();
   ~PaintStyle() override;
+  /// Kept with the shapes that hold them, as those are.
+  static void* operator new(size_t size);
+  static void operator delete(void* style, size_t size);
 
   bool IsGradient() const {
     return fillKind == PaintKind::kLinearGradient || fillKind == PaintKind::kRadialGradient;

@@ -1,11 +1,25 @@
 #include "player/characters/shape.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "foundation/prefetch.h"
 #include "player/characters/shape_painter.h"
+#include "player/core/object_pool.h"
 
 namespace reelpane {
+namespace {
+
+ObjectPool& ShapePool() {
+  static constinit ObjectPool pool(sizeof(Shape), alignof(std::max_align_t));
+  return pool;
+}
+
+}  // namespace
+
+void* Shape::operator new(size_t size) { return ShapePool().Allocate(size); }
+
+void Shape::operator delete(void* shape, size_t size) { ShapePool().Free(shape, size); }
 
 Shape::Shape() : baseStyle_(MakeCounted<PaintStyle>()), bounds_(kBoundsOfEmptyShape) {
   baseStyle_->fillKind = PaintKind::kSolid;

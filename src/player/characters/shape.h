@@ -14,6 +14,10 @@ class Shape : public CharObject {
   static constexpr int32_t kBaseStyle = -1;
 
   Shape();
+  /// Movies define shapes by the thousand, and a walk that draws or lets go of them reads each with its
+  /// styles: they lie together on few pages.
+  static void* operator new(size_t size);
+  static void operator delete(void* shape, size_t size);
 
   /// Null for an index that has none.
   PaintStyle* GetStyle(int32_t index) const;
