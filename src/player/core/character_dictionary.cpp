@@ -1,6 +1,7 @@
 #include "player/core/character_dictionary.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <memory>
 #include <new>
@@ -12,6 +13,7 @@
 #include "platform/pages.h"
 #include "player/core/object_pool.h"
 #include "player/display/display_instance.h"
+#include "player/doc/doc.h"
 
 namespace reelpane {
 namespace {
@@ -33,8 +35,27 @@ constexpr size_t kParts = 4;
 /// Numbers kept by number fill at least one in kLeastFullParts of the array's entries.
 constexpr int64_t kLeastFullParts = 2;
 
-/// How many objects ahead Clear asks for the one it will reach.
-constexpr size_t kObjectsFetchedAhead = 8;
+/// The steps of FetchObject: an object's lines, then one link further at each step, as
+/// DisplayInstance::FetchDeep does.
+constexpr int kLastFetchStep = DisplayInstance::kLastDeepStep + 1;
+/// How many objects ahead Clear takes each step for the object that it will reach. Letting go of most
+/// objects takes less than the time that a line takes to come, so the steps lie several objects apart.
+constexpr size_t kObjectsFetchedAhead[] = {25, 20, 15, 10, 5};
+static_assert(std::size(kObjectsFetchedAhead) == kLastFetchStep + 1);
+
+/// What letting go of `object` reads, one link further at each `step`. Beyond its own lines, only what an
+/// instance reads whatever its count, or what an object that is about to go holds.
+void FetchObject(const CharObject* object, int step) {
+  if (!object) return;
+  // As many lines as an instance has, which hold a shape or a document too.
+  if (step == 0) return PrefetchBytes(object, sizeof(CharacterInstance));
+  if (object->IsType(DisplayInstance::kClassId))
+    return static_cast<const DisplayInstance*>(object)->FetchDeep(step - 1);
+  if (object->GetRefCount() != 1) return;
+  if (object->IsType(Doc::kClassId) && step - 1 <= Doc::kLastDeepStep)
+    return static_cast<const Doc*>(object)->FetchDeep(step - 1);
+  if (step - 1 <= CharObject::kLastRenderStep) object->FetchForRender(step - 1);
+}
 
 /// Tables of up to a cache line, which most documents have, are packed together without the heap's headers:
 /// those of two slots two to a line, and those of four one.
@@ -44,6 +65,55 @@ ObjectPool& SmallTables(size_t bytes) {
   static constinit ObjectPool halfLines(kSmallTableBytes / 2, kSmallTableBytes / 2);
   static constinit ObjectPool lines(kSmallTableBytes);
   return bytes < kSmallTableBytes ? halfLines : lines;
+}
+
+/// An object, taken out of its place with its reference, and the number by which it is sorted.
+struct Keyed {
+  uint64_t key;
+  CharObject* object;
+};
+
+/// Sorts `items` by the low `bits` bits of their keys, a digit at a time from the lowest, through `spare`,
+/// which is as long: the time grows with the count alone, where a sort by comparison takes a pass over all
+/// of them for each doubling of the count.
+void SortByKey(std::span<Keyed> items, std::span<Keyed> spare, int bits) {
+  constexpr int kDigitBits = 11;
+  constexpr size_t kDigits = size_t{1} << kDigitBits;
+  std::span<Keyed> from = items;
+  std::span<Keyed> to = spare;
+  for (int shift = 0; shift < bits; shift += kDigitBits) {
+    const auto digit = [&](const Keyed& item) { return (item.key >> shift) & (kDigits - 1); };
+    std::array<uint32_t, kDigits> starts{};
+    for (const Keyed& item : from) ++starts[digit(item)];
+    uint32_t start = 0;
+    for (uint32_t& count : starts) start += std::exchange(count, start);
+    for (const Keyed& item : from) to[starts[digit(item)]++] = item;
+    std::swap(from, to);
+  }
+  if (from.data() != items.data()) std::ranges::copy(from, items.begin());
+}
+
+/// Sorts `items` by `keyOf(item)`, an unsigned number. Each item holds an object's reference in
+/// `objectOf(item)`; `put(item, keyed)` gives an item the object and the key of `keyed`, with the reference
+/// that it carries. Many items are sorted through their keys alone.
+template <typename Item, typename KeyOf, typename ObjectOf, typename Put>
+void SortHeld(std::span<Item> items, KeyOf keyOf, ObjectOf objectOf, Put put) {
+  constexpr size_t kFewItems = 256;
+  const size_t count = items.size();
+  const std::unique_ptr<Keyed[]> keyed(count < kFewItems ? nullptr : new (std::nothrow) Keyed[2 * count]);
+  if (!keyed) {
+    std::ranges::sort(items, {}, keyOf);
+    return;
+  }
+  uint64_t differs = 0;
+  for (size_t index = 0; index < count; ++index) {
+    keyed[index] = {keyOf(items[index]), objectOf(items[index]).Get()};
+    differs |= keyed[index].key ^ keyed[0].key;
+  }
+  SortByKey(std::span(keyed.get(), count), std::span(keyed.get() + count, count), std::bit_width(differs));
+  // The references pass to the keyed copies, and back.
+  for (Item& item : items) static_cast<void>(objectOf(item).Detach());
+  for (size_t index = 0; index < count; ++index) put(items[index], keyed[index]);
 }
 
 }  // namespace
@@ -254,7 +324,10 @@ void CharacterTable::Held::Each(Visit visit) {
   // The objects lie anywhere in memory, so each is fetched some steps before it is reached.
   const auto each = [&](auto* items, auto objectOf) {
     for (size_t index = 0; index < count; ++index) {
-      if (index + kObjectsFetchedAhead < count) Prefetch(objectOf(items[index + kObjectsFetchedAhead]).Get());
+      for (int step = 0; step <= kLastFetchStep; ++step) {
+        const size_t ahead = index + kObjectsFetchedAhead[step];
+        if (ahead < count) FetchObject(objectOf(items[ahead]).Get(), step);
+      }
       visit(objectOf(items[index]));
     }
   };
@@ -280,7 +353,15 @@ CharacterTable::Held CharacterTable::Take() {
   const std::span<Slot> taken(
       held.slots.begin(),
       std::remove_if(held.slots.begin(), held.slots.end(), [](const Slot& slot) { return !slot.object; }));
-  std::ranges::sort(taken, {}, &Slot::id);
+  // Ids in the order of their numbers as unsigned ones, once the sign bit is turned.
+  constexpr uint32_t kSignBit = uint32_t{1} << 31;
+  const auto key = [](const Slot& slot) { return uint64_t{static_cast<uint32_t>(slot.id) ^ kSignBit}; };
+  const auto put = [](Slot& slot, const Keyed& keyed) {
+    slot.id = static_cast<int32_t>(static_cast<uint32_t>(keyed.key) ^ kSignBit);
+    slot.object = Entry::Adopt(keyed.object);
+  };
+  SortHeld(
+      taken, key, [](Slot& slot) -> Entry& { return slot.object; }, put);
   held.count = taken.size();
   return held;
 }
@@ -297,6 +378,18 @@ void CharacterTable::LetGo(std::span<Held> held) {
 void CharacterTable::Clear() {
   Held held = Take();
   LetGo(std::span(&held, 1));
+}
+
+void CharacterTable::FetchDeep(int step) const {
+  if (slots_.empty()) return;
+  if (step == 0) return Prefetch(slots_.begin());
+  // The objects of the first slots, which are all that a sprite's table mostly holds.
+  const size_t fetched = std::min<size_t>(slots_.size(), kRunLength);
+  for (size_t index = 0; index < fetched; ++index) {
+    const CharObject* const object =
+        slots_.ByNumber() ? slots_.Entries()[index].Get() : slots_[index].object.Get();
+    FetchObject(object, step - 1);
+  }
 }
 
 CharObject* CharacterDictionary::Next(int64_t& cursor) const {

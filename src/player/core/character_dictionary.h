@@ -38,6 +38,10 @@ class CharacterTable {
   /// the cycles through them.
   void Clear();
 
+  /// Has what letting go of the table reads fetched ahead, one link further at each `step`: its storage,
+  /// then its first objects and what they hold, as DisplayInstance::FetchDeep does. Changes nothing.
+  void FetchDeep(int step) const;
+
  private:
   struct Slot {
     int32_t id = 0;

@@ -1,6 +1,7 @@
 #include "player/display/display_instance.h"
 
 #include "foundation/limit_report.h"
+#include "foundation/prefetch.h"
 #include "player/core/limits.h"
 #include "player/display/button_instance.h"
 #include "player/display/placed_timeline.h"
@@ -50,6 +51,22 @@ DisplayInstance::~DisplayInstance() {
   if (hasSelfValue_) extras_->selfValue.DropInstanceRef();
   if (ShowsDeferredDoc()) GetDeferredDoc()->KeepHandedMatrix(*this);
   DropApartOwner();
+}
+
+void DisplayInstance::FetchDeep(int step) const {
+  // Sprites' documents and drawings, the characters that an item mostly holds alone, lie in a few lines.
+  constexpr size_t kCharacterBytes = 4 * kCacheLineBytes;
+  static_assert(Doc::kLastDeepStep + 1 == kLastDeepStep && CharObject::kLastRenderStep + 1 == kLastDeepStep);
+  const CharObject* const character = GetCharacter();
+  if (step == 0) {
+    if (const InstanceTracks* const tracks = tracks_.Get()) PrefetchBytes(tracks, sizeof *tracks);
+    if (extras_) Prefetch(extras_.operator->());
+    if (character) PrefetchBytes(character, kCharacterBytes);
+  } else if (const Doc* const doc = PlacedSprite()) {
+    doc->FetchDeep(step - 1);
+  } else if (character && characterKind_ == CharacterKind::kDrawing) {
+    character->FetchForRender(step - 1);
+  }
 }
 
 DisplayInstance::ExtrasWord::~ExtrasWord() {

@@ -1,5 +1,9 @@
 #include "player/doc/doc.h"
 
+#include <algorithm>
+
+#include "foundation/prefetch.h"
+
 #include "player/core/tree_visit.h"
 #include "player/doc/deferred_doc.h"
 #include "player/doc/input_tracker.h"
@@ -35,6 +39,25 @@ void Doc::Clear() {
   if (CharacterDictionary* const characters = GetCharactersIfAny()) characters->Clear();
   root_->RemoveAllChildren();
   if (topLevel_) topLevel_->queues.reset();
+}
+
+void Doc::FetchDeep(int step) const {
+  // The first children, which a sprite's root item mostly holds alone.
+  constexpr size_t kChildrenFetched = 2;
+  instancesByDepth_.FetchDeep(step);
+  if (step == 0) {
+    Prefetch(links_.get());
+    return PrefetchBytes(root_.Get(), sizeof(CharacterInstance));
+  }
+  root_->FetchDeep(step - 1);
+  const std::span<DisplayInstance* const> children = root_->GetChildren();
+  for (DisplayInstance* const child : children.first(std::min(children.size(), kChildrenFetched))) {
+    if (step == 1) {
+      PrefetchBytes(child, sizeof(CharacterInstance));
+    } else {
+      child->FetchDeep(step - 2);
+    }
+  }
 }
 
 Doc::TopLevel& Doc::GetTopLevel() {

@@ -256,6 +256,11 @@ class Doc : public CharObject, public TimelineNode {
     return root_->SetOwner(owner);
   }
   void RemoveAllChildren() final { root_->RemoveAllChildren(); }
+  /// Has what letting go of this document reads beyond its own lines fetched ahead, as
+  /// DisplayInstance::FetchDeep does, with steps from 0 to kLastDeepStep: its root item, its first children
+  /// and its table of instances, then what they hold.
+  void FetchDeep(int step) const;
+  static constexpr int kLastDeepStep = 2;
   void Update(double time, UpdateMode mode) final;
   // These may leave the root item with news for its next update.
   bool Tick(double, TickMode mode) final {
