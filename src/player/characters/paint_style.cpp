@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "foundation/numeric.h"
+#include "player/characters/shape.h"
 #include "player/core/object_pool.h"
 
 namespace reelpane {
@@ -86,18 +87,14 @@ struct PaintStyle::TransformedRamp {
   std::array<uint32_t, kRampSize> colors;
 };
 
-namespace {
-
-ObjectPool& StylePool() {
-  static constinit ObjectPool pool(sizeof(PaintStyle), alignof(std::max_align_t));
+ObjectPool& DrawingPool() {
+  static constinit ObjectPool pool(std::max(sizeof(PaintStyle), sizeof(Shape)), alignof(std::max_align_t));
   return pool;
 }
 
-}  // namespace
+void* PaintStyle::operator new(size_t size) { return DrawingPool().Allocate(size); }
 
-void* PaintStyle::operator new(size_t size) { return StylePool().Allocate(size); }
-
-void PaintStyle::operator delete(void* style, size_t size) { StylePool().Free(style, size); }
+void PaintStyle::operator delete(void* style, size_t size) { DrawingPool().Free(style, size); }
 
 PaintStyle::PaintStyle() = default;
 PaintStyle::~PaintStyle() = default;

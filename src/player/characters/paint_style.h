@@ -26,6 +26,13 @@ enum class PaintKind : uint32_t {
 /// The value `ratio` of the way from `start` to `end`.
 constexpr double Interpolate(double start, double end, float ratio) { return start + (end - start) * ratio; }
 
+class ObjectPool;
+
+/// Where shapes and their paint styles live, one pool for both: a shape and the styles made with it lie
+/// side by side, and a walk that draws or lets go of thousands of shapes finds each with its styles on one
+/// page.
+ObjectPool& DrawingPool();
+
 /// An outline, and how it is filled and stroked. Colours are 0x00RRGGBB, alphas 0 to 255.
 class PaintStyle final : public RefCounted {
  public:
@@ -34,7 +41,7 @@ class PaintStyle final : public RefCounted {
 
   PaintStyle();
   ~PaintStyle() override;
-  /// Kept with the shapes that hold them, as those are.
+  /// From DrawingPool.
   static void* operator new(size_t size);
   static void operator delete(void* style, size_t size);
 

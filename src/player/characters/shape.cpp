@@ -8,18 +8,9 @@
 #include "player/core/object_pool.h"
 
 namespace reelpane {
-namespace {
+void* Shape::operator new(size_t size) { return DrawingPool().Allocate(size); }
 
-ObjectPool& ShapePool() {
-  static constinit ObjectPool pool(sizeof(Shape), alignof(std::max_align_t));
-  return pool;
-}
-
-}  // namespace
-
-void* Shape::operator new(size_t size) { return ShapePool().Allocate(size); }
-
-void Shape::operator delete(void* shape, size_t size) { ShapePool().Free(shape, size); }
+void Shape::operator delete(void* shape, size_t size) { DrawingPool().Free(shape, size); }
 
 Shape::Shape() : baseStyle_(MakeCounted<PaintStyle>()), bounds_(kBoundsOfEmptyShape) {
   baseStyle_->fillKind = PaintKind::kSolid;

@@ -14,8 +14,7 @@ class Shape : public CharObject {
   static constexpr int32_t kBaseStyle = -1;
 
   Shape();
-  /// Movies define shapes by the thousand, and a walk that draws or lets go of them reads each with its
-  /// styles: they lie together on few pages.
+  /// From DrawingPool.
   static void* operator new(size_t size);
   static void operator delete(void* shape, size_t size);
 

@@ -40,7 +40,7 @@ constexpr int64_t kLeastFullParts = 2;
 constexpr int kLastFetchStep = DisplayInstance::kLastDeepStep + 1;
 /// How many objects ahead Clear takes each step for the object that it will reach. Letting go of most
 /// objects takes less than the time that a line takes to come, so the steps lie several objects apart.
-constexpr size_t kObjectsFetchedAhead[] = {25, 20, 15, 10, 5};
+constexpr size_t kObjectsFetchedAhead[] = {30, 25, 20, 15, 10, 5};
 static_assert(std::size(kObjectsFetchedAhead) == kLastFetchStep + 1);
 
 /// What letting go of `object` reads, one link further at each `step`. Beyond its own lines, only what an

@@ -56,16 +56,17 @@ DisplayInstance::~DisplayInstance() {
 void DisplayInstance::FetchDeep(int step) const {
   // Sprites' documents and drawings, the characters that an item mostly holds alone, lie in a few lines.
   constexpr size_t kCharacterBytes = 4 * kCacheLineBytes;
-  static_assert(Doc::kLastDeepStep + 1 == kLastDeepStep && CharObject::kLastRenderStep + 1 == kLastDeepStep);
+  static_assert(Doc::kLastDeepStep + 2 == kLastDeepStep && CharObject::kLastRenderStep + 2 == kLastDeepStep);
   const CharObject* const character = GetCharacter();
   if (step == 0) {
     if (const InstanceTracks* const tracks = tracks_.Get()) PrefetchBytes(tracks, sizeof *tracks);
     if (extras_) Prefetch(extras_.operator->());
+  } else if (step == 1) {
     if (character) PrefetchBytes(character, kCharacterBytes);
   } else if (const Doc* const doc = PlacedSprite()) {
-    doc->FetchDeep(step - 1);
+    doc->FetchDeep(step - 2);
   } else if (character && characterKind_ == CharacterKind::kDrawing) {
-    character->FetchForRender(step - 1);
+    character->FetchForRender(step - 2);
   }
 }
 
