@@ -267,6 +267,7 @@ bool DisplayInstance::AddChild(DisplayInstance* child) {
   if (ownerChanges) child->JoinOwner(*this);
   child->InvalidateWorldMatrix();
   children_.Append(*child);
+  NoteChildMayTakeEvents();
   childrenSteady_ = {};
   ExpectNews();
   InvalidateBounds();

@@ -691,6 +691,15 @@ class DisplayInstance : public CharObject, public TimelineNode {
   }
 
   bool TakesEvents() const { return hasActions_ || hasStageChange_; }
+  /// After a child may have come to take events: the walks that look for those look at the children again.
+  void NoteChildMayTakeEvents() {
+    childrenMayTakeEvents_ = true;
+    ++takersNoted_;
+  }
+  /// After an update that its parent's update of the children did not make.
+  void NoteStageChange() {
+    if (hasStageChange_ && parent_) parent_->NoteChildMayTakeEvents();
+  }
   template <typename Visitor>
   bool VisitTimelineChildren(Visitor visit);
   bool DeliverStageChange(VisibilityState state, TickMode mode);
@@ -753,6 +762,8 @@ class DisplayInstance : public CharObject, public TimelineNode {
   bool focusRect_ : 1 = true;
   /// Tracks made from now on take the owning document's seconds per frame; else they have none.
   bool framedByDoc_ : 1 = false;
+  /// Clear only while no child takes events, so that the walks that look for those skip the children.
+  bool childrenMayTakeEvents_ : 1 = true;
   uint16_t height_ = 1;         ///< No chain of owners from a leaf to here has more items.
   int32_t strokeOverhang_ = 0;  ///< Pixels by which the strokes here and below may exceed the bounds.
   Allowance allowance_;
@@ -766,6 +777,10 @@ class DisplayInstance : public CharObject, public TimelineNode {
   };
   ScriptObjectWord unmadeSelfValue_;  ///< Until `hasSelfValue_`.
   ExtrasWord extras_;
+
+  /// Counts the notes of children that may have come to take events, which an update of the children
+  /// compares before and after.
+  static inline uint32_t takersNoted_ = 0;
 };
 
 /// A document's root item, and the placement of any character.

@@ -38,6 +38,7 @@ void DisplayInstance::MarkChanged() {
   for (DisplayInstance* item = this; item && !item->hasActions_; item = item->GetOwner()) {
     item->ExpectNews();
     item->hasActions_ = true;
+    if (item->parent_) item->parent_->NoteChildMayTakeEvents();
   }
 }
 
@@ -49,7 +50,7 @@ bool DisplayInstance::VisitTimelineChildren(Visitor visit) {
   const DisplayInstance* const parent = parent_;
   const size_t count = children_.Count();
   if (!WorkBudget::SpendVisits(static_cast<ptrdiff_t>(count) / kChildrenSkippedPerVisit)) return false;
-  if (count > 0) {
+  if (count > 0 && childrenMayTakeEvents_) {
     ChildList::Walk walk(children_, [](const DisplayInstance& child) { return child.TakesEvents(); });
     while (DisplayInstance* const child = walk.Next()) {
       ReadAhead::ForTicking(walk.Rest());

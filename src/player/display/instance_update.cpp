@@ -16,6 +16,9 @@ constexpr Flags<CharFlag> kFlagsOfOneUpdate = {CharFlag::kLoadDelivered, CharFla
                                                CharFlag::kEnterFrameDelivered, CharFlag::kClipActionsReplaced,
                                                CharFlag::kRenamedByTimeline};
 constexpr std::string_view kNoName = "~";
+/// A list of no more children than this lies in the cache, and is looked through for those that take events
+/// each time.
+constexpr size_t kChildrenWorthSkipping = 256;
 
 template <typename Function>
 void ForEachTrack(InstanceTracks& tracks, Function function) {
@@ -235,6 +238,7 @@ void DisplayInstance::Update(double time, UpdateMode mode) {
   if (GetPlacedButton() && !instance->GetOwner()) instance->SetOwner(this);
   instance->SetLocalMatrix(GetWorldMatrix());
   instance->Update(characterKind_ == CharacterKind::kOtherInstance ? trackTime : localTime, mode);
+  instance->NoteStageChange();  // Updated here rather than by a parent, if it has one.
   hasStageChange_ |= instance->hasStageChange_;
 }
 
@@ -254,14 +258,21 @@ void DisplayInstance::UpdateChildren(double localTime, UpdateMode mode) {
   const std::span<DisplayInstance* const> children = GetChildren();
   ReadAhead::Updating ahead(children, doc ? doc->CurrentTime() : localTime);
   TimeSpan steady = TimeSpan::Always();
+  const uint32_t noted = takersNoted_;
+  bool takers = false;
   for (size_t i = 0; i < children.size(); ++i) {
     ahead.Before(i);
     DisplayInstance& child = *children[i];
     child.Update(localTime, mode);
-    hasStageChange_ |= child.hasStageChange_;
+    const bool stageChange = child.hasStageChange_;
+    takers |= stageChange | child.hasActions_;
+    hasStageChange_ |= stageChange;
     steady = doc && child.GetOwningDoc() == doc ? steady.Intersection(child.SteadySpan()) : TimeSpan{};
   }
   childrenSteady_ = steady;
+  // Each child was looked at after its update, unless one came to take events since. A short list keeps its
+  // flag as it is.
+  if (children.size() > kChildrenWorthSkipping && takersNoted_ == noted) childrenMayTakeEvents_ = takers;
 }
 
 /// While an update would do nothing at all. A timeline or a handler needs every one.

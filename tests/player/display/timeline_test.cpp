@@ -350,6 +350,25 @@ TEST(Timeline, TheClipsThatAScriptRemovesFromALongListAreSkippedAndTheRestRunInO
   }
 }
 
+// A long list whose clips take no events is not looked through for those that do, until one comes.
+TEST(Timeline, ClipsThatComeToALongListOfQuietClipsGetTheirEvents) {
+  constexpr int kQuiet = 300;  // Longer than a list that is looked through each time.
+  MovieBuilder movie = WithSprite();
+  for (int clip = 0; clip < kQuiet; ++clip) movie.Place({.depth = static_cast<uint16_t>(clip + 1), .id = 1});
+  const Handler first[] = {{kOnLoad, Actions().Trace("load")},
+                           {kOnEnterFrame, Actions().Trace("enter")},
+                           {kOnUnload, Actions().Trace("unload")}};
+  movie.ShowFrame(2)
+      .Place({.depth = 400, .id = 1, .events = {first[0], first[1], first[2]}})
+      .ShowFrame(2)
+      .Remove(400)
+      .ShowFrame(2)
+      .Place({.depth = 401, .id = 1, .events = {{kOnLoad, Actions().Trace("again")}}})
+      .Do(Actions().Stop())
+      .ShowFrame();
+  EXPECT_THAT(Play(movie, {.frames = 9}).traces, ElementsAre("load", "enter", "unload", "again"));
+}
+
 TEST(Timeline, AnAttachedClipRunsItsFirstFrameOnce) {
   auto movie =
       MovieBuilder()
