@@ -200,8 +200,8 @@ class TilePainter {
       // A tile may reach past the writable columns, and past the surface, where its coverage is 0. Within
       // them a weight of 0 gives back the old pixel, which is cheaper to store than to mask out.
       const bool masked = kAtSide || (!writable && (x < left_ || x + kLanes > right_));
-      // A weight of 256 in every lane gives the colours themselves.
-      if (!masked && opaque_ && LessBits(replacedLanes, Splat(1)) == 0) {
+      // A weight of 256 in every lane gives the colours themselves, which are worth a branch unless solid.
+      if (!Source::kIsSolid && !masked && opaque_ && LessBits(replacedLanes, Splat(1)) == 0) {
         Replace(address, at, y);
         continue;
       }
