@@ -370,9 +370,9 @@ void CharacterTable::LetGo(std::span<Held> held) {
   for (Held& table : held) {
     table.Each([](Entry& object) {
       if (auto* instance = As<DisplayInstance>(object.Get())) instance->RemoveAllChildren();
+      object = nullptr;
     });
   }
-  for (Held& table : held) table.Each([](Entry& object) { object = nullptr; });
 }
 
 void CharacterTable::Clear() {

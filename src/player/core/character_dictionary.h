@@ -34,8 +34,8 @@ class CharacterTable {
   /// step looks at every slot.
   CharObject* Next(int64_t& cursor) const;
 
-  /// Lets go of every object. Display instances lose their children first, by ascending id, which breaks
-  /// the cycles through them.
+  /// Lets go of every object, by ascending id. A display instance loses its children just before it goes,
+  /// which breaks the cycles through it.
   void Clear();
 
   /// Has what letting go of the table reads fetched ahead, one link further at each `step`: its storage,
@@ -117,8 +117,9 @@ class CharacterTable {
   };
   /// Leaves the table empty.
   Held Take();
-  /// Display instances lose their children first, by ascending id, which breaks the cycles through them;
-  /// then the objects go, by ascending id. `held` lists what each table held, in ascending order of ids.
+  /// The objects go by ascending id, each display instance once it has lost its children, which breaks the
+  /// cycles through it: one pass, which finds each object in the cache once. `held` lists what each table
+  /// held, in ascending order of ids.
   static void LetGo(std::span<Held> held);
 
   SlotTable slots_;  ///< Hashed, a power of two of them, at most three quarters full; or by number.

@@ -60,9 +60,15 @@ void DisplayInstance::FetchDeep(int step) const {
   const CharObject* const character = GetCharacter();
   if (step == 0) {
     if (const InstanceTracks* const tracks = tracks_.Get()) PrefetchBytes(tracks, sizeof *tracks);
-    if (extras_) Prefetch(extras_.operator->());
+    // The side record, or the saved context that stands in its place.
+    if (extras_) {
+      Prefetch(extras_.operator->());
+    } else if (const SavedParseContext* const context = extras_.Context()) {
+      Prefetch(context);
+    }
   } else if (step == 1) {
     if (character) PrefetchBytes(character, kCharacterBytes);
+    if (extras_) Prefetch(extras_->parseContext.Get());
   } else if (const Doc* const doc = PlacedSprite()) {
     doc->FetchDeep(step - 2);
   } else if (character && characterKind_ == CharacterKind::kDrawing) {
