@@ -270,9 +270,9 @@ void DisplayInstance::UpdateChildren(double localTime, UpdateMode mode) {
     steady = doc && child.GetOwningDoc() == doc ? steady.Intersection(child.SteadySpan()) : TimeSpan{};
   }
   childrenSteady_ = steady;
-  // Each child was looked at after its update, unless one came to take events since. A short list keeps its
-  // flag as it is.
-  if (children.size() > kChildrenWorthSkipping && takersNoted_ == noted) childrenMayTakeEvents_ = takers;
+  // Each child was looked at after its update. Only a long list whose children took no events, while nothing
+  // anywhere came to take them, is skipped: so the flag is never clear while a child takes events.
+  childrenMayTakeEvents_ = takers || children.size() <= kChildrenWorthSkipping || takersNoted_ != noted;
 }
 
 /// While an update would do nothing at all. A timeline or a handler needs every one.
