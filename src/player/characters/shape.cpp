@@ -8,6 +8,7 @@
 #include "player/core/object_pool.h"
 
 namespace reelpane {
+
 void* Shape::operator new(size_t size) { return DrawingPool().Allocate(size); }
 
 void Shape::operator delete(void* shape, size_t size) { DrawingPool().Free(shape, size); }

@@ -257,10 +257,9 @@ class DisplayInstance : public CharObject, public TimelineNode {
   /// Has the child's area repainted too. False when it is not a child.
   bool RemoveChild(DisplayInstance* child);
   void RemoveAllChildren() final;
-  /// Has what letting go of this item reads beyond its own lines
-  /// fetched ahead, one link further at each `step` from 0 to kLastDeepStep: its tracks and side record,
-  /// its character, then what only the character holds. For a walk through many items in turn, which has
-  /// fetched the item's lines first. Changes nothing.
+  /// Has what letting go of this item reads beyond its own lines fetched ahead, one link further at each
+  /// `step` from 0 to kLastDeepStep: its tracks and side record, its character, then what only the character
+  /// holds. For a walk through many items in turn, which has fetched the item's lines first. Changes nothing.
   void FetchDeep(int step) const;
   static constexpr int kLastDeepStep = 4;
   /// Cheap enough to call after every addition.

@@ -16,9 +16,6 @@ constexpr Flags<CharFlag> kFlagsOfOneUpdate = {CharFlag::kLoadDelivered, CharFla
                                                CharFlag::kEnterFrameDelivered, CharFlag::kClipActionsReplaced,
                                                CharFlag::kRenamedByTimeline};
 constexpr std::string_view kNoName = "~";
-/// A list of no more children than this lies in the cache, and is looked through for those that take events
-/// each time.
-constexpr size_t kChildrenWorthSkipping = 256;
 
 template <typename Function>
 void ForEachTrack(InstanceTracks& tracks, Function function) {
@@ -271,8 +268,9 @@ void DisplayInstance::UpdateChildren(double localTime, UpdateMode mode) {
   }
   childrenSteady_ = steady;
   // Each child was looked at after its update. Only a long list whose children took no events, while nothing
-  // anywhere came to take them, is skipped: so the flag is never clear while a child takes events.
-  childrenMayTakeEvents_ = takers || children.size() <= kChildrenWorthSkipping || takersNoted_ != noted;
+  // anywhere came to take them, is skipped: so the flag is never clear while a child takes events. A shorter
+  // list lies in the cache, and is looked through each time.
+  childrenMayTakeEvents_ = takers || children.size() <= ReadAhead::kLongList || takersNoted_ != noted;
 }
 
 /// While an update would do nothing at all. A timeline or a handler needs every one.

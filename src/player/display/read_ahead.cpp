@@ -112,6 +112,10 @@ const size_t ReadAhead::kDrawnBytes = FirstLinesOfInstance(
               offsetof(DisplayInstance, characterKind_) + sizeof(DisplayInstance::characterKind_)}));
 #pragma GCC diagnostic pop
 
+inline void ReadAhead::Updating::FetchLaterLines(const DisplayInstance& item) {
+  Fetch<sizeof(DisplayInstance) - kFirstBytes>(reinterpret_cast<const char*>(&item) + kFirstBytes);
+}
+
 inline uint8_t ReadAhead::Updating::Learn(const DisplayInstance& item, uint8_t fetched) const {
   // Tracks kept in place are read from the instance.
   const InstanceTracks* const made = item.tracks_.Get();
@@ -124,7 +128,7 @@ inline uint8_t ReadAhead::Updating::Learn(const DisplayInstance& item, uint8_t f
   const bool moved = matrixNews || (item.hasScriptTransform_ && scriptMoves_);
   const bool allLines = moved || attributesNews;
   if (allLines && !(fetched & kAllLines)) {
-    Fetch<sizeof(DisplayInstance) - kFirstBytes>(reinterpret_cast<const char*>(&item) + kFirstBytes);
+    FetchLaterLines(item);
   }
   const uint8_t needs = (matrixNews && made ? kMatrixKeys : kOwnLines) | (allLines ? kAllLines : kOwnLines) |
                         (item.hasScriptTransform_ ? kScripted : kOwnLines);
@@ -181,7 +185,7 @@ void ReadAhead::Updating::Step(size_t index) {
       if (needs & kScripted) scriptMoves_ = !handed;
       const bool rehanded = !handed && (needs & kScripted);
       if (rehanded && !(needs & kAllLines)) {
-        Fetch<sizeof(DisplayInstance) - kFirstBytes>(reinterpret_cast<const char*>(&item) + kFirstBytes);
+        FetchLaterLines(item);
       }
       if (!(needs & kRootItem) && (!idle || rehanded)) {
         Fetch(doc, &doc->frameRate_);

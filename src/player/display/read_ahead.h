@@ -48,6 +48,8 @@ class ReadAhead {
     void Step(size_t index);
     /// What the child needs; `fetched` says what of that is fetched already.
     uint8_t Learn(const DisplayInstance& item, uint8_t fetched) const;
+    /// The lines of an instance after its first ones.
+    static void FetchLaterLines(const DisplayInstance& item);
     uint8_t& NeedsOf(size_t index) { return needs_[index % kKept]; }
 
     Rest children_;
@@ -63,9 +65,10 @@ class ReadAhead {
   static void ForBounds(Rest rest) { IfLong(rest, FetchForBounds); }
   static void ForDrawing(Rest rest) { IfLong(rest, FetchForDrawing); }
 
- private:
   /// Fewer children than this are still in the cache. It is also far more than any stage looks ahead.
   static constexpr size_t kLongList = 256;
+
+ private:
   /// How many children ahead each link of the chain is fetched.
   enum Stage : size_t { kItem = 12, kDoc = 8, kRoot = 6, kChildList = 4, kChild = 2 };
 

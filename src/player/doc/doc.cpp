@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "foundation/prefetch.h"
-
 #include "player/core/tree_visit.h"
 #include "player/doc/deferred_doc.h"
 #include "player/doc/input_tracker.h"

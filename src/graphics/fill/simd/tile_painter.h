@@ -76,7 +76,11 @@ class TilePainter {
   static constexpr int32_t PartY(int part) { return part * kLanes / TileJob::kTileWidth; }
 
   void* Address(int32_t x, int32_t y) const { return pixels_ + y * stride_ + x * Depth::kBytes; }
-  const uint16_t* DitheredRow(int32_t y) const { return ditheredRamp_ + (y & 3) * kDitheredRow; }
+  /// Stores a vector of pixels of row `y` from the dithered ramp.
+  void StoreDithered(void* address, const Position& at, int32_t y) const {
+    StoreLookUp(address, ditheredRamp_ + (y & 3) * kDitheredRow,
+                source_.Indices(at) * 4 + (kLaneNumbers & 3));
+  }
 
   /// From an alpha in the high byte of each half of a lane.
   Words Weights(Words alpha, Ints colors) const {
@@ -108,7 +112,7 @@ class TilePainter {
     if constexpr (Source::kIsRamp) {
       if (ditheredRamp_) {
         return EachFullVector(x, end, tileY, [&](void* address, const Position& at, int32_t y) {
-          StoreLookUp(address, DitheredRow(y), source_.Indices(at) * 4 + (kLaneNumbers & 3));
+          StoreDithered(address, at, y);
         });
       }
     }
@@ -153,8 +157,7 @@ class TilePainter {
     } else {
       if constexpr (Source::kIsRamp) {
         if (ditheredRamp_) {
-          StoreLookUp(address, DitheredRow(y), source_.Indices(at) * 4 + (kLaneNumbers & 3));
-          return;
+          return StoreDithered(address, at, y);
         }
       }
       depth_.Replace(address, depth_.Convert(source_.At(at), y));
