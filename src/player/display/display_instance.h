@@ -362,8 +362,9 @@ class DisplayInstance : public CharObject, public TimelineNode {
 
   // Bounds, drawing and repainting.
 
-  /// The character's bounds and the children's, kept until they are invalidated.
-  bool GetBounds(Box& bounds) override;
+  /// The character's bounds and the children's, kept until they are invalidated. Final, so that the bounds
+  /// of a parent need not read each child's table of virtual functions.
+  bool GetBounds(Box& bounds) final;
   /// The part of GetBounds that does not come from the children.
   virtual bool GetDefinitionBounds(Box& bounds);
   bool GetBoundsWithChildren(Box& bounds) override;
@@ -753,8 +754,9 @@ class DisplayInstance : public CharObject, public TimelineNode {
   float ratio_ = 0;
   double startTime_ = 0;
   ChildList children_;
-  // An update without news and the drawing read only the fields up to the placement's depth, which lie in
-  // four lines wherever in a line the instance starts; see ReadAhead.
+  // An update without news reads only the fields up to the placement's character, which lie in three lines
+  // wherever in a line the instance starts, and the drawing those up to the placement's depth, in four; see
+  // ReadAhead.
   [[no_unique_address]] PlacementRecord placement_;  // The fields up to the matrix fill the end of its room.
   // What only buttons, the focus and the making of tracks read.
   uint8_t buttonState_ : 4 = 0;  ///< The ButtonState that the placement wants of its button; 0 for none yet.

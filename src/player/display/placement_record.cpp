@@ -1,5 +1,7 @@
 #include "player/display/placement_record.h"
 
+#include <cstddef>
+
 namespace reelpane {
 
 void PlacementRecord::SetDictionary(CharacterDictionary* dictionary) {
@@ -15,6 +17,10 @@ void PlacementRecord::SetCharacterId(int32_t id) {
 }
 
 void PlacementRecord::Resolve() {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"  // The layout has no virtual base.
+  static_assert(offsetof(PlacementRecord, character_) + sizeof(character_) == kEndOfCharacter);
+#pragma GCC diagnostic pop
   character_ = dictionary_ && characterId_ != kNoCharacter ? dictionary_->Find(characterId_) : nullptr;
 }
 

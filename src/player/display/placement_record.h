@@ -54,6 +54,10 @@ class SparseOptional {
 
 /// Which character is placed, where, and in what colours.
 class PlacementRecord {
+  // The character first: an update without news reads it and none of the fields after it, so that it reads
+  // fewer lines of the record's holder.
+  CountedPtr<CharObject> character_;
+
  public:
   Matrix34 matrix;
   SparseOptional<ColorTransform> colorTransform;  ///< Few placements have one.
@@ -69,9 +73,10 @@ class PlacementRecord {
   CharObject* GetCharacter() const { return character_.Get(); }
   /// Looks the id up again, for a character that the dictionary holds in another form now.
   void Resolve();
+  /// Where the character's pointer ends, from the start of the record.
+  static constexpr size_t kEndOfCharacter = sizeof(CountedPtr<CharObject>);
 
  private:
-  CountedPtr<CharObject> character_;
   WeakPtr<CharacterDictionary> dictionary_;
   int32_t characterId_ = kNoCharacter;
 

@@ -36,6 +36,16 @@ void Fetch(const void* begin) {
              std::make_index_sequence<(size + kCacheLineBytes - 1) / kCacheLineBytes>());
 }
 
+/// The lines that hold bytes `from` to `to` of the object at `object`, wherever in a line it starts: with
+/// no loop and no branch.
+template <size_t from, size_t to>
+void Fetch(const void* object) {
+  static_assert(from < to);
+  const char* const begin = static_cast<const char*>(object) + from;
+  FetchLines(begin, std::make_index_sequence<(to - from + kCacheLineBytes - 1) / kCacheLineBytes>());
+  Fetch(begin + (to - from - 1));
+}
+
 constexpr auto kAlways = [](const DisplayInstance&) { return true; };
 
 }  // namespace
@@ -92,16 +102,32 @@ void ReadAhead::FetchContents(Rest rest, IsEntered isEntered, IsDeep isDeep) {
   }
 }
 
-// An instance's update reads its first lines, up to its placement's depth, and the rest only when its tracks
-// have news or a script moved it. It reads the tracks only when they may have news at the track time.
+// An instance's update reads its fields from the flags to the placement's character, and the rest only when
+// its tracks have news or a script moved it: not the table of virtual functions, the weak anchor or the count
+// before the flags. It reads the tracks only when they may have news at the track time.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"  // The layout has no virtual base.
 const size_t ReadAhead::kEndOfPlacedDepth =
     offsetof(DisplayInstance, placement_) + offsetof(PlacementRecord, depth) + sizeof(PlacementRecord::depth);
-const size_t ReadAhead::Updating::kFirstBytes = FirstLinesOfInstance(std::max(
-    kEndOfPlacedDepth, offsetof(DisplayInstance, characterKind_) + sizeof(DisplayInstance::characterKind_)));
+const size_t ReadAhead::Updating::kFirstBytes =
+    std::max(offsetof(DisplayInstance, placement_) + PlacementRecord::kEndOfCharacter,
+             offsetof(DisplayInstance, characterKind_) + sizeof(DisplayInstance::characterKind_));
+const size_t ReadAhead::Updating::kFirstFrom = sizeof(RefCounted);
+// Handed a new matrix, an instance reads its fields up to the matrix and, without a parent, its owner. It
+// then has its children's world matrices invalidated, which reads of each its parent, bits, kind and list of
+// children.
+const size_t ReadAhead::Updating::kHandedBytes = offsetof(DisplayInstance, placement_) +
+                                                 offsetof(PlacementRecord, matrix) +
+                                                 sizeof(PlacementRecord::matrix);
+const size_t ReadAhead::Updating::kInvalidatedFrom = offsetof(DisplayInstance, parent_);
+const size_t ReadAhead::Updating::kInvalidatedBytes =
+    offsetof(DisplayInstance, children_) + sizeof(DisplayInstance::children_);
 const size_t ReadAhead::Updating::kTrackBytes =
     offsetof(InstanceTracks, matrix) + sizeof(InstanceTracks::matrix);
+// The bounds of a parent read of each child whose own are kept the bit fields, which follow the tracks word,
+// then its matrix and its bounds.
+const size_t ReadAhead::kBoundsFrom = offsetof(DisplayInstance, tracks_) + sizeof(DisplayInstance::tracks_);
+const size_t ReadAhead::kBoundsBytes = offsetof(DisplayInstance, bounds_) + sizeof(DisplayInstance::bounds_);
 // Drawing reads the flags, the parent and the children, the placement up to its depth, the bit fields and the
 // kind of character before `matrixSteady_`; the rest only for a button, a mask or a script.
 const size_t ReadAhead::kDrawnBytes = FirstLinesOfInstance(
@@ -112,8 +138,13 @@ const size_t ReadAhead::kDrawnBytes = FirstLinesOfInstance(
               offsetof(DisplayInstance, characterKind_) + sizeof(DisplayInstance::characterKind_)}));
 #pragma GCC diagnostic pop
 
+inline void ReadAhead::Updating::FetchHanded(const DisplayInstance& item) {
+  Fetch<kFirstFrom, kHandedBytes>(&item);
+  Fetch(&item.apartOwner_);
+}
+
 inline void ReadAhead::Updating::FetchLaterLines(const DisplayInstance& item) {
-  Fetch<sizeof(DisplayInstance) - kFirstBytes>(reinterpret_cast<const char*>(&item) + kFirstBytes);
+  Fetch<kFirstBytes, sizeof(DisplayInstance)>(&item);
 }
 
 inline uint8_t ReadAhead::Updating::Learn(const DisplayInstance& item, uint8_t fetched) const {
@@ -139,22 +170,23 @@ inline uint8_t ReadAhead::Updating::Learn(const DisplayInstance& item, uint8_t f
     Fetch(&doc->frameRate_);
     return needs | kClock;
   }
-  Fetch(doc, &doc->rootIdle_ + 1);
+  // Not the document's first line: the update makes no virtual call of it.
+  Fetch(&doc->root_, &doc->rootIdle_ + 1);
   Fetch(item.GetWeakTarget());
   return needs | kClock | kRootItem;
 }
 
 void ReadAhead::Updating::Step(size_t index) {
   static_assert(kKept > kDoc);
-  static_assert(kFirstBytes <= 4 * kCacheLineBytes && kDrawnBytes <= 4 * kCacheLineBytes,
-                "as few lines as before");
+  static_assert(kFirstBytes <= 2 * kCacheLineBytes + kCacheLineBytes / 4, "three lines at most");
+  static_assert(kDrawnBytes <= 4 * kCacheLineBytes, "as few lines as before");
   const auto child = [&](Stage stage) -> const DisplayInstance& { return *children_[index + stage]; };
   // Children side by side tend to be alike: all of this one when the one learned last read all of its own.
   const uint8_t fetched = NeedsOf(index + kDoc - 1) & kAllLines;
   if (fetched) {
     FetchInstance(child(kItem));
   } else {
-    Fetch<kFirstBytes>(&child(kItem));
+    Fetch<kFirstFrom, kFirstBytes>(&child(kItem));
   }
   NeedsOf(index + kItem) = fetched;
   NeedsOf(index + kDoc) = Learn(child(kDoc), NeedsOf(index + kDoc));
@@ -171,7 +203,7 @@ void ReadAhead::Updating::Step(size_t index) {
       Fetch(next.data(), next.data() + next.size());
     }
     if (const Doc* doc = DocOf(item); doc && (needs & kRootItem)) {
-      FetchInstance(*doc->root_);
+      FetchHanded(*doc->root_);
       Fetch(doc->GetWeakTarget());
     }
   }
@@ -206,7 +238,12 @@ void ReadAhead::Updating::Step(size_t index) {
   }
   if (NeedsOf(index + kChild) & kContents) {
     if (const Doc* const doc = DocOf(child(kChild)); doc && doc->root_->GetChildCount() > 0) {
-      FetchInstance(*doc->root_->GetChildren()[0]);
+      const DisplayInstance& first = *doc->root_->GetChildren()[0];
+      if (doc->IsRootIdle()) {
+        Fetch<kInvalidatedFrom, kInvalidatedBytes>(&first);
+      } else {
+        Fetch<kFirstFrom, kFirstBytes>(&first);
+      }
     }
   }
 }
@@ -226,7 +263,13 @@ void ReadAhead::FetchForRepainting(Rest rest) {
   FetchContents(rest, isUnsettled, isUnsettled);
 }
 
-void ReadAhead::FetchForBounds(Rest rest) { FetchInstance(*rest[kItem]); }
+void ReadAhead::FetchForBounds(Rest rest) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+  static_assert(offsetof(DisplayInstance, characterKind_) == kBoundsFrom + 3, "the bit fields come first");
+#pragma GCC diagnostic pop
+  Fetch<kBoundsFrom, kBoundsBytes>(rest[kItem]);
+}
 
 // Drawing reads of a sprite's document only its first lines, up to its break poll, and follows no weak
 // pointer.

@@ -41,8 +41,14 @@ class ReadAhead {
     };
     /// A power of two above the farthest stage that learns.
     static constexpr size_t kKept = 16;
-    /// The first lines of an instance, and what of its tracks the update looks at first.
+    /// Each range is from the first field that a step reads of an instance to the end of the last: what an
+    /// update without news reads, what the root item of a sprite reads when handed a new matrix, and what
+    /// its children then read. Then what of its tracks the update looks at first.
+    static const size_t kFirstFrom;
     static const size_t kFirstBytes;
+    static const size_t kHandedBytes;
+    static const size_t kInvalidatedFrom;
+    static const size_t kInvalidatedBytes;
     static const size_t kTrackBytes;
 
     void Step(size_t index);
@@ -50,6 +56,8 @@ class ReadAhead {
     uint8_t Learn(const DisplayInstance& item, uint8_t fetched) const;
     /// The lines of an instance after its first ones.
     static void FetchLaterLines(const DisplayInstance& item);
+    /// What an instance without a parent reads when its owner hands it a new matrix.
+    static void FetchHanded(const DisplayInstance& item);
     uint8_t& NeedsOf(size_t index) { return needs_[index % kKept]; }
 
     Rest children_;
@@ -74,8 +82,11 @@ class ReadAhead {
 
   /// The first lines of an instance, which its drawing reads while no mask is in force.
   static const size_t kDrawnBytes;
-  /// Where the last field of its placement that the update and drawing read ends in an instance.
+  /// Where the last field of its placement that the drawing reads ends in an instance.
   static const size_t kEndOfPlacedDepth;
+  /// The fields of an instance that the bounds of its parent read, from the first to the end of the last.
+  static const size_t kBoundsFrom;
+  static const size_t kBoundsBytes;
 
   static void IfLong(Rest rest, void (*fetch)(Rest)) {
     if (rest.size() > kLongList) fetch(rest);
