@@ -179,7 +179,10 @@ size_t CharacterTable::SlotOf(int32_t id) const {
 bool CharacterTable::Add(CharObject* object, int32_t id) {
   if (!object) return false;
   if ((slots_.ByNumber() || slots_.empty()) && AddByNumber(object, id)) return true;
-  if (kParts * (count_ + 1) > kMostFullParts * slots_.size()) Grow();
+  if (kParts * (count_ + 1) > kMostFullParts * slots_.size()) {
+    Grow(id);
+    if (slots_.ByNumber()) return AddByNumber(object, id);
+  }
   Slot& slot = slots_[SlotOf(id)];
   if (!slot.object) ++count_;
   slot.id = id;
@@ -251,6 +254,18 @@ void CharacterTable::Hash() {
   }
 }
 
+void CharacterTable::Unhash(int64_t low, int64_t high) {
+  const int64_t span = high - low + 1;
+  // A quarter free at least, as Widen leaves it, and never reaching past the greatest number there is.
+  const size_t capacity = std::bit_ceil(static_cast<size_t>(span + span / 4));
+  const int64_t first = std::min<int64_t>(low, int64_t{INT32_MAX} - static_cast<int64_t>(capacity) + 1);
+  const SlotTable slots = std::exchange(slots_, SlotTable(capacity, true));
+  lastSlot_ = static_cast<uint32_t>(static_cast<int32_t>(first));
+  for (Slot& slot : slots) {
+    if (slot.object) slots_.Entries()[slot.id - first] = std::move(slot.object);
+  }
+}
+
 CharObject* CharacterTable::Find(int32_t id) const {
   if (slots_.ByNumber()) {
     const Entry* const entry = EntryFor(id);
@@ -288,7 +303,16 @@ void CharacterTable::Remove(int32_t id) {
   }
 }
 
-void CharacterTable::Grow() {
+void CharacterTable::Grow(int32_t id) {
+  // The least and the greatest number held, with `id`.
+  int64_t low = id;
+  int64_t high = id;
+  for (const Slot& slot : slots_) {
+    if (!slot.object) continue;
+    low = std::min<int64_t>(low, slot.id);
+    high = std::max<int64_t>(high, slot.id);
+  }
+  if (high - low + 1 <= kLeastFullParts * (int64_t{count_} + 1)) return Unhash(low, high);
   const size_t size = std::max(kFirstSlotCount, 2 * slots_.size());
   const SlotTable old = std::exchange(slots_, SlotTable(size, false));
   lastSlot_ = kNoSlot;

@@ -14,7 +14,9 @@ namespace reelpane {
 /// Movies define and place tens of thousands in any order. While the numbers lie close together, as the
 /// depths of a timeline mostly do, the objects are kept in an array by number, a word each. The first number
 /// that would leave that array less than half full moves them into one flat hash table: finding one touches a
-/// slot or two wherever it lies, and the order of the numbers costs nothing. A table lies inside its owner; a
+/// slot or two wherever it lies, and the order of the numbers costs nothing. Numbers that come in any order
+/// may fill their range in the end: once they fill half of it, a growing hash table becomes an array again,
+/// a word for each, which a search reads at once. A table lies inside its owner; a
 /// CharacterDictionary, which others may hold, keeps two.
 class CharacterTable {
  public:
@@ -93,7 +95,11 @@ class CharacterTable {
   size_t Home(int32_t id) const;
   /// The slot that holds `id`, or the free one where it would go.
   size_t SlotOf(int32_t id) const;
-  void Grow();
+  /// Makes room for `id`: a hash table twice the size, or an array by number once the numbers held, with
+  /// `id`, would fill at least half of it.
+  void Grow(int32_t id);
+  /// Moves the objects of a hash table into an array by number, from `low` to `high` and room beyond.
+  void Unhash(int64_t low, int64_t high);
   /// By number: the entry for `id`, or null when it lies outside the array.
   Entry* EntryFor(int32_t id) const {
     const uint32_t index = static_cast<uint32_t>(id) - lastSlot_;

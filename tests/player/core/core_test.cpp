@@ -150,6 +150,52 @@ TEST(CharacterDictionary, FindsNeighbouringNumbersInAnyOrderAndThenAFarOne) {
     ASSERT_EQ(dictionary.Find(id) != nullptr, id > 0 && id <= kWindow) << id;
 }
 
+// Neighbouring numbers that come in any order fill their range in the end, at either end of all numbers
+// too; then some go, one is replaced and a far one comes: each is found, and the walk stays in order.
+TEST(CharacterDictionary, FindsShuffledNeighboursOnceTheyFillTheirRangeAndAFarOneAfter) {
+  constexpr int32_t kCount = 5'000;
+  for (const int32_t least : {-2'000, INT32_MAX - kCount + 1, INT32_MIN}) {
+    std::vector<int32_t> ids(kCount);
+    for (int32_t i = 0; i < kCount; ++i) ids[i] = least + i;
+    std::ranges::shuffle(ids, std::mt19937(7));
+    CharacterDictionary dictionary;
+    std::vector<CountedPtr<CharObject>> objects;
+    for (int32_t id : ids) {
+      objects.push_back(MakeCounted<CharObject>());
+      objects.back()->SetId(id);
+      dictionary.AddCharacter(objects.back().Get());
+    }
+    for (size_t i = 0; i < ids.size(); i += 3) dictionary.Remove(ids[i]);
+    const auto replacement = MakeCounted<CharObject>();
+    replacement->SetId(ids[1]);
+    dictionary.AddCharacter(replacement.Get());
+    const auto far = MakeCounted<CharObject>();
+    far->SetId(least > 0 ? INT32_MIN + 1 : least + 1'000'000);
+    dictionary.AddCharacter(far.Get());
+
+    std::vector<int32_t> expected = {far->GetId()};
+    for (size_t i = 0; i < ids.size(); ++i) {
+      CharObject* const found = dictionary.Find(ids[i]);
+      const bool held = i % 3 != 0;
+      ASSERT_EQ(found, !held    ? nullptr
+                       : i == 1 ? replacement.Get()
+                                : objects[i].Get())
+          << least << " " << ids[i];
+      if (held) expected.push_back(ids[i]);
+    }
+    EXPECT_EQ(dictionary.Find(far->GetId()), far.Get());
+    // Just outside the range, on both sides, counting round past the greatest number to the least.
+    for (const uint32_t beyond : {static_cast<uint32_t>(least) - 1, static_cast<uint32_t>(least) + kCount})
+      EXPECT_EQ(dictionary.Find(static_cast<int32_t>(beyond)), nullptr) << least;
+    EXPECT_EQ(objects[1]->GetRefCount(), 1);
+    std::ranges::sort(expected);
+    std::vector<int32_t> walked;
+    int64_t cursor = -1;
+    while (const CharObject* object = dictionary.Next(cursor)) walked.push_back(object->GetId());
+    EXPECT_EQ(walked, expected) << least;
+  }
+}
+
 // A table large enough to lie on pages of its own still finds each object, and lets go of them by ascending
 // id, as a small one does; and so does a dictionary whose numbers lie half in its second table.
 TEST(CharacterDictionary, LetsGoOfItsObjectsByAscendingIdAtAnySize) {
