@@ -12,6 +12,21 @@
 namespace reelpane {
 namespace {
 
+/// A new object under `id`, added to the dictionary and kept in `objects`.
+void AddNew(CharacterDictionary& dictionary, std::vector<CountedPtr<CharObject>>& objects, int32_t id) {
+  objects.push_back(MakeCounted<CharObject>());
+  objects.back()->SetId(id);
+  dictionary.AddCharacter(objects.back().Get());
+}
+
+/// The ids of the dictionary's objects, in the order of its walk.
+std::vector<int32_t> WalkedIds(const CharacterDictionary& dictionary) {
+  std::vector<int32_t> ids;
+  int64_t cursor = -1;
+  while (const CharObject* object = dictionary.Next(cursor)) ids.push_back(object->GetId());
+  return ids;
+}
+
 TEST(WeakPtr, ReadsNullAsSoonAsTheObjectBeginsToDie) {
   struct Watcher : RefCounted {
     ~Watcher() override {
@@ -123,18 +138,13 @@ TEST(CharacterDictionary, FindsNeighbouringNumbersInAnyOrderAndThenAFarOne) {
     CharacterDictionary dictionary;
     std::vector<CountedPtr<CharObject>> objects;
     for (int32_t id : ids) {
-      objects.push_back(MakeCounted<CharObject>());
-      objects.back()->SetId(id);
-      dictionary.AddCharacter(objects.back().Get());
+      AddNew(dictionary, objects, id);
       for (size_t i = 0; i < objects.size(); ++i) ASSERT_EQ(dictionary.Find(ids[i]), objects[i].Get()) << id;
       ASSERT_EQ(dictionary.Find(7), nullptr) << id;
     }
-    std::vector<int32_t> walked;
-    int64_t cursor = -1;
-    while (const CharObject* object = dictionary.Next(cursor)) walked.push_back(object->GetId());
     std::vector<int32_t> sorted = ids;
     std::ranges::sort(sorted);
-    EXPECT_EQ(walked, sorted) << ids[0];
+    EXPECT_EQ(WalkedIds(dictionary), sorted) << ids[0];
   }
 
   // A window of numbers that moves along, up and then down: the newest come as the oldest go.
@@ -160,11 +170,7 @@ TEST(CharacterDictionary, FindsShuffledNeighboursOnceTheyFillTheirRangeAndAFarOn
     std::ranges::shuffle(ids, std::mt19937(7));
     CharacterDictionary dictionary;
     std::vector<CountedPtr<CharObject>> objects;
-    for (int32_t id : ids) {
-      objects.push_back(MakeCounted<CharObject>());
-      objects.back()->SetId(id);
-      dictionary.AddCharacter(objects.back().Get());
-    }
+    for (int32_t id : ids) AddNew(dictionary, objects, id);
     for (size_t i = 0; i < ids.size(); i += 3) dictionary.Remove(ids[i]);
     const auto replacement = MakeCounted<CharObject>();
     replacement->SetId(ids[1]);
@@ -189,10 +195,7 @@ TEST(CharacterDictionary, FindsShuffledNeighboursOnceTheyFillTheirRangeAndAFarOn
       EXPECT_EQ(dictionary.Find(static_cast<int32_t>(beyond)), nullptr) << least;
     EXPECT_EQ(objects[1]->GetRefCount(), 1);
     std::ranges::sort(expected);
-    std::vector<int32_t> walked;
-    int64_t cursor = -1;
-    while (const CharObject* object = dictionary.Next(cursor)) walked.push_back(object->GetId());
-    EXPECT_EQ(walked, expected) << least;
+    EXPECT_EQ(WalkedIds(dictionary), expected) << least;
   }
 }
 
