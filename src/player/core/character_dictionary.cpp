@@ -35,6 +35,13 @@ constexpr size_t kParts = 4;
 /// Numbers kept by number fill at least one in kLeastFullParts of the array's entries.
 constexpr int64_t kLeastFullParts = 2;
 
+/// Whether `count` numbers over a range of `span` may be kept by number.
+bool FillsEnough(int64_t span, uint32_t count) { return span <= kLeastFullParts * (int64_t{count} + 1); }
+
+/// The room of an array by number for a range of `span`: a quarter free at least, so that numbers that come
+/// and go as a window moves along move the array seldom.
+size_t ArrayRoomFor(int64_t span) { return std::bit_ceil(static_cast<size_t>(span + span / 4)); }
+
 /// The steps of FetchObject: an object's lines, then one link further at each step, as
 /// DisplayInstance::FetchDeep does.
 constexpr int kLastFetchStep = DisplayInstance::kLastDeepStep + 1;
@@ -220,10 +227,9 @@ void CharacterTable::Widen(int32_t id) {
     high = std::max(high, first + static_cast<int64_t>(highest));
   }
   const int64_t span = high - low + 1;
-  if (span > kLeastFullParts * (int64_t{count_} + 1)) return Hash();
-  // A quarter free at least, so that numbers that come and go as a window moves along move the array
-  // seldom; and the room is left on the side towards which the numbers went.
-  const size_t capacity = std::max(size, std::bit_ceil(static_cast<size_t>(span + span / 4)));
+  if (!FillsEnough(span, count_)) return Hash();
+  // The room is left on the side towards which the numbers went.
+  const size_t capacity = std::max(size, ArrayRoomFor(span));
   // The array never reaches past the greatest number there is, nor below the least.
   const auto room = static_cast<int64_t>(capacity);
   const int64_t moved = id == low && id < first ? std::max<int64_t>(high - room + 1, INT32_MIN)
@@ -256,8 +262,8 @@ void CharacterTable::Hash() {
 
 void CharacterTable::Unhash(int64_t low, int64_t high) {
   const int64_t span = high - low + 1;
-  // A quarter free at least, as Widen leaves it, and never reaching past the greatest number there is.
-  const size_t capacity = std::bit_ceil(static_cast<size_t>(span + span / 4));
+  // Never reaching past the greatest number there is.
+  const size_t capacity = ArrayRoomFor(span);
   const int64_t first = std::min<int64_t>(low, int64_t{INT32_MAX} - static_cast<int64_t>(capacity) + 1);
   const SlotTable slots = std::exchange(slots_, SlotTable(capacity, true));
   lastSlot_ = static_cast<uint32_t>(static_cast<int32_t>(first));
@@ -312,7 +318,7 @@ void CharacterTable::Grow(int32_t id) {
     low = std::min<int64_t>(low, slot.id);
     high = std::max<int64_t>(high, slot.id);
   }
-  if (high - low + 1 <= kLeastFullParts * (int64_t{count_} + 1)) return Unhash(low, high);
+  if (FillsEnough(high - low + 1, count_)) return Unhash(low, high);
   const size_t size = std::max(kFirstSlotCount, 2 * slots_.size());
   const SlotTable old = std::exchange(slots_, SlotTable(size, false));
   lastSlot_ = kNoSlot;
