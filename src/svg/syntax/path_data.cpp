@@ -56,13 +56,17 @@ bool PathDataReader::Read() {
       ReportLimit("points in a path");
       return false;
     }
-    if (IsLetter(scanner_.Peek())) {
+    const size_t unread = scanner_.Rest().size();
+    const bool isRepeated = !IsLetter(scanner_.Peek());
+    if (isRepeated) {
+      command = Repeated(command);
+    } else {
       command = scanner_.Peek();
       scanner_.Advance();
-    } else {
-      command = Repeated(command);
     }
     if (!ReadSegment(command)) return false;
+    // A repeated command that took no number would repeat for ever.
+    if (isRepeated && scanner_.Rest().size() == unread) return false;
   }
 }
 
@@ -93,7 +97,9 @@ bool PathDataReader::ReadSegment(char command) {
     case 'T':
       return read(2) && QuadTo(Reflect(previous.quadratic), point(0));
     case 'A':
-      return read(7);
+      // An arc adds nothing, and its flags may run into the numbers after them, as in "0 011 1".
+      scanner_.ParseNumbers(numbers);
+      return true;
     case 'Z':
       return Close();
     default:

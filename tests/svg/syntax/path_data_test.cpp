@@ -38,6 +38,8 @@ TEST(SvgPathData, ReadsWhatDrawingProgramsWrite) {
            {"M1 1h2z m1 1h1", "M1,1 L3,1 L1,1Z M2,2 L3,2"},
            {"M1 1h2zzv2", "M1,1 L3,1 L1,1Z M1,1 L1,3"},
            {"M0 0A5 5 0 0 1 10 0l20 0", "M0,0 L20,0"},
+           {"M0 0h9a5 5 0 015 5v9", "M0,0 L9,0 L9,9"},
+           {"M0 0a5 5 0 0110 0 5 5 0 1 1 20 0 5 5 0 0 0 30 0h1", "M0,0 L1,0"},
        }) {
     EXPECT_EQ(Outline(data), outline) << data;
   }
@@ -49,7 +51,8 @@ TEST(SvgPathData, EndsAtTheFirstFaultAndKeepsWhatCameBefore) {
                                     {"M0 0L1 1#L2 2", "M0,0 L1,1!"},
                                     {"M0 0L1 1 2", "M0,0 L1,1!"},
                                     {"M0 0C1 1L2 2", "M0,0!"},
-                                    {"M0 0h1z 5", "M0,0 L1,0 L0,0Z!"}}) {
+                                    {"M0 0h1z 5", "M0,0 L1,0 L0,0Z!"},
+                                    {"M0 0A1 1 0 0 1 2 2#L3 3", "M0,0!"}}) {
     EXPECT_EQ(Outline(data), outline) << data;
   }
 }
