@@ -150,6 +150,8 @@ class MovieLoader final : public RefCounted {
   DisplayInstance* FindPlacement(std::optional<int32_t> id, int32_t depth) const;
   CountedPtr<DisplayInstance> NewPlacement(int32_t depth);
   void KeyPresence(InstanceTracks& tracks);
+  /// Whether the instance stood on the stage in a frame before the one being read.
+  bool WasPlacedBefore(const InstanceTracks& tracks) const;
   void KeyDefaults(DisplayInstance& instance);
   void KeyCharacter(DisplayInstance& instance, int32_t id, double time);
   void KeyMatrix(DisplayInstance& instance, const Matrix34& matrix);

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "player/swf/movie_loader.h"
 #include "player/swf/records.h"
 
@@ -19,6 +21,12 @@ enum class PlaceFlag : uint8_t {
 };
 
 constexpr int32_t kNoName = -1;
+
+/// Whether nothing stands at the instance's depth before the tag: a character placed there starts afresh.
+bool IsVacant(const InstanceTracks& tracks) {
+  const TrackKey<Presence>* const last = tracks.visibility.LastKey();
+  return !last || last->value == Presence::kAbsent;
+}
 
 }  // namespace
 
@@ -57,6 +65,8 @@ void MovieLoader::PlaceObject() {
   instance->SetDictionary(&Dictionary());
   instance->SetDepth(depth);
   InstanceTracks& tracks = instance->Tracks();
+  // A placement on an empty depth starts without a tint, as one of the later tag does.
+  if (IsVacant(tracks)) tracks.KeyRareDefaults(FrameTime(), instance->GetAllowance());
   tracks.visibility.Insert(FrameTime(), Presence::kPresent, tracks.frameDuration);
   KeyCharacter(*instance, id, FrameTime());
   KeyMatrix(*instance, ReadMatrix(stream_));
@@ -79,11 +89,16 @@ void MovieLoader::PlaceObject2(const Duplicate* duplicate) {
     if (!duplicate) doc_->InstancesByDepth().Add(instance.Get(), depth);
   }
   instance->SetDictionary(&Dictionary());
+  const bool vacant = IsVacant(instance->Tracks());
   KeyPresence(instance->Tracks());
 
   const int32_t id = flags.Has(PlaceFlag::kCharacter) ? stream_.ReadU16() : kNoCharacter;
   if (id != kNoCharacter) KeyDefaults(*instance);
-  if (flags.Has(PlaceFlag::kMatrix)) KeyMatrix(*instance, ReadMatrix(stream_));
+  if (flags.Has(PlaceFlag::kMatrix)) {
+    KeyMatrix(*instance, ReadMatrix(stream_));
+  } else if (id != kNoCharacter && vacant && !isNew) {
+    KeyMatrix(*instance, Matrix34());  // Only a character that replaces another keeps its matrix.
+  }
   if (flags.Has(PlaceFlag::kColorTransform)) KeyColorTransform(*instance, ReadColorTransform(stream_, true));
   if (flags.Has(PlaceFlag::kRatio)) KeyRatio(*instance, stream_.ReadU16() / 65535.0f);
 
@@ -145,6 +160,13 @@ void MovieLoader::RemoveObject2() {
   tracks.visibility.Insert(FrameTime(), Presence::kAbsent, tracks.frameDuration);
 }
 
+bool MovieLoader::WasPlacedBefore(const InstanceTracks& tracks) const {
+  const KeyframeTrack<Presence>& visibility = tracks.visibility;
+  return std::ranges::any_of(visibility.FirstKeys(visibility.Count()), [&](const TrackKey<Presence>& key) {
+    return key.value != Presence::kAbsent && FloorToInt(key.time / secondsPerFrame_ + 0.5) < frameNumber_;
+  });
+}
+
 void MovieLoader::KeyPresence(InstanceTracks& tracks) {
   const double frameDuration = tracks.frameDuration;
   if (tracks.characterId.IsEmpty()) tracks.characterId.Insert(0, kNoCharacter, frameDuration);
@@ -187,6 +209,9 @@ void MovieLoader::KeyMatrix(DisplayInstance& instance, const Matrix34& matrix) {
   if (frameNumber_ == 0) instance.SetLocalMatrix(matrix);
   instance.SetFlag(CharFlag::kPlacedMatrix);
   InstanceTracks& tracks = instance.Tracks();
+  // The frames before the first matrix showed the instance untransformed, and must whenever they come round.
+  if (tracks.matrix.IsEmpty() && WasPlacedBefore(tracks))
+    tracks.matrix.Insert(0, PlaneMatrix::Of(Matrix34()), tracks.frameDuration);
   tracks.matrix.Insert(FrameTime(), PlaneMatrix::Of(matrix), tracks.frameDuration);
 }
 

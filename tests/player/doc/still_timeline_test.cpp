@@ -129,10 +129,14 @@ TEST(StillTimelines, ShowFramesThatArriveAfterALongRest) {
   player.Step(kStillFrames);
   EXPECT_EQ(player.ColorAt(5, 5), kRed);
   player.Feed(std::span(file).subspan(half));
-  player.Step(kStillFrames + 2);
+  // It goes on from where it waited, up to the frame that moves the box.
+  const int32_t last = kStillFrames + 1;
+  for (int step = 0; step <= last && player.Document().CurrentFrame() != last; ++step) player.Step();
   EXPECT_EQ(player.ColorAt(5, 5), kWhite);
   EXPECT_EQ(player.ColorAt(45, 5), kRed);
   EXPECT_EQ(player.Document().FrameCount(), kStillFrames + 2);
+  // Frame 0 is as it was, even though it gave the box no matrix.
+  EXPECT_EQ(player.Step().ColorAt(5, 5), kRed);
 }
 
 }  // namespace

@@ -39,6 +39,43 @@ TEST(Placement, ALaterTintKeepsTheFramesBeforeItAsTheyWere) {
   EXPECT_THAT(player.Step(2).ColorAt(5, 5), IsColor(kRed));
 }
 
+// Files leave out a matrix that is the identity and a tint that changes nothing. The frames before the first
+// one that gives either look the same each time that they come round, and a character placed on an empty
+// depth stands where the placement says.
+TEST(Placement, WhatAPlacementLeavesOutIsTheIdentityInEveryFrameUntilItIsGiven) {
+  const struct {
+    const char* layout;
+    MovieBuilder movie;
+    std::vector<uint32_t> colorsAt5;  ///< Frame by frame, looping after the last.
+  } cases[] = {
+      {"moved later",
+       Squares().Place({.id = 1}).ShowFrame().Place({.matrix = At(20, 0)}).ShowFrame(),
+       {kRed, kWhite, kRed, kWhite}},
+      {"old tags, tinted later",
+       Squares().PlaceById(1, 1).ShowFrame().PlaceById(1, 1, {}, kToBlack).ShowFrame(),
+       {kRed, 0, kRed, 0}},
+      {"old tag, tinted by a move",
+       Squares().PlaceById(1, 1).ShowFrame().Place({.tint = kToBlack}).ShowFrame(),
+       {kRed, 0, kRed, 0}},
+      {"placed again after a removal",
+       Squares()
+           .Place({.id = 1, .matrix = At(20, 0)})
+           .ShowFrame()
+           .Remove(1)
+           .ShowFrame()
+           .Place({.id = 2})
+           .ShowFrame(),
+       {kWhite, kWhite, kBlue, kWhite}},
+  };
+  for (const auto& test : cases) {
+    MoviePlayer player(test.movie);
+    for (size_t frame = 0; frame < test.colorsAt5.size(); ++frame) {
+      EXPECT_THAT(player.Step().ColorAt(5, 5), IsColor(test.colorsAt5[frame]))
+          << test.layout << ", " << frame;
+    }
+  }
+}
+
 TEST(Placement, TheOldTagsPlaceTintAndRemove) {
   MovieBuilder movie = Squares().DefineField(3, {.area = {0, 0, 20, 20}, .border = true}).Background(kBlue);
   movie.PlaceById(1, 1)
