@@ -30,9 +30,11 @@ bool IsVacant(const InstanceTracks& tracks) {
 
 }  // namespace
 
+/// The depth holds one placement. A removal that also names the character finds it by that when the depth
+/// holds nothing.
 DisplayInstance* MovieLoader::FindPlacement(std::optional<int32_t> id, int32_t depth) const {
-  DisplayInstance* instance = id ? As<DisplayInstance>(doc_->InstancesById().Find(*id)) : nullptr;
-  return instance ? instance : As<DisplayInstance>(doc_->InstancesByDepth().Find(depth));
+  DisplayInstance* instance = As<DisplayInstance>(doc_->InstancesByDepth().Find(depth));
+  return instance || !id ? instance : As<DisplayInstance>(doc_->InstancesById().Find(*id));
 }
 
 /// A child of the current timeline that is absent from the start. Null when the limits forbid another.
@@ -54,7 +56,8 @@ void MovieLoader::PlaceObject() {
   const int32_t id = CopyDefinition(fileId);
   if (id == kNoCharacter) return;
 
-  CountedPtr<DisplayInstance> instance = FindPlacement(id, depth);
+  // A character may stand at many depths at once.
+  CountedPtr<DisplayInstance> instance = FindPlacement(std::nullopt, depth);
   if (!instance) {
     instance = NewPlacement(depth);
     if (!instance) return;

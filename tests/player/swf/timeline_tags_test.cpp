@@ -91,6 +91,17 @@ TEST(Placement, TheOldTagsPlaceTintAndRemove) {
   EXPECT_THAT(player.ColorAt(60, 60), IsColor(kBlue));
 }
 
+TEST(Placement, TheOldTagsPlaceOneCharacterAtManyDepths) {
+  MovieBuilder movie = Squares().PlaceById(1, 1).PlaceById(1, 2, At(20, 0)).ShowFrame();
+  MoviePlayer player(movie.RemoveById(1, 1).ShowFrame().PlaceById(1, 1, At(40, 0)).ShowFrame());
+  EXPECT_THAT(player.Step().ColorAt(5, 5), IsColor(kRed));
+  EXPECT_THAT(player.ColorAt(25, 5), IsColor(kRed));
+  EXPECT_THAT(player.Step().ColorAt(5, 5), IsColor(kWhite));
+  EXPECT_THAT(player.ColorAt(25, 5), IsColor(kRed));
+  EXPECT_THAT(player.Step().ColorAt(45, 5), IsColor(kRed));
+  EXPECT_THAT(player.ColorAt(25, 5), IsColor(kRed));
+}
+
 TEST(Placement, EachSpriteIsACopyWithANameAndRestartsWhenPlacedAgain) {
   MovieBuilder movie;
   movie.DefineSprite(1, MovieBuilder().Do(Actions().Trace(Var("_name"))).ShowFrame(9));
