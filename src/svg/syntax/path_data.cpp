@@ -21,8 +21,7 @@ class PathDataReader {
     std::optional<Point2> quadratic;
   };
 
-  bool ReadSegment(char command);
-  bool ReadNumbers(std::span<float> numbers) { return scanner_.ParseNumbers(numbers) == numbers.size(); }
+  bool ReadSegment(char command, bool isRepeated);
   Point2 Reflect(std::optional<Point2> control) const { return control ? current_ * 2 - *control : current_; }
 
   bool MoveTo(Point2 point);
@@ -38,6 +37,9 @@ class PathDataReader {
   Point2 current_;
   Point2 start_;
   Controls controls_;
+  /// The numbers of the segments so far: a segment that finds fewer than it takes keeps the rest from the one
+  /// before.
+  std::array<float, 7> numbers_{};
   bool isOpen_ = false;
 };
 
@@ -56,7 +58,6 @@ bool PathDataReader::Read() {
       ReportLimit("points in a path");
       return false;
     }
-    const size_t unread = scanner_.Rest().size();
     const bool isRepeated = !IsLetter(scanner_.Peek());
     if (isRepeated) {
       command = Repeated(command);
@@ -64,18 +65,19 @@ bool PathDataReader::Read() {
       command = scanner_.Peek();
       scanner_.Advance();
     }
-    if (!ReadSegment(command)) return false;
-    // A repeated command that took no number would repeat for ever.
-    if (isRepeated && scanner_.Rest().size() == unread) return false;
+    if (!ReadSegment(command, isRepeated)) return false;
   }
 }
 
-bool PathDataReader::ReadSegment(char command) {
-  std::array<float, 7> numbers{};
+bool PathDataReader::ReadSegment(char command, bool isRepeated) {
   const Point2 origin = command == ToLowerAscii(command) ? current_ : Point2{};
-  const auto read = [&](size_t count) { return ReadNumbers(std::span(numbers).first(count)); };
+  // Whether the segment is made: a command repeated without its letter must find a number, or it would
+  // repeat for ever.
+  const auto read = [&](size_t count) {
+    return scanner_.ParseNumbers(std::span(numbers_).first(count)) > 0 || !isRepeated;
+  };
   const auto point = [&](size_t index) {
-    return origin + Point2{numbers[2 * index], numbers[2 * index + 1]};
+    return origin + Point2{numbers_[2 * index], numbers_[2 * index + 1]};
   };
   const Controls previous = std::exchange(controls_, {});
 
@@ -85,9 +87,9 @@ bool PathDataReader::ReadSegment(char command) {
     case 'L':
       return read(2) && LineTo(point(0));
     case 'H':
-      return read(1) && LineTo({origin.x + numbers[0], current_.y});
+      return read(1) && LineTo({origin.x + numbers_[0], current_.y});
     case 'V':
-      return read(1) && LineTo({current_.x, origin.y + numbers[0]});
+      return read(1) && LineTo({current_.x, origin.y + numbers_[0]});
     case 'C':
       return read(6) && CubicTo(point(0), point(1), point(2));
     case 'S':
@@ -98,8 +100,7 @@ bool PathDataReader::ReadSegment(char command) {
       return read(2) && QuadTo(Reflect(previous.quadratic), point(0));
     case 'A':
       // An arc adds nothing, and its flags may run into the numbers after them, as in "0 011 1".
-      scanner_.ParseNumbers(numbers);
-      return true;
+      return read(7);
     case 'Z':
       return Close();
     default:

@@ -49,10 +49,17 @@ TEST(SvgPathData, EndsAtTheFirstFaultAndKeepsWhatCameBefore) {
   for (auto [data, outline] : Cases{{"B1", "!"},
                                     {"1 2", "!"},
                                     {"M0 0L1 1#L2 2", "M0,0 L1,1!"},
-                                    {"M0 0L1 1 2", "M0,0 L1,1!"},
-                                    {"M0 0C1 1L2 2", "M0,0!"},
                                     {"M0 0h1z 5", "M0,0 L1,0 L0,0Z!"},
                                     {"M0 0A1 1 0 0 1 2 2#L3 3", "M0,0!"}}) {
+    EXPECT_EQ(Outline(data), outline) << data;
+  }
+}
+
+TEST(SvgPathData, ASegmentShortOfNumbersKeepsTheRestFromTheOneBefore) {
+  for (auto [data, outline] : Cases{{"M0 0L1 1 2", "M0,0 L1,1 L2,1"},
+                                    {"M0 0C1 1L2 2", "M0,0 C1,1 C0,0 C0,0 L2,2"},
+                                    {"M5 5l1 1h2 l3", "M5,5 L6,6 L8,6 L11,7"},
+                                    {"M1 2L", "M1,2 L1,2"}}) {
     EXPECT_EQ(Outline(data), outline) << data;
   }
 }
