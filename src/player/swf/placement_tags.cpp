@@ -84,6 +84,9 @@ void MovieLoader::PlaceObject2(const Duplicate* duplicate) {
   const int32_t depth = stream_.ReadU16();
 
   CountedPtr<DisplayInstance> instance = duplicate ? nullptr : FindPlacement(std::nullopt, depth);
+  // A move changes what stands at the depth. With nothing there, not even what was removed from it, it has
+  // nothing to change.
+  if (!flags.Has(PlaceFlag::kCharacter) && !duplicate && (!instance || IsVacant(instance->Tracks()))) return;
   const bool isNew = !instance;
   if (isNew) {
     instance = NewPlacement(duplicate ? duplicate->depth : depth);

@@ -76,6 +76,14 @@ TEST(Placement, WhatAPlacementLeavesOutIsTheIdentityInEveryFrameUntilItIsGiven) 
   }
 }
 
+TEST(Placement, AMoveBringsNothingBackToAnEmptiedDepth) {
+  MovieBuilder movie = Squares().Place({.id = 1}).ShowFrame().Remove(1).ShowFrame();
+  MoviePlayer player(movie.Place({.matrix = At(20, 0)}).ShowFrame().Place({.id = 2}).ShowFrame());
+  EXPECT_THAT(player.Step(3).ColorAt(25, 5), IsColor(kWhite));
+  EXPECT_THAT(player.ColorAt(5, 5), IsColor(kWhite));
+  EXPECT_THAT(player.Step().ColorAt(5, 5), IsColor(kBlue));
+}
+
 TEST(Placement, TheOldTagsPlaceTintAndRemove) {
   MovieBuilder movie = Squares().DefineField(3, {.area = {0, 0, 20, 20}, .border = true}).Background(kBlue);
   movie.PlaceById(1, 1)
