@@ -24,15 +24,23 @@ void MovieLoader::DefineMorphShape() {
 }
 
 JpegDecoder& MovieLoader::JpegTables() {
-  if (!jpegTables_) jpegTables_ = std::make_unique<JpegDecoder>();
-  return *jpegTables_;
+  if (!jpegTables_.decoder) jpegTables_.decoder = std::make_unique<JpegDecoder>();
+  return *jpegTables_.decoder;
 }
 
-void MovieLoader::JPEGTables() { JpegTables().LoadTables(stream_.ReadRest()); }
+void MovieLoader::JPEGTables() {
+  const uint32_t start = stream_.Position();
+  const std::span<const uint8_t> tables = stream_.ReadRest();
+  if (JpegTables().LoadTables(tables)) jpegTables_.bytes = {start, static_cast<uint32_t>(tables.size())};
+}
 
 void MovieLoader::DefineBits() {
   Bitmap* bitmap = AddDefinition<Bitmap>(stream_.ReadU16());
-  if (bitmap) bitmap->DecodeJpeg(stream_.ReadRest(), JpegTables(), allowance_);
+  if (!bitmap) return;
+  // An image that brings tables of its own leaves them in the decoder, where they must not serve the next.
+  const auto [start, length] = jpegTables_.bytes;
+  if (length != 0 && SpendWork(length)) JpegTables().LoadTables(stream_.Bytes().subspan(start, length));
+  bitmap->DecodeJpeg(stream_.ReadRest(), JpegTables(), allowance_);
 }
 
 void MovieLoader::DefineBitsJPEG2(bool withAlpha) {

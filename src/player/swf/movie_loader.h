@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "player/core/allowance.h"
@@ -250,7 +251,12 @@ class MovieLoader final : public RefCounted {
 
   CountedPtr<Doc> rootDoc_;
   CountedPtr<ScriptContext> scriptContext_;
-  std::unique_ptr<JpegDecoder> jpegTables_;
+  /// The tables that images without their own share, and where in the stream they lie.
+  struct SharedJpegTables {
+    std::unique_ptr<JpegDecoder> decoder;
+    std::pair<uint32_t, uint32_t> bytes;  ///< Start and length; none until tables have loaded.
+  };
+  SharedJpegTables jpegTables_;
   /// What "~GlintPlayer~" holds in this loader's clips.
   const int32_t handle_;
   /// The names of the members that the loader gives its clips, which all the clips share.

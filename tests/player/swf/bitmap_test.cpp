@@ -87,6 +87,32 @@ TEST(JpegBitmap, SharedTablesOutliveABadImageAndBelongToOneMovie) {
   EXPECT_THAT(PixelsOf(LoadedMovie(MovieBuilder().Tag(kDefineBits, image))), testing::IsEmpty());
 }
 
+/// The same file with every quantisation step doubled, so that tables read from it differ from the usual
+/// ones.
+Bytes WithCoarserSteps(Bytes file) {
+  constexpr uint8_t kTablesMarker = 0xDB;
+  constexpr size_t kTableBytes = 1 + 64;  // Its number, then 64 steps of 8 bits.
+  for (size_t i = 0; i + 4 <= file.size(); ++i) {
+    if (file[i] != 0xFF || file[i + 1] != kTablesMarker) continue;
+    const size_t end = i + 2 + (file[i + 2] << 8 | file[i + 3]);
+    for (size_t table = i + 4; table + kTableBytes <= end; table += kTableBytes) {
+      std::fill_n(file.begin() + table + 1, kTableBytes - 1, 2);
+    }
+  }
+  return file;
+}
+
+TEST(JpegBitmap, AnImageWithTablesOfItsOwnLeavesTheSharedOnesToTheImagesAfterIt) {
+  const Picture slate = Picture::Plain(9, 5, 0xFF406080);
+  const SplitJpeg split = EncodeSplitJpeg(slate);
+  const LoadedMovie movie(MovieBuilder()
+                              .Tag(kJpegTables, split.tables)
+                              .Tag(kDefineBits, Writer().U16(2).Raw(WithCoarserSteps(EncodeJpeg(slate))))
+                              .Tag(kDefineBits, Writer().U16(1).Raw(split.image)));
+  EXPECT_THAT(PixelsOf(movie, 2), testing::Not(testing::IsEmpty()));
+  EXPECT_THAT(PixelsOf(movie), IsPlain(0xFF406080));
+}
+
 TEST(JpegBitmap, TheAlphaPlaneIsDividedOutOfColourAndGreyImages) {
   EXPECT_THAT(PixelsOf(LoadedMovie(MovieBuilder().DefineJpeg(1, Picture::Plain(9, 5, 0x80FF8000)))),
               IsPlain(0x80FF8000));
