@@ -283,6 +283,56 @@ TEST(Timeline, AJumpRunsAndShowsItsTargetInTheSameStep) {
   EXPECT_THAT(player.Step(3).traces, ElementsAre("from", "there"));
 }
 
+// Each goto queues the frame that it reaches. A timeline that runs later in the same step runs the frame that
+// the gotos left it at; then every queued frame runs in their order, with the time already at the last.
+TEST(Timeline, SeveralJumpsInOneFrameRunEachFrameTheyQueuedInOrder) {
+  const auto frames = [](const std::string& who, MovieBuilder timeline) {
+    for (int frame = 1; frame <= 3; ++frame) {
+      const std::string name = who + std::to_string(frame);
+      timeline.Do(
+          Actions().Trace(Apply(Op::kStringAdd, name + " at ", MemberOf(Var("this"), "_currentframe"))));
+      timeline.ShowFrame();
+    }
+    return timeline;
+  };
+  const auto twoJumps = [](const char* clip) {
+    return Actions()
+        .Run(MethodOf(Var(clip), "gotoAndStop", {2}))
+        .Run(MethodOf(Var(clip), "gotoAndStop", {3}))
+        .Trace(Apply(Op::kStringAdd, "jumped to ", MemberOf(Var(clip), "_currentframe")));
+  };
+  const auto once = [](const Actions& actions) {
+    return Actions().If(Apply(Op::kNot, Var("_root.done")), Actions().Set("_root.done", true).Then(actions));
+  };
+  struct Case {
+    const char* what;
+    MovieBuilder movie;
+    std::vector<std::string> traces;
+  };
+  const Case cases[] = {
+      {"a frame of the root, on the root",
+       frames("f", MovieBuilder().Do(twoJumps("_root"))),
+       {"jumped to 3", "f1 at 3", "f2 at 3", "f3 at 3"}},
+      {"a clip's enter-frame event, on the clip",
+       MovieBuilder()
+           .DefineSprite(1, frames("c", MovieBuilder().Do(Actions().Stop())))
+           .Place({.id = 1, .events = {{kOnEnterFrame, once(twoJumps("this"))}}})
+           .ShowFrame(2),
+       {"c1 at 1", "jumped to 3", "c3 at 3", "c2 at 3", "c3 at 3"}},
+      {"the root's first frame, on a clip that arrives with it",
+       MovieBuilder()
+           .DefineSprite(1, frames("c", MovieBuilder()))
+           .Place({.id = 1, .name = "a", .events = {{kOnLoad, Actions().Trace("load")}}})
+           .Do(twoJumps("a").Stop())
+           .ShowFrame(2),
+       {"jumped to 3", "load", "c3 at 3", "c2 at 3", "c3 at 3"}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    EXPECT_EQ(Play(test.movie, {.frames = 3}).traces, test.traces);
+  }
+}
+
 TEST(Timeline, EndlessJumpsAreLeftForTheNextCall) {
   MoviePlayer player(MovieBuilder()
                          .Do(Actions().Set("n", Apply(Op::kIncrement, Var("n"))).GotoFrame(1))
