@@ -65,6 +65,8 @@ void MovieLoader::SetBackgroundColor() {
   constexpr float kChannelUnit = 0.003921569f;
   Point3 color;
   for (float* channel : {&color.x, &color.y, &color.z}) *channel = stream_.ReadU8() * kChannelUnit;
+  // A colour that arrives while the movie plays shows everywhere, not only where something changes next.
+  if (color != doc_->GetBackgroundColor()) doc_->InvalidateRect(kWholeArea);
   doc_->SetBackgroundColor(color);
 }
 

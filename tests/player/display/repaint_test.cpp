@@ -172,6 +172,21 @@ TEST(Repaint, LeavesNoTrailAfterAZoomBetweenFrames) {
   EXPECT_EQ(player.Step().ColorAt(50, 50), kWhite);
 }
 
+// A movie may name its colour again in a later frame; one that plays while it loads meets it after drawing.
+TEST(Repaint, ShowsABackgroundColourThatArrivesWhileTheMoviePlays) {
+  MovieBuilder movie = Boxes();
+  movie.Background(0x00FF00).Place({.id = 1}).ShowFrame();
+  const size_t firstFrame = movie.Bytes().size();
+  const swf::Bytes bytes = movie.Background(kBlue).ShowFrame(2).Bytes();
+
+  MoviePlayer player;
+  player.Feed(std::span(bytes).first(firstFrame));
+  EXPECT_EQ(player.Step().ColorAt(50, 50), 0x00FF00);
+  player.Feed(std::span(bytes).subspan(firstFrame));
+  EXPECT_EQ(player.Step().ColorAt(50, 50), kBlue);
+  EXPECT_TRUE(MatchesFullRepaint(player));
+}
+
 TEST(Drawing, AMaskThatLeavesTheStageNoLongerHides) {
   MoviePlayer player(Boxes()
                          .Place({.id = 1, .clipDepth = 2})
