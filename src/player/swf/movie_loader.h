@@ -129,6 +129,8 @@ class MovieLoader final : public RefCounted {
   void NameTopClip();
   void PublishUrl(DisplayInstance& clip);
   double FrameTime() const { return frameNumber_ * secondsPerFrame_; }
+  /// The frame that a key at `time` belongs to.
+  int32_t FrameOf(double time) const { return FloorToInt(time / secondsPerFrame_ + 0.5); }
   CharacterDictionary& Dictionary() const { return rootDoc_->GetCharacters(); }
 
   // timeline_tags.cpp

@@ -169,7 +169,7 @@ void MovieLoader::RemoveObject2() {
 bool MovieLoader::WasPlacedBefore(const InstanceTracks& tracks) const {
   const KeyframeTrack<Presence>& visibility = tracks.visibility;
   return std::ranges::any_of(visibility.FirstKeys(visibility.Count()), [&](const TrackKey<Presence>& key) {
-    return key.value != Presence::kAbsent && FloorToInt(key.time / secondsPerFrame_ + 0.5) < frameNumber_;
+    return key.value != Presence::kAbsent && FrameOf(key.time) < frameNumber_;
   });
 }
 
@@ -178,10 +178,9 @@ void MovieLoader::KeyPresence(InstanceTracks& tracks) {
   if (tracks.characterId.IsEmpty()) tracks.characterId.Insert(0, kNoCharacter, frameDuration);
   KeyframeTrack<Presence>& track = tracks.visibility;
   if (track.IsEmpty()) track.Insert(0, Presence::kAbsent, frameDuration);
-  auto frameOf = [&](const TrackKey<Presence>& key) { return FloorToInt(key.time / secondsPerFrame_ + 0.5); };
 
   const TrackKey<Presence>* last = track.LastKey();
-  if (frameNumber_ == 0 || !last || last->value != Presence::kAbsent || frameOf(*last) != frameNumber_) {
+  if (frameNumber_ == 0 || !last || last->value != Presence::kAbsent || FrameOf(last->time) != frameNumber_) {
     track.Insert(FrameTime(), Presence::kPresent, frameDuration);
     return;
   }
@@ -191,7 +190,7 @@ void MovieLoader::KeyPresence(InstanceTracks& tracks) {
   const std::span<TrackKey<Presence>> keys = track.Keys();
   if (keys[0].time != 0 || keys[0].value != Presence::kPresent) return;
   keys[0].value = Presence::kPlacedAnew;
-  if (keys.size() > 1 && frameOf(keys[1]) > 1)
+  if (keys.size() > 1 && FrameOf(keys[1].time) > 1)
     track.Insert(secondsPerFrame_, Presence::kPresent, frameDuration);
 }
 

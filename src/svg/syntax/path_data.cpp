@@ -7,6 +7,9 @@
 namespace reelpane {
 namespace {
 
+/// The numbers of an arc, the most that a segment takes.
+constexpr size_t kArcNumbers = 7;
+
 /// Turns path data into the segments of a Path, one command at a time.
 class PathDataReader {
  public:
@@ -39,7 +42,7 @@ class PathDataReader {
   Controls controls_;
   /// The numbers of the segments so far: a segment that finds fewer than it takes keeps the rest from the one
   /// before.
-  std::array<float, 7> numbers_{};
+  std::array<float, kArcNumbers> numbers_{};
   bool isOpen_ = false;
 };
 
@@ -100,7 +103,7 @@ bool PathDataReader::ReadSegment(char command, bool isRepeated) {
       return read(2) && QuadTo(Reflect(previous.quadratic), point(0));
     case 'A':
       // An arc adds nothing, and its flags may run into the numbers after them, as in "0 011 1".
-      return read(7);
+      return read(kArcNumbers);
     case 'Z':
       return Close();
     default:
