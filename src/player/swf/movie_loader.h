@@ -237,6 +237,7 @@ class MovieLoader final : public RefCounted {
   void ReadGlyphs(FontChar& font, int32_t count, bool wideOffsets);
   std::optional<TextRecord> ReadTextRecord(int glyphBits, int advanceBits, bool withAlpha);
   ScriptString DefineFieldVariable(std::string_view name, std::string_view text);
+  ScriptValue* FindFieldVariableHolder(std::string_view path, std::string_view& last);
 
   /// Shared with the scripts, whose functions may outlive the loader.
   const std::shared_ptr<InflateStream> sharedStream_ = std::make_shared<InflateStream>();

@@ -1,3 +1,6 @@
+#include <algorithm>
+
+#include "foundation/text.h"
 #include "player/characters/edit_text_instance.h"
 #include "player/characters/static_text.h"
 #include "player/script/script_context.h"
@@ -199,13 +202,57 @@ void MovieLoader::DefineEditText(GeneratedId generatedId) {
 ScriptString MovieLoader::DefineFieldVariable(std::string_view name, std::string_view text) {
   const std::string clipPath = GetClipChainPath();
   const ScriptString path = (clipPath.empty() ? "" : clipPath + ".").append(name);
-  if (!SpendWork(clipPath.size())) return path;
+  if (!SpendWork(clipPath.size() + name.size())) return path;
   if (name.find_first_of("./:") != std::string_view::npos) {
-    scriptContext_->StoreVariable(ScriptValue::String(text), path);
+    std::string_view last;
+    ScriptValue* holder = FindFieldVariableHolder(name, last);
+    if (!holder || !holder->SetOwnMember(ScriptValue::String(text), last)) {
+      scriptContext_->StoreVariable(ScriptValue::String(text), path);
+    }
   } else if (!name.starts_with('_') && clipChain_.back().Get()) {
     clipChain_.back().Get()->GetSelfValue().SetOwnMember(ScriptValue::String(text), name);
   }
   return path;
+}
+
+/// The value that holds the variable that `path` names from the innermost clip of the chain, and in `last`
+/// the variable's own name; null when the path leads nowhere. The clips of the chain are still being read,
+/// so that they answer to no name and have no "_root" or "_parent" yet: the chain stands in for them.
+ScriptValue* MovieLoader::FindFieldVariableHolder(std::string_view path, std::string_view& last) {
+  auto linkOf = [&](const DisplayInstance* clip) {
+    const auto found = std::ranges::find(clipChain_, clip, &ChainedClip::Get);
+    return clip && found != clipChain_.end() ? std::optional(found - clipChain_.begin()) : std::nullopt;
+  };
+  if (clipChain_.empty()) return nullptr;
+  std::optional<ptrdiff_t> link = std::ssize(clipChain_) - 1;
+  ScriptValue* holder = nullptr;  // Once a step has left the chain.
+  for (PathStep step = ScriptValue::SplitPath(path);; step = ScriptValue::SplitPath(*step.rest)) {
+    DisplayInstance* const clip = link ? clipChain_[*link].Get() : nullptr;
+    if (link && !clip) return nullptr;
+    if (clip) holder = &clip->GetSelfValue();
+    if (!holder || step.first.empty()) return nullptr;
+    if (!step.rest) {
+      last = step.first;
+      return holder;
+    }
+    const bool toParent = EqualsNoCase(step.first, "_parent");
+    if (clip && toParent && *link > 0) {
+      --*link;
+      continue;
+    }
+    DisplayInstance* const next =
+        clip && *link + 1 < std::ssize(clipChain_) ? clipChain_[*link + 1].Get() : nullptr;
+    if (next && EqualsNoCase(step.first, next->GetName())) {
+      ++*link;
+      continue;
+    }
+    // Such names as "_root" and "_level0" mean the same from every clip of a movie.
+    if (clip && step.first.starts_with('_') && !toParent && clipChain_.front().Get()) {
+      holder = &clipChain_.front().Get()->GetSelfValue();
+    }
+    holder = holder->GetOwnMember(step.first);
+    link = holder ? linkOf(holder->GetInstance()) : std::nullopt;
+  }
 }
 
 }  // namespace reelpane

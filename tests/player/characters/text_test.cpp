@@ -114,6 +114,30 @@ TEST(EditText, ItsVariableLivesInTheClipAroundItOrWhereAPathLeads) {
   EXPECT_EQ(Cells(player, 1) + Cells(player, 2), "..#.....#...");
 }
 
+TEST(EditText, AFieldInANestedClipGivesItsTextToTheVariableThatItsPathNames) {
+  struct Case {
+    std::string variable;
+    std::string readAs;  ///< From the root.
+  };
+  const Case cases[] = {
+      {"_root.v", "v"},         {"/:v", "v"},        {"_parent.v", "a.v"},       {"../v", "a.v"},
+      {"..:v", "a.v"},          {"../../v", "v"},    {"_parent._parent.v", "v"}, {"/a:v", "a.v"},
+      {"_root.a.b.v", "a.b.v"}, {"/a/b:v", "a.b.v"}, {"_root.a.b.c.v", "c.v"},
+  };
+  for (const Case& c : cases) {
+    Field field = FieldOf("first");
+    field.variable = c.variable;
+    MovieBuilder movie;
+    movie.DefineFont(1, Blocks()).DefineField(2, field);
+    movie.DefineSprite(3, MovieBuilder().Place({.id = 2}).ShowFrame());
+    movie.DefineSprite(4, MovieBuilder().Place({.id = 3, .name = "b"}).ShowFrame());
+    movie.Place({.id = 4, .name = "a"}).Do(Actions().Trace(Var(c.readAs))).ShowFrame();
+    // "c" is no clip, so the path leads nowhere and sets nothing that the root can read.
+    const std::string expected = c.readAs == "c.v" ? "undefined" : "first";
+    EXPECT_THAT(Play(movie).traces, testing::ElementsAre(expected)) << c.variable;
+  }
+}
+
 TEST(EditText, WrapsAlignsAndScrolls) {
   Field field = FieldOf("X_____XX");
   EXPECT_EQ(Cells(Play(Showing(field).ShowFrame()), 1), "......");
