@@ -138,7 +138,10 @@ void MovieLoader::ReadFrameHeader() {
 
   DisplayInstance& root = *rootDoc_->GetRoot();
   root.SetFrameDuration(secondsPerFrame_);
-  root.GetSelfValue().SetOwnMember(ScriptValue::Integer(fileLength_), "getBytesTotal");
+  // A header may claim more bytes than an integer holds.
+  const ScriptValue total = fileLength_ <= INT32_MAX ? ScriptValue::Integer(static_cast<int32_t>(fileLength_))
+                                                     : ScriptValue::Number(fileLength_);
+  root.GetSelfValue().SetOwnMember(total, "getBytesTotal");
   scriptContext_->Reset(sharedStream_);
   PublishUrl(root);
   stage_ = Stage::kTags;

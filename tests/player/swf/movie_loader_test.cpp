@@ -175,5 +175,18 @@ TEST(MovieLoader, TellsScriptsItsUrlAndItsInflatedSize) {
   EXPECT_THAT(player.Step().traces, ElementsAre("changed", "file.swf", "4", size, size));
 }
 
+TEST(MovieLoader, TellsScriptsTheLengthThatTheHeaderClaimsHoweverLarge) {
+  const Actions total = MethodOf(Var("_root"), "getBytesTotal");
+  const Actions loading = Apply(Op::kLess2, MethodOf(Var("_root"), "getBytesLoaded"), total);
+  const Bytes movie = MovieBuilder().Do(Actions().Trace(total).Trace(loading)).ShowFrame().Bytes();
+  for (const uint32_t claimed : {0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu}) {
+    Bytes file = movie;
+    for (int i = 0; i < 4; ++i) file[4 + i] = static_cast<uint8_t>(claimed >> 8 * i);
+    MoviePlayer player;
+    player.Feed(file);
+    EXPECT_THAT(player.Step().traces, ElementsAre(std::to_string(claimed), "true"));
+  }
+}
+
 }  // namespace
 }  // namespace reelpane
