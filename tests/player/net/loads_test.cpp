@@ -60,7 +60,8 @@ TEST_F(Loads, TheFlagsOfGetUrl2SayWhetherAMovieOrVariablesLoad) {
   MoviePlayer& player = Start(Actions()
                                   .GetUrl2("v.swf", "_root", kVariables)
                                   .GetUrl2("child?v=2", "c", kIntoClip)
-                                  .GetUrl2("m", "_level5", kIntoClip));
+                                  .GetUrl2("m", "_level5", kIntoClip)
+                                  .GetUrl2("m.swf", "_level5"));
   ASSERT_EQ(host_->streams.size(), 2u);
   EXPECT_EQ(Stream(0).url, "http://h/dir/v.swf");
   EXPECT_EQ(Stream(1).url, "http://h/dir/child?v=2");
@@ -70,6 +71,19 @@ TEST_F(Loads, TheFlagsOfGetUrl2SayWhetherAMovieOrVariablesLoad) {
       .End();
   EXPECT_EQ(player.Step().ColorAt(5, 5), 0xFFu);
   EXPECT_EQ(player.Get("_root.a"), "1");
+}
+
+TEST_F(Loads, VariablesGoToTheClipThatAPathFromALevelNames) {
+  for (const char* target : {"_level0.c", "_level0/c", "_level2.c"}) {
+    for (const uint8_t flags : {0x00, 0xC0}) {
+      host_->streams.clear();
+      MoviePlayer& player = Start(Actions().GetUrl2("v", target, flags));
+      ASSERT_EQ(host_->streams.size(), 1u) << target;
+      Stream().Deliver("a=1").End();
+      EXPECT_EQ(player.Get("c.a") + " " + player.Get("_root.a"), "1 <none>") << target << " " << int{flags};
+      EXPECT_THAT(player.traces, ElementsAre("data")) << target;
+    }
+  }
 }
 
 TEST_F(Loads, AFailedOrIncompleteDownloadSetsNothing) {

@@ -58,6 +58,14 @@ void ActionGetURL(ScriptActivation& scope) {
   SendUrl(scope, scope.Stack().PopText().Text(), target.Text());
 }
 
+/// There is one level, the root: a path that begins with the name of any level goes on from there.
+ScriptString InRootLevel(const ScriptRuntime& runtime, const ScriptString& target) {
+  constexpr std::string_view kLevel = "_level";
+  const std::string_view path = target.Text();
+  if (!path.starts_with(kLevel)) return target;
+  return runtime.names.root.Append(path.substr(std::min(path.find_first_of("./"), path.size())));
+}
+
 /// The flags of the record say what the target is: a clip that a movie is loaded into, or the place for
 /// variables. Without them, the ending of the URL decides.
 enum class UrlFlag : uint8_t {
@@ -75,16 +83,18 @@ void ActionGetURL2(ScriptActivation& scope) {
       IsCommand(given.Text()) ? std::string(given.Text()) : ResolveUrl(runtime, given.Text());
 
   const bool loadsVariables = flags.Has(UrlFlag::kLoadsVariables);
-  const bool loadsMovie = !loadsVariables && (flags.Has(UrlFlag::kTargetIsClip) || IsMovie(url));
-  if (DisplayInstance* clip = loadsMovie ? scope.FindTarget(ScriptValue::String(target)) : nullptr) {
-    QueueMovieLoad(runtime, *clip, url);
+  if (!loadsVariables && (flags.Has(UrlFlag::kTargetIsClip) || IsMovie(url))) {
+    // A movie goes into the clip that the target names, and is never read as variables.
+    if (DisplayInstance* clip = scope.FindTarget(ScriptValue::String(target))) {
+      QueueMovieLoad(runtime, *clip, url);
+    } else if (target.IsEmpty() && !flags.Has(UrlFlag::kTargetIsClip)) {
+      SendUrl(scope, url, {});
+    }
     return;
   }
-  if (loadsMovie && flags.Has(UrlFlag::kTargetIsClip))
-    return;  // No such clip: a movie is never read as variables.
   if (target.IsEmpty()) return SendUrl(scope, url, {});
 
-  if (target.Text().starts_with("_level")) target = runtime.names.root;
+  target = InRootLevel(runtime, target);
   const ScriptValue* holder = scope.FindVariable(target).value;
   if (!holder) return;
   // The variables are set from the globals, where a path relative to this scope would lead astray.
