@@ -48,6 +48,28 @@ TEST(SvgMask, LetsContentThroughByLuminanceAndNests) {
   EXPECT_FALSE(drawing.doc->HitTest(drawing.Driver(), 10, 70));
 }
 
+TEST(SvgMask, FollowsTheTransformsOfTheShapeItsParentsAndItself) {
+  // Each mask lets through the right part of what it masks, from x = 20 of the shape's space on.
+  const std::string masks = R"svg(<mask id='m'><rect x='20' width='100' height='100' fill='white'/></mask>
+      <mask id='moved' transform='translate(10 0)'><rect x='20' width='100' height='100' fill='white'/></mask>
+      <mask id='box' maskContentUnits='objectBoundingBox'><rect width='.5' height='1' fill='white'/></mask>)svg";
+  for (auto [content, inked] : {
+           std::pair{"<rect x='10' y='10' width='40' height='40' mask='url(#m)' transform='translate(5)'/>",
+                     IntRect{25, 10, 55, 50}},
+           {"<g transform='translate(5 5)'><rect x='10' y='10' width='40' height='40' mask='url(#m)'/></g>",
+            IntRect{25, 15, 55, 55}},
+           {"<g transform='translate(5 5)' mask='url(#m)'><rect x='10' y='10' width='40' height='40'/></g>",
+            IntRect{25, 15, 55, 55}},
+           {"<g transform='scale(2)'><rect x='10' width='20' height='20' mask='url(#m)'/></g>",
+            IntRect{40, 0, 60, 40}},
+           {"<rect x='10' y='10' width='40' height='40' mask='url(#moved)'/>", IntRect{30, 10, 50, 50}},
+           {"<rect width='40' height='40' transform='translate(30 30)' mask='url(#box)'/>",
+            IntRect{30, 30, 50, 70}},
+       }) {
+    EXPECT_EQ(Drawing(masks + content).InkedRect(), inked) << content;
+  }
+}
+
 TEST(SvgMask, CountsTheOpacityOfItsContentOnce) {
   Drawing drawing(R"svg(<mask id='m'><rect width='20' height='20' fill='white' fill-opacity='.5'/></mask>
                         <rect width='20' height='20' mask='url(#m)'/>)svg");
