@@ -45,6 +45,16 @@ bool ButtonInstance::RunButtonActions(ButtonCondition condition) {
   return actions && RunActions(static_cast<int32_t>(condition), ActionKind::kButtonCondition, *actions);
 }
 
+bool ButtonInstance::IsOnStage(const DisplayInstance* placement, StageTest test) const {
+  if (!placement || placement->GetPlacedButton() != this) return false;
+  for (const DisplayInstance* item = placement; item; item = item->GetOwner()) {
+    // The timeline takes an item away by hiding it, unless a script has shown it since.
+    const bool offStage = item->IsHidden() && item->TestFlags(CharFlag::kHidden);
+    if (!item->IsActive() || (test == StageTest::kShown ? item->IsHidden() : offStage)) return false;
+  }
+  return true;
+}
+
 void ButtonInstance::Render(RenderDriver& driver, const Matrix34& parentMatrix) {
   const CharObject* const hitBefore = driver.GetHitObject();
   const size_t hitsBefore = driver.GetHitList().size();

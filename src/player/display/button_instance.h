@@ -15,6 +15,12 @@ enum class ButtonCondition : uint32_t {
   kOutDownToIdle = 0x40,
 };
 
+/// How much of a button's place on the stage counts.
+enum class StageTest : uint8_t {
+  kShown,    ///< A person can see it.
+  kPresent,  ///< Neither the timeline nor a script has taken it away, though a script may have hidden it.
+};
+
 /// A button character. Its children are its records, of which its state shows some.
 class ButtonInstance final : public DisplayInstance {
  public:
@@ -29,6 +35,11 @@ class ButtonInstance final : public DisplayInstance {
   /// Shows the records of `state` and restarts their sprites. False when the state is no news.
   bool SetState(ButtonState state);
   bool RunButtonActions(ButtonCondition condition);
+  /// Whether `placement` holds this button on the stage, as `test` asks of it and of every item that holds
+  /// it.
+  bool IsOnStage(const DisplayInstance* placement, StageTest test = StageTest::kShown) const;
+  /// Where it was placed last.
+  bool IsOnStage() const { return IsOnStage(GetOwner()); }
 
   /// Counts the passes in which the look changed, so that every placement of a shared button can tell.
   uint32_t GetRevision() const { return revision_; }

@@ -8,7 +8,9 @@
 namespace reelpane {
 namespace {
 
-bool IsStop(ButtonInstance* button) { return button->GetEnclosingClip()->HasFocusRect(); }
+bool IsStop(ButtonInstance* button) {
+  return button->IsOnStage() && button->GetEnclosingClip()->HasFocusRect();
+}
 
 template <typename Iterator>
 ButtonInstance* FirstStopAfter(const ButtonInstance* from, Iterator begin, Iterator end) {

@@ -171,6 +171,20 @@ TEST(Focus, TabVisitsTheButtonsAndEnterPressesOne) {
   EXPECT_THAT(player.traces, ElementsAre("out a"));
 }
 
+TEST(Focus, TabSkipsButtonsThatDoNotShow) {
+  MoviePlayer player(ThreeClips()
+                         .Do(Actions().SetMember(Var("c"), "_visible", false))
+                         .ShowFrame()
+                         .Remove(1)
+                         .Do(Actions().Stop())
+                         .ShowFrame());
+  EXPECT_THAT(player.Step().Type('\t').Type('\t').Type('\t').TakeTraces(),
+              ElementsAre("over a", "out a", "over b", "out b"));
+  EXPECT_THAT(player.Step().Type('\t').TakeTraces(), ElementsAre("over b"));
+  EXPECT_EQ(player.Send(kHasNextTabStop, -1), InputResult::kNo);
+  EXPECT_EQ(player.Send(kHasNextTabStop, 0), InputResult::kNo);
+}
+
 TEST(Focus, TheFocusedButtonIsNotRolledOverWhenThePointerLeavesAnother) {
   MoviePlayer player(ThreeClips().ShowFrame());
   EXPECT_THAT(player.Step().Type('\t').MoveTo(35, 15).TakeTraces(), ElementsAre("over a", "out a", "over b"));
