@@ -158,7 +158,7 @@ void InputTracker::Press(const Subject& subject) {
   if (!subject.instance || subject == pressed_) return;
   const bool isOtherButton = std::exchange(pressed_, subject).button != subject.button;
   if (subject.instance->SetButtonState(ButtonState::kDown) || isOtherButton) {
-    Run(subject.button, ButtonCondition::kOverUpToOverDown);
+    Run(subject, ButtonCondition::kOverUpToOverDown);
   }
 }
 
@@ -180,7 +180,7 @@ void InputTracker::MoveHover(Subject& subject) {
   const bool focusStays = !subject.instance && focusButton_ == hover_.button;
   if (const Subject old = hover_; old.instance && !focusStays) {
     old.instance->SetButtonState(ButtonState::kUp);
-    Run(old.button, ButtonCondition::kOverUpToIdle);
+    Run(old, ButtonCondition::kOverUpToIdle);
   }
   if (!subject.button && focusButton_) {
     hover_ = Subject::Of(focusButton_.Get());
@@ -200,12 +200,14 @@ void InputTracker::Release(const Subject& subject) {
 }
 
 void InputTracker::Transition(Subject subject, ButtonState state, ButtonCondition condition) {
-  if (subject.instance && subject.instance->SetButtonState(state)) Run(subject.button, condition);
+  if (subject.instance && subject.instance->SetButtonState(state)) Run(subject, condition);
 }
 
-void InputTracker::Run(CountedPtr<ButtonInstance> button, ButtonCondition condition) {
-  if (!button) return;
-  button->RunButtonActions(condition);
+/// A button that has been taken away runs no more actions, even while it is still held as pressed, hovered or
+/// focused.
+void InputTracker::Run(Subject subject, ButtonCondition condition) {
+  if (!subject.IsButtonOnStage(StageTest::kPresent)) return;
+  subject.button->RunButtonActions(condition);
   doc_.ForceUpdate();
 }
 

@@ -23,6 +23,7 @@ class InputTracker {
   struct Subject {
     static Subject Of(ButtonInstance* button) { return {button ? button->GetOwner() : nullptr, button}; }
     friend bool operator==(const Subject&, const Subject&) = default;
+    bool IsButtonOnStage(StageTest test) const { return button && button->IsOnStage(instance.Get(), test); }
 
     CountedPtr<DisplayInstance> instance;
     CountedPtr<ButtonInstance> button;
@@ -42,7 +43,7 @@ class InputTracker {
   void MoveHover(Subject& subject);
   void Release(const Subject& subject);
   void Transition(Subject subject, ButtonState state, ButtonCondition condition);
-  void Run(CountedPtr<ButtonInstance> button, ButtonCondition condition);
+  void Run(Subject subject, ButtonCondition condition);
   bool IsDraggingPressed() const;
 
   Doc& doc_;

@@ -115,6 +115,17 @@ TEST(Buttons, ADraggedClipKeepsItsButtonPressed) {
   EXPECT_EQ(player.Step().ColorAt(5, 45), kUpColor);
 }
 
+TEST(Buttons, OnceTakenAwayRunNoMoreActions) {
+  const MovieBuilder movie = ThreeClips().ShowFrame().Remove(1).Do(Actions().Stop()).ShowFrame();
+  MoviePlayer focused(movie);
+  EXPECT_THAT(focused.Step().MoveTo(15, 15).Type('\t').TakeTraces(), ElementsAre("over a"));
+  EXPECT_THAT(focused.Step().Type('\r').MoveTo(35, 15).TakeTraces(), ElementsAre("over b"));
+
+  MoviePlayer pressed(movie);
+  EXPECT_THAT(pressed.Step().MoveTo(15, 15).Press().TakeTraces(), ElementsAre("over a", "press a"));
+  EXPECT_THAT(pressed.Step().MoveTo(35, 15).Release().MoveTo(36, 15).TakeTraces(), ElementsAre("over b"));
+}
+
 TEST(Buttons, AJumpShowsAtOnceWithItsClipsAtTheirFirstFrame) {
   MoviePlayer player(
       WithButton()
