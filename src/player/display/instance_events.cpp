@@ -149,7 +149,12 @@ bool DisplayInstance::DispatchEvent(ClipEvent event, bool recursive) {
   const CountedPtr<DisplayInstance> held(this);
   const bool ran = RunClipActions(event, GetClipActions());
   if (!recursive) return ran;
-  return VisitTimelineChildren([&](TimelineNode& child) { return child.DispatchEvent(event, true); }) || ran;
+  // What the timeline has taken away hears no more of the pointer and the keys; what a script hid still does.
+  return VisitTimelineChildren([&](TimelineNode& child) {
+           const DisplayInstance& item = *child.GetInstance();
+           return !(item.IsHidden() && item.TestFlags(CharFlag::kHidden)) && child.DispatchEvent(event, true);
+         }) ||
+         ran;
 }
 
 // The handlers see the character, the name and the actions that the instance had before this update.

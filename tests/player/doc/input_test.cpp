@@ -165,6 +165,24 @@ TEST(ClipInput, EveryClipHearsThePointerAndTheKeys) {
   EXPECT_EQ(MoviePlayer(MovieBuilder().ShowFrame()).Step().Send(kPointerMoved), InputResult::kNo);
 }
 
+TEST(ClipInput, AClipThatTheTimelineTookAwayHearsNoMore) {
+  const Handler handler = {kOnMouseDown | kOnKeyDown, Actions().Trace(Var("this._name"))};
+  MoviePlayer player(
+      MovieBuilder()
+          .DefineSprite(1, MovieBuilder().ShowFrame())
+          .DefineSprite(2, MovieBuilder().Place({.id = 1, .name = "inner", .events = {handler}}).ShowFrame())
+          .Place({.id = 2, .name = "gone"})
+          .Place({.depth = 2, .id = 1, .name = "hidden", .events = {handler}})
+          .Do(Actions().SetMember(Var("hidden"), "_visible", false))
+          .ShowFrame()
+          .Remove(1)
+          .Do(Actions().Stop())
+          .ShowFrame());
+  EXPECT_THAT(player.Step().Click(5, 5).Type('a').TakeTraces(),
+              ElementsAre("inner", "hidden", "inner", "hidden"));
+  EXPECT_THAT(player.Step().Click(5, 5).Type('a').TakeTraces(), ElementsAre("hidden", "hidden"));
+}
+
 TEST(Focus, TabVisitsTheButtonsAndEnterPressesOne) {
   MoviePlayer player(ThreeClips().Do(Actions().SetMember(Var("b"), "_focusrect", false)).ShowFrame());
   EXPECT_THAT(player.Step().Type('\r').Type('\t').TakeTraces(), ElementsAre("over a"));
