@@ -148,6 +148,33 @@ TEST_F(Loads, AMovieMayTakeTheWholeLevel) {
   EXPECT_EQ(player.Step().ColorAt(5, 5), 0xFFu);
 }
 
+TEST_F(Loads, AMovieThatTakesTheWholeLevelEndsTheOneBefore) {
+  player_.emplace(MovieBuilder()
+                      .DefineBox(1, {0, 0, 20, 20}, 0xFF0000)
+                      .Place({.id = 1})
+                      .Do(Actions().GetUrl2("child.swf", "_level0"))
+                      .ShowFrame()
+                      .Do(Actions().Trace("old").Stop())
+                      .ShowFrame());
+  player_->Context().SetHost(host_.Get());
+  MoviePlayer& player = player_->Step();
+  Stream()
+      .Deliver(MovieBuilder()
+                   .DefineBox(1, {0, 0, 10, 10}, 0xFF)
+                   .Place({.id = 1})
+                   .Do(Actions().Trace(Var("_currentframe")))
+                   .ShowFrame()
+                   .Do(Actions().Trace(Var("_currentframe")))
+                   .ShowFrame()
+                   .Bytes())
+      .End();
+  player.Step(3);
+  EXPECT_THAT(player.traces, ElementsAre("1", "2", "1"));
+  EXPECT_EQ(player.ColorAt(5, 5), 0xFFu);
+  EXPECT_EQ(player.ColorAt(15, 15), 0xFFFFFFu);
+  EXPECT_EQ(host_->streams.size(), 1u);
+}
+
 TEST_F(Loads, AReplacedMovieIsFreedHoweverDeepItsClipLies) {
   const Bytes child = MovieBuilder().Do(Actions().Function("f", {}, Actions())).ShowFrame().Bytes();
   for (const char* path : {"c", "c.inner"}) {

@@ -85,6 +85,11 @@ void ScriptContext::LoadLevel(DisplayInstance* clip, std::string_view url) {
   if (!doc || !LoadedDoc::CanCreate()) return;
 
   clip->SetActive(true);
+  if (clip == doc->GetRoot()) {
+    // The movie takes the place of the document's own, which plays and shows no more.
+    doc->Stop();
+    clip->RemoveAllChildren();
+  }
   const auto loader = MakeCounted<MovieLoader>();
   LoadIntoTarget(url, doc.Get(), loader.Get(), true, clip);
   runtime_->loadedMovies.push_back(std::make_unique<LoadedDoc>(*loader, *clip));
