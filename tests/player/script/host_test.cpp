@@ -16,14 +16,18 @@ TEST(GetUrl, SendsACommandOrAPageScriptThatTheUrlCannotEscape) {
                               .GetUrl2("FSCommand:quit")
                               .GetUrl2("../page.html")
                               .GetUrl2("page.html", "_blank")
+                              .GetUrl2("javascript:go('a:b')")
+                              .GetUrl2("c:page.html")
                               .GetUrl2("");
   MoviePlayer player(MovieBuilder().Do(actions).ShowFrame());
   player.Context().SetBaseUrl("http://h/dir/");
   const auto opens = [](const std::string& url) {
     return "KVQJavaScript func=window.open(\"" + url + "\");";
   };
-  EXPECT_THAT(player.Step().commands, ElementsAre("quit true", opens("FSCommand:"), opens(R"(a\");\\\nb)"),
-                                                  "quit", opens("http://h/page.html")));
+  EXPECT_THAT(player.Step().commands,
+              ElementsAre("quit true", opens("FSCommand:"), opens(R"(a\");\\\nb)"), "quit",
+                          opens("http://h/page.html"), opens("javascript:go('a:b')"),
+                          opens("http://h/dir/c:page.html")));
 }
 
 class CallStrings : public testing::Test {

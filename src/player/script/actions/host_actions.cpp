@@ -18,6 +18,16 @@ bool IsCommand(std::string_view url) {
   return url.size() > kCommandPrefix.size() && url.starts_with(kCommandPrefix);
 }
 
+/// Names a scheme of two letters or more, as "javascript:" and "mailto:" do: a single letter is a drive.
+bool NamesScheme(std::string_view url) {
+  const size_t colon = url.find(':');
+  const auto inScheme = [](char ch) {
+    return IsLetter(ch) || IsDigit(ch) || ch == '+' || ch == '-' || ch == '.';
+  };
+  return colon >= 2 && colon != url.npos && IsLetter(url.front()) &&
+         std::all_of(url.begin(), url.begin() + colon, inScheme);
+}
+
 bool IsMovie(std::string_view url) {
   return url.size() > kMovieSuffix.size() &&
          EqualsNoCase(url.substr(url.size() - kMovieSuffix.size()), kMovieSuffix);
@@ -79,8 +89,9 @@ void ActionGetURL2(ScriptActivation& scope) {
   ScriptString target = scope.Stack().PopText();
   const ScriptString given = scope.Stack().PopText();
   if (given.IsEmpty()) return;
+  // A URL that names its scheme is complete, whatever follows the colon.
   const std::string url =
-      IsCommand(given.Text()) ? std::string(given.Text()) : ResolveUrl(runtime, given.Text());
+      NamesScheme(given.Text()) ? std::string(given.Text()) : ResolveUrl(runtime, given.Text());
 
   const bool loadsVariables = flags.Has(UrlFlag::kLoadsVariables);
   if (!loadsVariables && (flags.Has(UrlFlag::kTargetIsClip) || IsMovie(url))) {
