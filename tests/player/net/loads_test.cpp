@@ -149,15 +149,17 @@ TEST_F(Loads, AMovieMayTakeTheWholeLevel) {
 }
 
 TEST_F(Loads, AMovieThatTakesTheWholeLevelEndsTheOneBefore) {
-  player_.emplace(MovieBuilder()
-                      .DefineBox(1, {0, 0, 20, 20}, 0xFF0000)
-                      .Place({.id = 1})
-                      .Do(Actions().GetUrl2("child.swf", "_level0"))
-                      .ShowFrame()
-                      .Do(Actions().Trace("old").Stop())
-                      .ShowFrame());
+  const Actions load = Actions().GetUrl2("child.swf", "_level0");
+  player_.emplace(
+      MovieBuilder()
+          .DefineBox(1, {0, 0, 20, 20}, 0xFF0000)
+          .DefineButton(2, {{.id = 1}}, {{kOnRelease, load}, {kOnRollOut, Actions().Trace("old")}})
+          .Place({.id = 2})
+          .ShowFrame()
+          .Do(Actions().Trace("old frame"))
+          .ShowFrame());
   player_->Context().SetHost(host_.Get());
-  MoviePlayer& player = player_->Step();
+  MoviePlayer& player = player_->Step().Click(5, 5).Step();
   Stream()
       .Deliver(MovieBuilder()
                    .DefineBox(1, {0, 0, 10, 10}, 0xFF)
@@ -168,8 +170,8 @@ TEST_F(Loads, AMovieThatTakesTheWholeLevelEndsTheOneBefore) {
                    .ShowFrame()
                    .Bytes())
       .End();
-  player.Step(3);
-  EXPECT_THAT(player.traces, ElementsAre("1", "2", "1"));
+  player.MoveTo(50, 50).Step(3);
+  EXPECT_THAT(player.traces, ElementsAre("old frame", "1", "2", "1"));
   EXPECT_EQ(player.ColorAt(5, 5), 0xFFu);
   EXPECT_EQ(player.ColorAt(15, 15), 0xFFFFFFu);
   EXPECT_EQ(host_->streams.size(), 1u);

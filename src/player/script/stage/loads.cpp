@@ -86,8 +86,9 @@ void ScriptContext::LoadLevel(DisplayInstance* clip, std::string_view url) {
 
   clip->SetActive(true);
   if (clip == doc->GetRoot()) {
-    // The movie takes the place of the document's own, which plays and shows no more.
+    // The movie takes the place of the document's own, which plays, shows and answers the pointer no more.
     doc->Stop();
+    for (DisplayInstance* child : clip->GetChildren()) child->SetActive(false);
     clip->RemoveAllChildren();
   }
   const auto loader = MakeCounted<MovieLoader>();
