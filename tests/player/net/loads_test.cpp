@@ -140,6 +140,15 @@ TEST_F(Loads, ALoadedMovieSeesThePointerAndTheKeysAndCanDrag) {
   EXPECT_THAT(player.Type('a').traces, ElementsAre("97,0"));
 }
 
+TEST_F(Loads, AMovieMayBeAskedForWithAQuery) {
+  MoviePlayer& player = Start(Actions().GetUrl2("child.swf?v=2#top", "c"));
+  EXPECT_EQ(Stream().url, "http://h/dir/child.swf?v=2#top");
+  Stream()
+      .Deliver(MovieBuilder().DefineBox(1, {0, 0, 10, 10}, 0xFF).Place({.id = 1}).ShowFrame().Bytes())
+      .End();
+  EXPECT_EQ(player.Step().ColorAt(5, 5), 0xFFu);
+}
+
 TEST_F(Loads, AMovieMayTakeTheWholeLevel) {
   MoviePlayer& player = Start(Actions().GetUrl2("child.swf", "_level0"));
   Stream()

@@ -28,9 +28,14 @@ bool NamesScheme(std::string_view url) {
          std::all_of(url.begin(), url.begin() + colon, inScheme);
 }
 
-bool IsMovie(std::string_view url) {
+bool EndsInMovieSuffix(std::string_view url) {
   return url.size() > kMovieSuffix.size() &&
          EqualsNoCase(url.substr(url.size() - kMovieSuffix.size()), kMovieSuffix);
+}
+
+/// Whether the URL ends in ".swf", or its path does, before a query or a fragment.
+bool IsMovie(std::string_view url) {
+  return EndsInMovieSuffix(url) || EndsInMovieSuffix(url.substr(0, url.find_first_of("?#")));
 }
 
 /// Writes line breaks as \n and \r, and puts a backslash before each of `special`.
