@@ -14,6 +14,7 @@ TEST(GetUrl, SendsACommandOrAPageScriptThatTheUrlCannotEscape) {
                               .GetUrl("FSCommand:")
                               .GetUrl("a\");\\\nb", "_blank")
                               .GetUrl2("FSCommand:quit")
+                              .GetUrl2("FSCommand:score", Apply(kAdd2, 40, 2))
                               .GetUrl2("../page.html")
                               .GetUrl2("page.html", "_blank")
                               .GetUrl2("javascript:go('a:b')")
@@ -25,7 +26,7 @@ TEST(GetUrl, SendsACommandOrAPageScriptThatTheUrlCannotEscape) {
     return "KVQJavaScript func=window.open(\"" + url + "\");";
   };
   EXPECT_THAT(player.Step().commands,
-              ElementsAre("quit true", opens("FSCommand:"), opens(R"(a\");\\\nb)"), "quit",
+              ElementsAre("quit true", opens("FSCommand:"), opens(R"(a\");\\\nb)"), "quit", "score 42",
                           opens("http://h/page.html"), opens("javascript:go('a:b')"),
                           opens("http://h/dir/c:page.html")));
 }

@@ -108,7 +108,8 @@ void ActionGetURL2(ScriptActivation& scope) {
     }
     return;
   }
-  if (target.IsEmpty()) return SendUrl(scope, url, {});
+  // A command is never a download: its target, if any, is its argument, as with GetURL.
+  if (target.IsEmpty() || IsCommand(url)) return SendUrl(scope, url, target.Text());
 
   target = InRootLevel(runtime, target);
   const ScriptValue* holder = scope.FindVariable(target).value;
