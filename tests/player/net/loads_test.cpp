@@ -140,6 +140,18 @@ TEST_F(Loads, ALoadedMovieSeesThePointerAndTheKeysAndCanDrag) {
   EXPECT_THAT(player.Type('a').traces, ElementsAre("97,0"));
 }
 
+TEST_F(Loads, GetUrlLoadsAMovieIntoALevelRatherThanOpenIt) {
+  MoviePlayer& player =
+      Start(Actions().GetUrl("other.swf", "_level1").GetUrl("", "_level0").GetUrl("child.swf", "_level0"));
+  ASSERT_EQ(host_->streams.size(), 1u);
+  EXPECT_EQ(Stream().url, "http://h/dir/child.swf");
+  Stream()
+      .Deliver(MovieBuilder().DefineBox(1, {0, 0, 10, 10}, 0xFF).Place({.id = 1}).ShowFrame().Bytes())
+      .End();
+  EXPECT_EQ(player.Step().ColorAt(5, 5), 0xFFu);
+  EXPECT_THAT(player.commands, IsEmpty());
+}
+
 TEST_F(Loads, AMovieMayBeAskedForWithAQuery) {
   MoviePlayer& player = Start(Actions().GetUrl2("child.swf?v=2#top", "c"));
   EXPECT_EQ(Stream().url, "http://h/dir/child.swf?v=2#top");

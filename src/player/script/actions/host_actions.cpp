@@ -13,6 +13,7 @@ namespace {
 
 constexpr std::string_view kCommandPrefix = "FSCommand:";
 constexpr std::string_view kMovieSuffix = ".swf";
+constexpr std::string_view kLevelPrefix = "_level";
 
 bool IsCommand(std::string_view url) {
   return url.size() > kCommandPrefix.size() && url.starts_with(kCommandPrefix);
@@ -70,14 +71,20 @@ void SendUrl(ScriptActivation& scope, std::string_view url, std::string_view arg
 
 void ActionGetURL(ScriptActivation& scope) {
   const ScriptString target = scope.Stack().PopText();
-  SendUrl(scope, scope.Stack().PopText().Text(), target.Text());
+  const ScriptString url = scope.Stack().PopText();
+  // A level is no window: a movie goes into it, as with GetURL2, and an empty URL asks for nothing.
+  if (target.Text().starts_with(kLevelPrefix) && !IsCommand(url.Text())) {
+    DisplayInstance* level = url.IsEmpty() ? nullptr : scope.FindTarget(ScriptValue::String(target));
+    if (level) QueueMovieLoad(scope.Runtime(), *level, url.Text());
+    return;
+  }
+  SendUrl(scope, url.Text(), target.Text());
 }
 
 /// There is one level, the root: a path that begins with the name of any level goes on from there.
 ScriptString InRootLevel(const ScriptRuntime& runtime, const ScriptString& target) {
-  constexpr std::string_view kLevel = "_level";
   const std::string_view path = target.Text();
-  if (!path.starts_with(kLevel)) return target;
+  if (!path.starts_with(kLevelPrefix)) return target;
   return runtime.names.root.Append(path.substr(std::min(path.find_first_of("./"), path.size())));
 }
 
