@@ -93,7 +93,9 @@ void MorphShape::ComputeBounds() {
   for (int32_t i = kBaseStyle; i < GetStyleCount(); ++i) {
     const MorphPaintStyle& style = *GetStyle(i);
     if (!style.start->HasOutline()) continue;
-    strokeReach_ = std::max({strokeReach_, style.start->lineWidth, style.end->lineWidth});
+    if (style.start->hasLine) {
+      strokeReach_ = std::max({strokeReach_, style.start->lineWidth, style.end->lineWidth});
+    }
     // The two are joined first, because either may be a mere point that the other grows out of.
     Box box = style.start->GetOutlineBounds();
     if (style.end->HasOutline()) box.Union(style.end->GetOutlineBounds());

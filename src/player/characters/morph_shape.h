@@ -57,7 +57,7 @@ class MorphShape final : public CharObject {
   MorphPaintStyle baseStyle_;
   DynArray<MorphPaintStyle> styles_;
   Box bounds_;
-  float strokeReach_ = 0;
+  float strokeReach_ = kReachWithoutLines;
 };
 
 }  // namespace reelpane

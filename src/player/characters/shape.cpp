@@ -38,7 +38,7 @@ void Shape::Compact() {
 
 void Shape::ComputeBounds() {
   bounds_ = kBoundsOfEmptyShape;
-  strokeReach_ = 0;
+  strokeReach_ = kReachWithoutLines;
   bool first = true;
   for (int32_t i = kBaseStyle; i < GetStyleCount(); ++i) {
     const PaintStyle* style = GetStyle(i);

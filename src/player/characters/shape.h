@@ -45,7 +45,7 @@ class Shape : public CharObject {
   DynArray<CountedPtr<PaintStyle>> styles_;
   Matrix34 matrix_;
   Box bounds_;
-  float strokeReach_ = 0;
+  float strokeReach_ = kReachWithoutLines;
 };
 
 }  // namespace reelpane

@@ -126,8 +126,9 @@ class CharObject : public RefCounted {
 
   /// The extent in the object's own twips; false when it has none.
   virtual bool GetBounds(Box& /*bounds*/) { return false; }
-  /// Half the width of its widest line, in the same twips.
-  virtual float GetStrokeReach() const { return 0; }
+  /// Half the width of its widest line, in the same twips: 0 when its lines are hairlines, and negative
+  /// when it has none.
+  virtual float GetStrokeReach() const { return -1; }
   /// Draws the object; `matrix` maps its twips to the device.
   virtual void Render(RenderDriver& /*driver*/, const Matrix34& /*matrix*/) {}
   /// Has what Render reads fetched into the cache ahead of it, one link further at each `step` from 0 to

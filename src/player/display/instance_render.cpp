@@ -227,8 +227,8 @@ bool DisplayInstance::UpdateCharacterDirtyRect(double time) {
 
 int32_t DisplayInstance::CharacterOverhang() {
   if (TimelineNode* const timeline = PlacedTimeline()) return timeline->GetInstance()->strokeOverhang_;
-  const float reach = GetCharacter() ? GetCharacter()->GetStrokeReach() : 0;
-  return reach > 0 ? StrokeOverhang(GetWorldMatrix(), reach) : 0;
+  const float reach = GetCharacter() ? GetCharacter()->GetStrokeReach() : -1;
+  return reach >= 0 ? StrokeOverhang(GetWorldMatrix(), reach) : 0;
 }
 
 // Drawing.

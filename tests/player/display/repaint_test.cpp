@@ -164,6 +164,22 @@ TEST(Repaint, CoversAStrokeThatIsWiderThanItsSquashedShape) {
   }
 }
 
+TEST(Repaint, CoversAHairlinePastTheEndsOfItsShape) {
+  // A line one twip wide is a hairline, which reaches further past its ends than the bounds and the pixel
+  // around them.
+  const Figure line{Outline().MoveTo(5.6, 35.45).LineTo(25.2, 17.1), std::nullopt, Line{0.05, kRed}};
+  for (uint16_t id : {1, 2}) {
+    MoviePlayer player(MovieBuilder(50, 50)
+                           .DefineShape(1, {line})
+                           .DefineMorph(2, {line}, {line})
+                           .ShowFrame()
+                           .Place({.id = id})
+                           .ShowFrame());
+    for (int frame = 0; frame < 2; ++frame)
+      EXPECT_TRUE(MatchesFullRepaint(player.Step())) << id << ", " << frame;
+  }
+}
+
 TEST(Repaint, LeavesNoTrailAfterAZoomBetweenFrames) {
   MoviePlayer player(
       Boxes().Place({.id = 1, .matrix = At(20, 20)}).ShowFrame().Place({.matrix = At(0, 0)}).ShowFrame());
