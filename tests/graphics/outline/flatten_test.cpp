@@ -62,5 +62,12 @@ TEST(Snap, ThreePointsInALineStayWhereTheyAre) {
               ElementsAre(Point3{0, 0}, Point3{5.3f, 0}, Point3{5.3f, 2.3f}, Point3{5.3f, 5}, Point3{0, 5}));
 }
 
+TEST(Snap, AnOutlineThatEndsOnItsFirstPointKeepsItWhereItIs) {
+  const std::vector<Point3> triangle = {{2.3f, 1.2f}, {8.6f, 3.4f}, {4.1f, 7.7f}, {2.3f, 1.2f}};
+  std::vector<Point3> ring = triangle;
+  SnapToPixels(ring, 0.5f);
+  EXPECT_EQ(ring, triangle);
+}
+
 }  // namespace
 }  // namespace reelpane
