@@ -1,5 +1,6 @@
 #include "platform/input_state.h"
 #include "player/script/script_tools.h"
+#include "support/pixel_matchers.h"
 
 namespace reelpane {
 namespace {
@@ -124,6 +125,30 @@ TEST(ClipMethods, MeasureAndConvert) {
                 {CallOf("globalToLocal", {point}), "false"},
                 {OnA("valueOf"), "'_level0.a'"}},
                TwoSquares());
+}
+
+// The timeline shows what a new clip's first frame places at the next update, but its size is known at once.
+TEST(ClipMethods, AClipIsMeasuredInTheFrameThatMakesIt) {
+  const auto measures = [](const std::string& clip) {
+    const auto of = [&](const char* method, const Actions::List& arguments) {
+      return MethodOf(Var(clip), method, arguments);
+    };
+    return Actions()
+        .Trace(ArrayOf({MemberOf(Var(clip), "_width"), MemberOf(Var(clip), "_height")}))
+        .Trace(Fields(of("getBounds", {Var("_root")}), {"xMin", "xMax", "yMin", "yMax"}))
+        .Trace(ArrayOf({of("hitTest", {Var("a")}), of("hitTest", {Var("b")})}));
+  };
+  Actions make = Actions()
+                     .Run(CallOf("attachMovie", {"square", "m", 7}))
+                     .Set("m._x", 5)
+                     .Set("m._y", 10)
+                     .Run(OnA("duplicateMovieClip", {"d", 8}))
+                     .Set("d._y", 30);
+  MoviePlayer player(TwoSquares().Do(make.Then(measures("m")).Then(measures("d")).Stop()).ShowFrame());
+  EXPECT_THAT(player.Step(2).traces,
+              ElementsAre("20,20", "5,25,10,30", "true,false", "20,20", "10,30,30,50", "true,false"));
+  EXPECT_THAT(player.ColorAt(6, 11), IsColor(kRed));
+  EXPECT_THAT(player.ColorAt(11, 45), IsColor(kRed));
 }
 
 TEST(ClipMethods, AHitTestLooksAtTheShapeUnlessToldNotTo) {
