@@ -26,9 +26,6 @@ enum class PaintKind : uint32_t {
 /// The value `ratio` of the way from `start` to `end`.
 constexpr double Interpolate(double start, double end, float ratio) { return start + (end - start) * ratio; }
 
-/// The stroke reach of a drawing without lines.
-inline constexpr float kReachWithoutLines = -1;
-
 class ObjectPool;
 
 /// Where shapes and their paint styles live, one pool for both: a shape and the styles made with it lie

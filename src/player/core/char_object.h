@@ -95,6 +95,9 @@ class CompactName {
   uint8_t tag_ = kInside;
 };
 
+/// The stroke reach of an object without lines.
+inline constexpr float kReachWithoutLines = -1;
+
 /// Anything that a dictionary can hold: a definition, a document or a display instance.
 class CharObject : public RefCounted {
  public:
@@ -126,9 +129,9 @@ class CharObject : public RefCounted {
 
   /// The extent in the object's own twips; false when it has none.
   virtual bool GetBounds(Box& /*bounds*/) { return false; }
-  /// Half the width of its widest line, in the same twips: 0 when its lines are hairlines, and negative
-  /// when it has none.
-  virtual float GetStrokeReach() const { return -1; }
+  /// Half the width of its widest line, in the same twips: 0 when its lines are hairlines, and
+  /// kReachWithoutLines when it has none.
+  virtual float GetStrokeReach() const { return kReachWithoutLines; }
   /// Draws the object; `matrix` maps its twips to the device.
   virtual void Render(RenderDriver& /*driver*/, const Matrix34& /*matrix*/) {}
   /// Has what Render reads fetched into the cache ahead of it, one link further at each `step` from 0 to

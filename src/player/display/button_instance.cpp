@@ -48,9 +48,8 @@ bool ButtonInstance::RunButtonActions(ButtonCondition condition) {
 bool ButtonInstance::IsOnStage(const DisplayInstance* placement, StageTest test) const {
   if (!placement || placement->GetPlacedButton() != this) return false;
   for (const DisplayInstance* item = placement; item; item = item->GetOwner()) {
-    // The timeline takes an item away by hiding it, unless a script has shown it since.
-    const bool offStage = item->IsHidden() && item->TestFlags(CharFlag::kHidden);
-    if (!item->IsActive() || (test == StageTest::kShown ? item->IsHidden() : offStage)) return false;
+    const bool hidden = test == StageTest::kShown ? item->IsHidden() : item->IsOffStage();
+    if (!item->IsActive() || hidden) return false;
   }
   return true;
 }

@@ -228,6 +228,8 @@ class DisplayInstance : public CharObject, public TimelineNode {
   bool IsHidden() const final {
     return scriptSetsVisibility_ ? hiddenByScript_ : TestFlags(CharFlag::kHidden);
   }
+  /// Taken away by the timeline, and not shown again by a script since.
+  bool IsOffStage() const { return IsHidden() && TestFlags(CharFlag::kHidden); }
   void SetScriptVisibility(bool hidden);
 
   // The tree.

@@ -151,8 +151,7 @@ bool DisplayInstance::DispatchEvent(ClipEvent event, bool recursive) {
   if (!recursive) return ran;
   // What the timeline has taken away hears no more of the pointer and the keys; what a script hid still does.
   return VisitTimelineChildren([&](TimelineNode& child) {
-           const DisplayInstance& item = *child.GetInstance();
-           return !(item.IsHidden() && item.TestFlags(CharFlag::kHidden)) && child.DispatchEvent(event, true);
+           return !child.GetInstance()->IsOffStage() && child.DispatchEvent(event, true);
          }) ||
          ran;
 }

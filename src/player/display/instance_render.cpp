@@ -227,7 +227,7 @@ bool DisplayInstance::UpdateCharacterDirtyRect(double time) {
 
 int32_t DisplayInstance::CharacterOverhang() {
   if (TimelineNode* const timeline = PlacedTimeline()) return timeline->GetInstance()->strokeOverhang_;
-  const float reach = GetCharacter() ? GetCharacter()->GetStrokeReach() : -1;
+  const float reach = GetCharacter() ? GetCharacter()->GetStrokeReach() : kReachWithoutLines;
   return reach >= 0 ? StrokeOverhang(GetWorldMatrix(), reach) : 0;
 }
 
