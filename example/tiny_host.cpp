@@ -1,8 +1,8 @@
 // The smallest complete host of Reelpane, built against reelpane.h alone. It loads the plug-in, plays a
-// movie or drawing from a file on a simulated clock, prints what the component logs and posts, and
-// writes the last frame as a binary PPM image.
+// movie from a file on a simulated clock, prints what the component logs and posts, and writes the last
+// frame as a binary PPM image. It makes no XML parser, so a drawing shows nothing.
 //
-// Usage: tiny-host LIBRARY FILE FRAMES OUT.ppm
+// Usage: tiny-host LIBRARY FILE FRAMES OUT.ppm, where FILE is an absolute path: this host sets no Base.
 
 #include <dlfcn.h>
 
@@ -321,11 +321,13 @@ int main(int argc, char** argv) {
   SetText(*element, "PrpW"_cc, "FillBackground=1");
   element->WriteProperty("Loop"_cc, int32_t{1});
   element->Reconnect();
-  if (!SetText(*element, "Path"_cc, argv[2])) std::fprintf(stderr, "Path refused\n");
+  const bool accepted = SetText(*element, "Path"_cc, argv[2]);
+  if (!accepted)
+    std::fprintf(stderr, "%s: the path is refused; without a Base it must be absolute\n", argv[2]);
   element->SetActive(true);
 
   Surface surface;
-  const int frames = std::atoi(argv[3]);
+  const int frames = accepted ? std::atoi(argv[3]) : 0;
   for (int frame = 0; frame < frames; ++frame) {
     const auto time = static_cast<float>(frame == 0 ? 0 : (frame + 0.5) / kFramesPerSecond);
     host.DeliverStreams();
@@ -338,5 +340,5 @@ int main(int argc, char** argv) {
   host.DeliverStreams();  // The component has stopped its streams; the host lets go of them.
   unregisterComponent(host.Unknown());
   if (canUnloadNow()) dlclose(library);
-  return surface.Write(argv[4]) ? 0 : 1;
+  return accepted && surface.Write(argv[4]) ? 0 : 1;
 }

@@ -86,5 +86,12 @@ TEST_F(TinyHost, AFileThatCannotBeReadLoadsNothingAndPostsNoEvents) {
   EXPECT_EQ(std::ranges::count(run.pixels, 0xFFFFFFu), 640 * 480);
 }
 
+// It sets no Base, so it has nothing to resolve a relative path against, and says that it failed.
+TEST_F(TinyHost, ARelativePathFailsTheRun) {
+  const Played run = Play("box.swf", 4);
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_THAT(run.output, testing::Not(HasSubstr("event:")));
+}
+
 }  // namespace
 }  // namespace reelpane
