@@ -34,6 +34,11 @@ class Loads : public testing::Test {
   std::optional<MoviePlayer> player_;
 };
 
+/// A movie that shows a blue box over its top left 10 x 10 pixels.
+Bytes BlueBoxMovie() {
+  return MovieBuilder().DefineBox(1, {0, 0, 10, 10}, 0xFF).Place({.id = 1}).ShowFrame().Bytes();
+}
+
 Actions OnC(const char* method, const char* url) { return Actions().Run(MethodOf(Var("c"), method, {url})); }
 
 TEST_F(Loads, VariablesArriveAsTheyAreWhenTheStreamEnds) {
@@ -66,9 +71,7 @@ TEST_F(Loads, TheFlagsOfGetUrl2SayWhetherAMovieOrVariablesLoad) {
   EXPECT_EQ(Stream(0).url, "http://h/dir/v.swf");
   EXPECT_EQ(Stream(1).url, "http://h/dir/child?v=2");
   Stream(0).Deliver("a=1").End();
-  Stream(1)
-      .Deliver(MovieBuilder().DefineBox(1, {0, 0, 10, 10}, 0xFF).Place({.id = 1}).ShowFrame().Bytes())
-      .End();
+  Stream(1).Deliver(BlueBoxMovie()).End();
   EXPECT_EQ(player.Step().ColorAt(5, 5), 0xFFu);
   EXPECT_EQ(player.Get("_root.a"), "1");
 }
@@ -145,9 +148,7 @@ TEST_F(Loads, GetUrlLoadsAMovieIntoALevelRatherThanOpenIt) {
       Start(Actions().GetUrl("other.swf", "_level1").GetUrl("", "_level0").GetUrl("child.swf", "_level0"));
   ASSERT_EQ(host_->streams.size(), 1u);
   EXPECT_EQ(Stream().url, "http://h/dir/child.swf");
-  Stream()
-      .Deliver(MovieBuilder().DefineBox(1, {0, 0, 10, 10}, 0xFF).Place({.id = 1}).ShowFrame().Bytes())
-      .End();
+  Stream().Deliver(BlueBoxMovie()).End();
   EXPECT_EQ(player.Step().ColorAt(5, 5), 0xFFu);
   EXPECT_THAT(player.commands, IsEmpty());
 }
@@ -155,17 +156,13 @@ TEST_F(Loads, GetUrlLoadsAMovieIntoALevelRatherThanOpenIt) {
 TEST_F(Loads, AMovieMayBeAskedForWithAQuery) {
   MoviePlayer& player = Start(Actions().GetUrl2("child.swf?v=2#top", "c"));
   EXPECT_EQ(Stream().url, "http://h/dir/child.swf?v=2#top");
-  Stream()
-      .Deliver(MovieBuilder().DefineBox(1, {0, 0, 10, 10}, 0xFF).Place({.id = 1}).ShowFrame().Bytes())
-      .End();
+  Stream().Deliver(BlueBoxMovie()).End();
   EXPECT_EQ(player.Step().ColorAt(5, 5), 0xFFu);
 }
 
 TEST_F(Loads, AMovieMayTakeTheWholeLevel) {
   MoviePlayer& player = Start(Actions().GetUrl2("child.swf", "_level0"));
-  Stream()
-      .Deliver(MovieBuilder().DefineBox(1, {0, 0, 10, 10}, 0xFF).Place({.id = 1}).ShowFrame().Bytes())
-      .End();
+  Stream().Deliver(BlueBoxMovie()).End();
   EXPECT_EQ(player.Step().ColorAt(5, 5), 0xFFu);
 }
 
